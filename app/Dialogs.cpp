@@ -1,0 +1,50 @@
+// Dialogs.cpp: the real message boxes and file dialogs.
+#include "Dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class TRealDialogs final : public IDialogs
+{
+public:
+    void ShowMessage(QWidget* Parent, const QString& Text) override
+    {
+        // The program sets no title of its own, so boxes carry the executable's name.
+        QMessageBox::information(Parent, QCoreApplication::applicationName(), Text, QMessageBox::Ok);
+    }
+
+    QString OpenFileName(QWidget* Parent, const TFileDialogOptions& Options) override
+    {
+        return QFileDialog::getOpenFileName(Parent, Options.Title, Options.FileName, Options.Filter);
+    }
+
+    QString SaveFileName(QWidget* Parent, const TFileDialogOptions& Options) override
+    {
+        QFileDialog dialog(Parent, Options.Title, Options.FileName, Options.Filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(Options.DefaultExt);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+};
+
+TRealDialogs g_real;
+IDialogs* g_current = &g_real;
+
+} // namespace
+
+namespace Dialogs {
+
+IDialogs& Current()
+{
+    return *g_current;
+}
+
+void Install(IDialogs* Replacement)
+{
+    g_current = Replacement ? Replacement : &g_real;
+}
+
+} // namespace Dialogs

@@ -1,0 +1,37 @@
+#pragma once
+// The one door to message boxes and file dialogs. Windows never call QMessageBox or QFileDialog
+// themselves, so tests can install a scripted double that records messages and answers dialogs.
+#include <QString>
+
+class QWidget;
+
+struct TFileDialogOptions
+{
+    QString Title;
+    QString Filter;     // "Text files (*.txt);;All files (*)"
+    QString DefaultExt; // appended when the typed name has none (save dialogs)
+    QString FileName;   // proposed name
+};
+
+class IDialogs
+{
+public:
+    virtual ~IDialogs() = default;
+    // A message box with an OK button; returns when it is dismissed.
+    virtual void ShowMessage(QWidget* Parent, const QString& Text) = 0;
+    // The chosen name, or an empty string when the dialog was cancelled.
+    virtual QString OpenFileName(QWidget* Parent, const TFileDialogOptions& Options) = 0;
+    virtual QString SaveFileName(QWidget* Parent, const TFileDialogOptions& Options) = 0;
+};
+
+namespace Dialogs {
+// The installed implementation: the real dialogs unless a test has installed its own.
+IDialogs& Current();
+// Installs Replacement (not owned) until Install(nullptr) restores the real dialogs.
+void Install(IDialogs* Replacement);
+
+inline void ShowMessage(QWidget* Parent, const QString& Text)
+{
+    Current().ShowMessage(Parent, Text);
+}
+} // namespace Dialogs

@@ -1,0 +1,11 @@
+// Fonts.cpp: Liberation fonts are metric-compatible with the Windows faces the forms name.
+#include "Fonts.h"
+
+#include <QFont>
+#include <QStringList>
+
+void InstallFontSubstitutes()
+{
+    QFont::insertSubstitutions("Times New Roman CYR", QStringList{"Times New Roman", "Liberation Serif"});
+    QFont::insertSubstitutions("MS Sans Serif", QStringList{"Microsoft Sans Serif", "Liberation Sans"});
+}

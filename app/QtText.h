@@ -1,0 +1,18 @@
+#pragma once
+// Widgets hold Unicode; the engines take Windows-1251 bytes. Every window converts through these.
+#include "Cp1251.h"
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+// Throws EConvertError for a character with no Windows-1251 byte.
+inline std::string ToCp1251(const QString& Text)
+{
+    return Utf8ToCp1251(Text.toStdString());
+}
+
+inline QString FromCp1251(std::string_view Bytes)
+{
+    return QString::fromStdString(Cp1251ToUtf8(Bytes));
+}

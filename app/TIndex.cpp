@@ -1,0 +1,39 @@
+// TIndex.cpp: the main window's handlers.
+#include "TIndex.h"
+
+#include "DefaultHandler.h"
+#include "PasswordGenerator.h"
+#include "QtText.h"
+#include "WindowPlacement.h"
+#include "ui_TIndex.h"
+
+TIndex::TIndex(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_ui(std::make_unique<Ui::TIndex>())
+{
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    CentreOnScreen(this);
+    connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TIndex::Button1Click));
+    connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
+}
+
+TIndex::~TIndex() = default;
+
+void TIndex::Button1Click()
+{
+    if (m_ui->SpecialStr->text().isEmpty())
+        m_ui->Special->setChecked(false);
+    m_ui->Count->interpretText();
+    const std::string password =
+        GeneratePassword(m_ui->Lower->isChecked(), m_ui->Alpha->isChecked(), m_ui->Nums->isChecked(),
+                         m_ui->Special->isChecked(), ToCp1251(m_ui->SpecialStr->text()),
+                         static_cast<std::int8_t>(m_ui->Count->value()), SystemDraw);
+    m_ui->Pass->setText(FromCp1251(password));
+}
+
+void TIndex::SpecialStrChange()
+{
+    m_ui->Special->setChecked(!m_ui->SpecialStr->text().isEmpty());
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Without a window manager Qt centres nothing, so windows that open centred are placed here.
+class QWidget;
+
+// Moves Window so that its frame is centred on the screen it is on (the primary screen before it is shown).
+void CentreOnScreen(QWidget* Window);

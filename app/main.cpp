@@ -1,0 +1,31 @@
+// main.cpp: start-up. The program keeps no command-line options of its own.
+#include "Windows.h"
+#include "TIndex.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool HasDisplay()
+{
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay()) {
+        std::fputs("vexilock: no display to show windows on (DISPLAY is not set); use vexilock-cli in a terminal\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(":/vexilock.png"));
+    TWindowSet windows;
+    Index->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,34 @@
+// Cli.cpp: the top-level parser and the mapping of errors to exit statuses.
+#include "Cli.h"
+
+#include "Exception.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err)
+{
+    CLI::App app{"Vexilock's engines for scripts: passwords, file ciphers, RSA and hashes.", "vexilock-cli"};
+    app.set_version_flag("--version", "vexilock-cli " VX_VERSION);
+    app.require_subcommand(1);
+    const TCliContext io{In, Out, Err};
+    int status = kExitOk;
+    AddPasswordCommand(app, io, status);
+
+    std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::Success& e) {
+        return app.exit(e, Out, Err);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e, Out, Err);
+        return kExitUsage;
+    } catch (const TUsageError& e) {
+        Err << "vexilock-cli: " << e.what() << '\n';
+        return kExitUsage;
+    } catch (const Exception& e) {
+        Err << "vexilock-cli: " << e.what() << '\n';
+        return kExitFailed;
+    }
+    return status;
+}

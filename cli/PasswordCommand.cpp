@@ -1,0 +1,64 @@
+// PasswordCommand.cpp: `vexilock-cli password`.
+#include "Cli.h"
+
+#include "Cp1251.h"
+#include "Exception.h"
+#include "PasswordGenerator.h"
+#include "Random.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+struct TPasswordOptions
+{
+    int Length = 7;
+    bool NoLower = false, NoUpper = false, NoDigits = false, NoSpecial = false;
+    std::string Special{kDefaultSpecialChars};
+    std::optional<std::uint32_t> Seed;
+};
+
+std::string ArgumentToCp1251(const std::string& Text, const char* Option)
+{
+    try {
+        return Utf8ToCp1251(Text);
+    } catch (const EConvertError& e) {
+        throw TUsageError(std::string(Option) + ": " + e.what());
+    }
+}
+
+int RunPassword(const TPasswordOptions& Options, const TCliContext& Io)
+{
+    const std::string special = ArgumentToCp1251(Options.Special, "--special");
+    if (Options.Seed)
+        RandSeed = *Options.Seed;
+    const TDraw draw = Options.Seed ? TDraw(SharedGeneratorDraw) : TDraw(SystemDraw);
+    // As the window does: an empty special set cannot be drawn from, so it counts as not chosen.
+    const bool useSpecial = !Options.NoSpecial && !special.empty();
+    const bool anyClass = !Options.NoLower || !Options.NoUpper || !Options.NoDigits || useSpecial;
+    const std::string password = GeneratePassword(!Options.NoLower, !Options.NoUpper, !Options.NoDigits, useSpecial,
+                                                  special, static_cast<std::int8_t>(Options.Length), draw);
+    Io.Out << Cp1251ToUtf8(password) << '\n';
+    return anyClass ? kExitOk : kExitFailed;
+}
+
+} // namespace
+
+void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status)
+{
+    auto options = std::make_shared<TPasswordOptions>();
+    CLI::App* cmd = App.add_subcommand("password", "Generate a password and print it.");
+    cmd->add_option("--length", options->Length, "Number of characters")->check(CLI::Range(5, 50))->capture_default_str();
+    cmd->add_flag("--no-lower", options->NoLower, "No lower-case letters a-z");
+    cmd->add_flag("--no-upper", options->NoUpper, "No upper-case letters A-Z");
+    cmd->add_flag("--no-digits", options->NoDigits, "No digits 0-9");
+    cmd->add_flag("--no-special", options->NoSpecial, "No special characters");
+    cmd->add_option("--special", options->Special, "The special characters to draw from")->capture_default_str();
+    cmd->add_option("--seed", options->Seed,
+                    "Draw from the reproducible shared generator seeded with N (for tests, never for real passwords)")
+        ->check(CLI::Range(0.0, 4294967295.0));
+    cmd->callback([options, &Io, &Status] { Status = RunPassword(*options, Io); });
+}

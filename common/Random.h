@@ -1,0 +1,12 @@
+#pragma once
+// The process-wide linear congruential generator shared by the password generator and the
+// RSA arithmetic. Not a cryptographic generator: its sequence is fixed by the seed.
+#include <cstdint>
+
+extern std::uint32_t RandSeed;
+
+// Advances RandSeed, then returns the upper half of RandSeed * n: a number in 0..n-1 (0 for n = 0).
+std::uint32_t Random(std::uint32_t n);
+
+// RandSeed := milliseconds since midnight of the current UTC day.
+void Randomize();

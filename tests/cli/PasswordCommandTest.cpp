@@ -1,0 +1,85 @@
+// `vexilock-cli password` and the top-level grammar.
+#include "CliTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cli, HelpAndVersionSucceed)
+{
+    const auto top = RunCliWith({"--help"});
+    EXPECT_EQ(top.Status, 0);
+    EXPECT_NE(top.Out.find("password"), std::string::npos);
+    const auto sub = RunCliWith({"password", "--help"});
+    EXPECT_EQ(sub.Status, 0);
+    EXPECT_NE(sub.Out.find("--length"), std::string::npos);
+    const auto v = RunCliWith({"--version"});
+    EXPECT_EQ(v.Status, 0);
+    EXPECT_EQ(v.Out.rfind("vexilock-cli ", 0), 0u) << v.Out;
+}
+
+TEST(Cli, UsageErrorsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"frobnicate"},
+        {"password", "--length", "4"},
+        {"password", "--length", "51"},
+        {"password", "--length", "x"},
+        {"password", "--seed", "4294967296"},
+        {"password", "--seed", "-1"},
+        {"password", "--special", "中"},
+        {"password", "extra"},
+    };
+    for (const auto& args : bad) {
+        const auto r = RunCliWith(args);
+        EXPECT_EQ(r.Status, 2) << (args.empty() ? "(none)" : args.back());
+        EXPECT_FALSE(r.Err.empty());
+        EXPECT_TRUE(r.Out.empty());
+    }
+}
+
+struct TSeeded
+{
+    std::vector<std::string> Args;
+    std::string Out;
+};
+
+const TSeeded kSeeded[] = {
+    {{"password", "--seed", "0"}, "0!61Lb2\n"},
+    {{"password", "--seed", "42", "--length", "5", "--no-upper", "--no-digits", "--no-special"}, "zmava\n"},
+    {{"password", "--seed", "5", "--length", "6", "--no-lower", "--no-upper", "--special", "ab"}, "196ab4\n"},
+    {{"password", "--seed", "3", "--no-lower", "--no-upper", "--no-digits", "--special", "№"}, "№№№№№№№\n"},
+    {{"password", "--seed", "4294967295", "--length", "5", "--no-lower", "--no-upper", "--no-special"}, "58476\n"},
+};
+
+TEST(CliPassword, SeedReproducesTheGeneratorExactly)
+{
+    for (const auto& c : kSeeded) {
+        const auto r = RunCliWith(c.Args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Out, c.Out);
+    }
+}
+
+TEST(CliPassword, NoClassPrintsTheMessageAndFails)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"password", "--no-lower", "--no-upper", "--no-digits", "--no-special"},
+          {"password", "--no-lower", "--no-upper", "--no-digits", "--special", ""}}) {
+        const auto r = RunCliWith(args);
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Out, "Не вибрані символи\n");
+    }
+}
+
+TEST(CliPassword, UnseededDrawsGiveDifferentPasswordsOfTheAskedLength)
+{
+    const auto a = RunCliWith({"password", "--length", "50"});
+    const auto b = RunCliWith({"password", "--length", "50"});
+    EXPECT_EQ(a.Status, 0);
+    EXPECT_EQ(a.Out.size(), 51u);
+    EXPECT_NE(a.Out, b.Out); // two equal 50-character draws would take 2^200 tries
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// Start-up: every window exists, only the main window shows.
+#include "TIndex.h"
+#include "Windows.h"
+
+#include <QApplication>
+#include <QtTest>
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void onlyTheMainWindowIsVisible()
+    {
+        TWindowSet windows;
+        QVERIFY(Index);
+        QVERIFY(!Index->isVisible());
+        Index->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Index));
+        const auto visible = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += w->isVisible();
+            return n;
+        };
+        QCOMPARE(visible(), 1);
+        QCOMPARE(Index->windowTitle(), QString("Vexilock"));
+        QCOMPARE(Index->size(), QSize(353, 349));
+    }
+
+    void theMainWindowIsCentred()
+    {
+        TWindowSet windows;
+        Index->show();
+        const QRect screen = Index->screen()->availableGeometry();
+        // The frame is not known before the first showing, so its margins may shift the centre a little.
+        const QPoint offset = Index->frameGeometry().center() - screen.center();
+        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    }
+};
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"

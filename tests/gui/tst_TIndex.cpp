@@ -1,0 +1,115 @@
+// The main window's generator controls: the wiring of Button1Click and SpecialStrChange.
+#include "PasswordGenerator.h"
+#include "ScriptedDialogs.h"
+#include "TIndex.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+class tst_TIndex : public QObject
+{
+    Q_OBJECT
+
+    template <class T>
+    static T* Control(TIndex& form, const char* name)
+    {
+        T* control = form.findChild<T*>(name);
+        Q_ASSERT(control);
+        return control;
+    }
+
+    static QString Generate(TIndex& form)
+    {
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+        return Control<QLineEdit>(form, "Pass")->text();
+    }
+
+private slots:
+    void defaultsGiveSevenCharacters()
+    {
+        TIndex form;
+        QCOMPARE(Control<QSpinBox>(form, "Count")->value(), 7);
+        QCOMPARE(Control<QLineEdit>(form, "SpecialStr")->text(), QString::fromLatin1(kDefaultSpecialChars.data(), kDefaultSpecialChars.size()));
+        QCOMPARE(Generate(form).size(), 7);
+        QCOMPARE(Control<QLineEdit>(form, "Pass")->maxLength(), 50);
+    }
+
+    void specialStrChangeTicksAndUnticks()
+    {
+        TIndex form;
+        auto* special = Control<QCheckBox>(form, "Special");
+        auto* specialStr = Control<QLineEdit>(form, "SpecialStr");
+        specialStr->clear();
+        QVERIFY(!special->isChecked());
+        QTest::keyClicks(specialStr, "#");
+        QVERIFY(special->isChecked());
+        special->setChecked(false); // unticking by hand with text present stays possible
+        QVERIFY(!special->isChecked());
+    }
+
+    void specialTickedOverEmptyTextIsUntickedByTheButton()
+    {
+        TIndex form;
+        Control<QLineEdit>(form, "SpecialStr")->clear();
+        Control<QCheckBox>(form, "Special")->setChecked(true);
+        for (const char* name : {"Lower", "Alpha", "Nums"})
+            Control<QCheckBox>(form, name)->setChecked(false);
+        QCOMPARE(Generate(form), QString("Не вибрані символи"));
+        QVERIFY(!Control<QCheckBox>(form, "Special")->isChecked());
+    }
+
+    void noClassGivesTheMessage()
+    {
+        TIndex form;
+        for (const char* name : {"Lower", "Alpha", "Nums", "Special"})
+            Control<QCheckBox>(form, name)->setChecked(false);
+        QCOMPARE(Generate(form), QString("Не вибрані символи"));
+    }
+
+    void countTextIsReadAsTheSpinEditReadsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::newRow("not a number") << "abc" << 5;
+        QTest::newRow("above") << "99" << 50;
+        QTest::newRow("below") << "2" << 5;
+        QTest::newRow("inside") << "12" << 12;
+    }
+    void countTextIsReadAsTheSpinEditReadsIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        TIndex form;
+        auto* count = Control<QSpinBox>(form, "Count");
+        count->findChild<QLineEdit*>()->setText(text);
+        QCOMPARE(Generate(form).size(), length);
+        QCOMPARE(count->value(), length);
+    }
+
+    void onlySpecialWithOneCharRepeatsIt()
+    {
+        TIndex form;
+        for (const char* name : {"Lower", "Alpha", "Nums"})
+            Control<QCheckBox>(form, name)->setChecked(false);
+        Control<QLineEdit>(form, "SpecialStr")->setText("№");
+        QCOMPARE(Generate(form), QString(7, QChar(u'№')));
+    }
+
+    void specialCharacterWithoutAByteIsRefusedWithAMessage()
+    {
+        ScriptedDialogs dialogs;
+        TIndex form;
+        for (const char* name : {"Lower", "Alpha", "Nums"})
+            Control<QCheckBox>(form, name)->setChecked(false);
+        Control<QLineEdit>(form, "Pass")->setText("before");
+        Control<QLineEdit>(form, "SpecialStr")->setText("中");
+        QCOMPARE(Generate(form), QString("before"));
+        QCOMPARE(dialogs.LastMessage(), QString("The character '中' (U+4E2D) has no Windows-1251 code"));
+    }
+};
+
+QTEST_MAIN(tst_TIndex)
+#include "tst_TIndex.moc"

@@ -1,0 +1,56 @@
+// File identity: names that reach one file are seen as one, whatever their spelling.
+#include "Files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("vx_files_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir / "sub");
+        std::ofstream(m_dir / "a.txt") << "a";
+        std::ofstream(m_dir / "b.txt") << "a";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    fs::path m_dir;
+};
+
+TEST_F(FilesTest, ExistsOnlyForFiles)
+{
+    EXPECT_TRUE(FileExists(Path("a.txt")));
+    EXPECT_FALSE(FileExists(Path("sub")));
+    EXPECT_FALSE(FileExists(Path("missing.txt")));
+    fs::create_symlink(Path("a.txt"), Path("link"));
+    EXPECT_TRUE(FileExists(Path("link")));
+}
+
+TEST_F(FilesTest, SameFileSeesThroughSpellingsAndLinks)
+{
+    fs::create_symlink(Path("a.txt"), Path("link"));
+    fs::create_hard_link(Path("a.txt"), Path("hard"));
+    EXPECT_TRUE(SameFile(Path("a.txt"), Path("a.txt")));
+    EXPECT_TRUE(SameFile(Path("a.txt"), Path("sub/../a.txt")));
+    EXPECT_TRUE(SameFile(Path("a.txt"), Path("link")));
+    EXPECT_TRUE(SameFile(Path("a.txt"), Path("hard")));
+    const auto cwd = fs::current_path();
+    fs::current_path(m_dir);
+    EXPECT_TRUE(SameFile("a.txt", Path("a.txt")));
+    fs::current_path(cwd);
+
+    EXPECT_FALSE(SameFile(Path("a.txt"), Path("b.txt")));    // equal contents, two files
+    EXPECT_FALSE(SameFile(Path("a.txt"), Path("missing")));
+    EXPECT_FALSE(SameFile(Path("missing"), Path("missing")));
+}
+
+} // namespace
