@@ -1,0 +1,75 @@
+// Modular exponentiation against GMP's mpz_powm: odd and even moduli, bases not below the modulus,
+// exponents 0 and 1, the result written over the base, and full-length operands as RSA uses them.
+#include "BigTestSupport.h"
+
+namespace {
+
+mpz_class ExpectedPower(const TDigits& b, const TDigits& c, const TDigits& d)
+{
+    // A zero exponent gives 1 even modulo 1, where GMP reduces it to 0.
+    if (ToMpz(c) == 0)
+        return 1;
+    mpz_class power;
+    mpz_powm(power.get_mpz_t(), ToMpz(b).get_mpz_t(), ToMpz(c).get_mpz_t(), ToMpz(d).get_mpz_t());
+    return power;
+}
+
+void PowerAndCheck(const TDigits& b, const TDigits& c, const TDigits& d)
+{
+    const int cn = static_cast<int>(c.size()), dn = static_cast<int>(d.size());
+    for (const TAlias alias : {TAlias::None, TAlias::First}) {
+        const TDigits a = RunInto(alias, b, b, dn, [&](TDigit* out, const TDigit* x, const TDigit*) { BigModExp(out, x, c.data(), cn, d.data(), dn); });
+        EXPECT_EQ(ToMpz(a), ExpectedPower(b, c, d)) << "cn " << cn << " dn " << dn;
+    }
+}
+
+TEST(BigModExp, MatchesGmpForOddAndEvenModuli)
+{
+    TOperands draw(31);
+    for (int k = 0; k < 400; ++k) {
+        const int dn = draw.Between(1, 24);
+        const TDigits b = draw.Number(dn), c = draw.Number(draw.Between(1, dn));
+        TDigits d = draw.Number(dn, draw.Between(1, dn));
+        d[0] = k % 2 ? d[0] | 1 : d[0] & ~1u;
+        if (ToMpz(d) == 0)
+            d[0] = 2;
+        PowerAndCheck(b, c, d);
+    }
+}
+
+TEST(BigModExp, FullLengthOperandsOfKeySizes)
+{
+    TOperands draw(32);
+    for (const int modulusDigits : {16, 32, 64, 64, NumberDigits}) {
+        TDigits d = draw.Number(NumberDigits, modulusDigits);
+        d[modulusDigits - 1] |= 0x80000000u;
+        d[0] |= 1;
+        const TDigits b = draw.Number(NumberDigits, modulusDigits), c = draw.Number(NumberDigits, modulusDigits);
+        PowerAndCheck(b, c, d);
+    }
+}
+
+TEST(BigModExp, SmallExponentsAndModuli)
+{
+    struct TCase
+    {
+        TDigits Base, Exponent, Modulus, Power;
+    };
+    const TCase cases[] = {
+        {{5, 0}, {0}, {7, 0}, {1, 0}},                                  // exponent 0
+        {{100, 0}, {1}, {7, 0}, {2, 0}},                                // exponent 1, base above the modulus
+        {{0xFFFFFFFFu, 0xFFFFFFFFu}, {1}, {10, 0}, {5, 0}},             // 2^64 - 1 = 5 (mod 10)
+        {{3, 0}, {0}, {1, 0}, {1, 0}},                                  // exponent 0 modulo 1
+        {{3, 0}, {2}, {1, 0}, {0, 0}},                                  // anything else modulo 1
+        {{3, 0}, {4}, {0, 0}, {1, 0}},                                  // a zero modulus reduces nothing
+        {{2, 0}, {64}, {0, 1}, {0, 0}},                                 // 2^64 mod 2^32
+        {{0xFFFFFFFEu, 0}, {3}, {0xFFFFFFFFu, 0}, {0xFFFFFFFEu, 0}},    // (-1)^3
+    };
+    for (const auto& [b, c, d, power] : cases) {
+        TDigits a(2, kGuard);
+        BigModExp(a.data(), b.data(), c.data(), static_cast<int>(c.size()), d.data(), 2);
+        EXPECT_EQ(a, power) << "base " << b[0] << " exponent " << c[0] << " modulus " << d[0];
+    }
+}
+
+} // namespace
