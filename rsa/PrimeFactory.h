@@ -1,0 +1,31 @@
+#pragma once
+// The search for large probable primes: windows of consecutive numbers sieved by every prime below
+// 6000, then a two-base Fermat test and ten Miller-Rabin rounds whose bases come from the shared
+// generator. All arithmetic runs over the full NumberDigits digits.
+#include "BigNumber.h"
+
+#include <array>
+#include <cstdint>
+
+class TPrimeFactory
+{
+public:
+    TPrimeFactory();
+
+    // Prime := the first number at or above Start with no prime factor below 6000 that passes
+    // IsProbablePrime. There is no limit on the search. Start may be Prime.
+    void FindPrime(const TBigNumber& Start, TBigNumber& Prime) const;
+    bool IsProbablePrime(const TBigNumber& N) const;
+    // Bases 2 and 3.
+    bool FermatTest(const TBigNumber& N) const;
+    // Ten rounds; each draws exactly NumberDigits numbers from Random for its base.
+    bool MillerRabinTest(const TBigNumber& N) const;
+
+    // Every prime below 6000 in ascending order, in the first SmallPrimeCount entries.
+    const std::array<std::uint32_t, 801>& SmallPrimes() const { return m_smallPrimes; }
+    int SmallPrimeCount() const { return m_smallPrimeCount; }
+
+private:
+    std::array<std::uint32_t, 801> m_smallPrimes{};
+    int m_smallPrimeCount = 0;
+};
