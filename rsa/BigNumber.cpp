@@ -14,6 +14,26 @@ std::size_t Bytes(int n)
     return static_cast<std::size_t>(n) * sizeof(TDigit);
 }
 
+// product := b * b from zero, with each cross product b[i] * b[j] (i < j) formed once and doubled.
+void Square(TDigit* product, const TDigit* b, int bd)
+{
+    // Row i reaches digit i + bd - 1, so digit i + bd is still zero and takes the row's carry.
+    for (int i = 0; i + 1 < bd; ++i)
+        product[i + bd] = AddDigitMult(product + 2 * i + 1, product + 2 * i + 1, b[i], b + i + 1, bd - i - 1);
+    if (bd > 0)
+        product[2 * bd - 1] = BigShiftLeft(product, product, 1, 2 * bd - 1);
+    std::uint64_t carry = 0;
+    for (int i = 0; i < bd; ++i) {
+        TDigit square[2];
+        DigitMult(square, b[i], b[i]);
+        for (int half = 0; half < 2; ++half) {
+            carry += std::uint64_t{product[2 * i + half]} + square[half];
+            product[2 * i + half] = static_cast<TDigit>(carry);
+            carry >>= 32;
+        }
+    }
+}
+
 } // namespace
 
 void BigAssign(TDigit* a, const TDigit* b, int n)
@@ -56,10 +76,14 @@ void BigMult(TDigit* a, const TDigit* b, const TDigit* c, int n)
     TScratch<2 * MaxDigits> product;
     BigAssignZero(product, 2 * n);
     const int bd = BigDigitCount(b, n);
-    const int cd = BigDigitCount(c, n);
-    // Row i reaches digit i + cd - 1, so digit i + cd is still zero and takes the row's carry.
-    for (int i = 0; i < bd; ++i)
-        product[i + cd] = AddDigitMult(product + i, product + i, b[i], c, cd);
+    if (b == c) {
+        Square(product, b, bd);
+    } else {
+        const int cd = BigDigitCount(c, n);
+        // Row i reaches digit i + cd - 1, so digit i + cd is still zero and takes the row's carry.
+        for (int i = 0; i < bd; ++i)
+            product[i + cd] = AddDigitMult(product + i, product + i, b[i], c, cd);
+    }
     BigAssign(a, product, 2 * n);
 }
 

@@ -90,10 +90,13 @@ TEST(BigMult, MatchesGmpIncludingSquaresAndAliasing)
     TOperands draw(14);
     for (int k = 0; k < kCases / 2; ++k) {
         const int n = draw.Between(1, NumberDigits);
-        const TDigits b = draw.Number(n), c = k % 4 ? draw.Number(n) : b;
+        const TDigits b = draw.Number(n), c = draw.Number(n);
         for (const TAlias alias : kAliases) {
             const TDigits product = RunInto(alias, b, c, 2 * n, [&](TDigit* a, const TDigit* x, const TDigit* y) { BigMult(a, x, y, n); });
             EXPECT_EQ(ToMpz(product), ToMpz(b) * ToMpz(c)) << "n " << n;
+            // The same array as both factors, as squarings pass it.
+            const TDigits square = RunInto(alias, b, b, 2 * n, [&](TDigit* a, const TDigit* x, const TDigit*) { BigMult(a, x, x, n); });
+            EXPECT_EQ(ToMpz(square), ToMpz(b) * ToMpz(b)) << "n " << n;
         }
     }
 }
