@@ -30,6 +30,8 @@ TEST(BigModExp, MatchesGmpForOddAndEvenModuli)
         const int dn = draw.Between(1, 24);
         const TDigits b = draw.Number(dn), c = draw.Number(draw.Between(1, dn));
         TDigits d = draw.Number(dn, draw.Between(1, dn));
+        if (k % 4 == 1) // just below a power of 2^32, where reductions most often carry out of the top digit
+            std::fill(d.begin() + 1, d.end(), 0xFFFFFFFFu);
         d[0] = k % 2 ? d[0] | 1 : d[0] & ~1u;
         if (ToMpz(d) == 0)
             d[0] = 2;
@@ -64,6 +66,9 @@ TEST(BigModExp, SmallExponentsAndModuli)
         {{3, 0}, {4}, {0, 0}, {1, 0}},                                  // a zero modulus reduces nothing
         {{2, 0}, {64}, {0, 1}, {0, 0}},                                 // 2^64 mod 2^32
         {{0xFFFFFFFEu, 0}, {3}, {0xFFFFFFFFu, 0}, {0xFFFFFFFEu, 0}},    // (-1)^3
+        {{3, 0}, {2}, {9, 0}, {0, 0}},                                  // a power that is a multiple of d
+        {{0, 3}, {5}, {0, 0x1B}, {0, 0}},                               // (3 * 2^32)^5 = 0 (mod 27 * 2^32)
+        {{15, 0}, {7}, {3375, 0}, {0, 0}},                              // 15^7 = 0 (mod 15^3)
     };
     for (const auto& [b, c, d, power] : cases) {
         TDigits a(2, kGuard);

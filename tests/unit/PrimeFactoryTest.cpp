@@ -38,6 +38,37 @@ std::uint32_t SeedAfter(std::uint32_t seed, int draws)
     return seed;
 }
 
+// The Miller-Rabin rounds written out plainly with GMP, the base shifted down one bit at a time:
+// how many rounds run from this seed, and whether all of them pass.
+std::pair<int, bool> PlainMillerRabin(const mpz_class& n, std::uint32_t seed)
+{
+    const mpz_class n1 = n - 1;
+    mpz_class d = n1;
+    int s = 0;
+    for (; mpz_even_p(d.get_mpz_t()); ++s)
+        d >>= 1;
+    for (int round = 1; round <= 10; ++round) {
+        mpz_class base = 0;
+        for (int i = 0; i < NumberDigits; ++i) {
+            seed = seed * 0x08088405u + 1;
+            base += mpz_class(static_cast<unsigned long>((std::uint64_t{seed} * 4294967295u) >> 32)) << (32 * i);
+        }
+        while (base > n)
+            base >>= 1;
+        ++base;
+        mpz_class y;
+        mpz_powm(y.get_mpz_t(), base.get_mpz_t(), d.get_mpz_t(), n.get_mpz_t());
+        bool passes = base == n || y == 1 || y == n1;
+        for (int j = 1; j < s && !passes && y != 1; ++j) {
+            y = y * y % n;
+            passes = y == n1;
+        }
+        if (!passes)
+            return {round, false};
+    }
+    return {10, true};
+}
+
 class PrimeFactoryTest : public ::testing::Test
 {
 protected:
@@ -149,6 +180,19 @@ TEST_F(PrimeFactoryTest, EachMillerRabinRoundDrawsOneNumberPerDigit)
     // A composite without pseudoprime luck is exposed by its first round.
     EXPECT_FALSE(m_factory.MillerRabinTest(ToNumber(mpz_class("1427247692705959880439315947500961989719490561"))));
     EXPECT_EQ(RandSeed, SeedAfter(seed, 11 * NumberDigits));
+}
+
+// Composites with many strong liars: how many rounds run before one exposes them depends on
+// every base, so the draws, their order and the shift of the base must all be exact.
+TEST_F(PrimeFactoryTest, MillerRabinBasesFollowTheGeneratorExactly)
+{
+    for (const int n : {703, 1891, 8911, 12403})
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            const auto [rounds, passes] = PlainMillerRabin(n, seed);
+            RandSeed = seed;
+            EXPECT_EQ(m_factory.MillerRabinTest(ToNumber(n)), passes) << n << " seed " << seed;
+            EXPECT_EQ(RandSeed, SeedAfter(seed, rounds * NumberDigits)) << n << " seed " << seed;
+        }
 }
 
 // The first round's base is the drawn number shifted down to at most N, plus one. For N chosen as
