@@ -36,7 +36,7 @@ void ShiftRightBits(TDigit* a, int count)
 
 // The number that shifting a right by one bit while it exceeds n ends with, without the thousands
 // of single shifts: every shift that leaves a longer than n is taken, then at most one more.
-void ShiftBelowOrTo(TDigit* a, const TDigit* n)
+void ShiftDownToAtMost(TDigit* a, const TDigit* n)
 {
     const int excess = BitLength(a) - BitLength(n);
     if (excess > 0)
@@ -154,7 +154,7 @@ bool TPrimeFactory::MillerRabinTest(const TBigNumber& N) const
         // number and order are fixed: one per digit, from digit 0 up.
         for (int i = 0; i < kDigits; ++i)
             base[i] = Random(4294967295u);
-        ShiftBelowOrTo(base, n);
+        ShiftDownToAtMost(base, n);
         BigAdd(base, base, one, kDigits);
         if (!roundPasses())
             return false;
