@@ -1,0 +1,91 @@
+#pragma once
+// TRSA: textbook RSA key pairs of 512, 1024 or 2048 bits, their key texts, and the encryption of
+// texts in padded blocks, all written in the Base64 variant. Every failure sets the status text,
+// fires OnStatusUpdate and then raises.
+#include "BigNumber.h"
+#include "Exception.h"
+
+#include <functional>
+#include <string>
+
+enum TKeyBits { kb0512, kb1024, kb2048 };
+enum TSymKeyLength { sk64, sk128, sk192, sk256 };
+
+class ENoKeyLoaded : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+class EInvalidKey : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+class TRSA
+{
+public:
+    using TNotifyEvent = std::function<void(TRSA& Sender)>;
+
+    TRSA();
+    ~TRSA(); // wipes the key numbers
+    TRSA(const TRSA&) = delete;
+    TRSA& operator=(const TRSA&) = delete;
+
+    TKeyBits KeyBits() const;
+    void SetKeyBits(TKeyBits Value);
+    int KeyDigits() const; // K: 16, 32 or 64; 0 until KeyBits is first set
+
+    // The setters parse and load a key text (EInvalidKey or EConvertError on failure).
+    const std::string& PublicKey() const;
+    void SetPublicKey(const std::string& Text);
+    const std::string& PrivateKey() const;
+    void SetPrivateKey(const std::string& Text);
+    bool PublicKeyLoaded() const;
+    bool PrivateKeyLoaded() const;
+
+    const std::string& Signature() const;
+    void SetSignature(const std::string& Text);
+
+    const std::string& Status() const;
+    void SetStatus(const std::string& Value); // accepted and ignored
+
+    TSymKeyLength SymKeyLength() const;
+    void SetSymKeyLength(TSymKeyLength Value);
+
+    TNotifyEvent OnStatusUpdate; // fired after each status change, before any raise
+    // Called during GenerateKeys about every 50 ms (a time budget, not per candidate) so that a
+    // window can repaint.
+    std::function<void()> OnKeepAlive;
+
+    // Each seed supplies at least K / 2 words; both are mixed into the prime search's start values.
+    void GenerateKeys(const TBigNumber& Seed1, const TBigNumber& Seed2);
+    void EncryptText(const std::string& Plain, std::string& Cipher);
+    void DecryptText(const std::string& Cipher, std::string& Plain);
+    void DoStatusUpdate();
+
+private:
+    struct TKeyMessages;
+
+    void ChangeStatus(const char* Text);
+    template <class TError>
+    [[noreturn]] void Fail(const char* Message);
+    void LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
+                 const TKeyMessages& Messages);
+
+    TKeyBits m_keyBits = kb0512;
+    TSymKeyLength m_symKeyLength = sk64;
+    int m_keyDigits = 0;
+    std::string m_publicKey;
+    std::string m_privateKey;
+    std::string m_status;
+    std::string m_signature;
+    TBigNumber m_e{};
+    TBigNumber m_n{};
+    TBigNumber m_d{};
+    TBigNumber m_signatureValue{};
+    bool m_publicKeyLoaded = false;
+    bool m_privateKeyLoaded = false;
+    bool m_signatureLoaded = false;
+};
