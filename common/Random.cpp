@@ -5,6 +5,19 @@
 
 std::uint32_t RandSeed = 0;
 
+namespace {
+
+std::uint32_t SystemTimeOfDay()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
+}
+
+TTimeOfDayClock g_timeOfDay = SystemTimeOfDay;
+
+} // namespace
+
 std::uint32_t Random(std::uint32_t n)
 {
     RandSeed = RandSeed * 134775813u + 1u;
@@ -13,7 +26,10 @@ std::uint32_t Random(std::uint32_t n)
 
 void Randomize()
 {
-    using namespace std::chrono;
-    const auto now = system_clock::now().time_since_epoch();
-    RandSeed = static_cast<std::uint32_t>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
+    RandSeed = g_timeOfDay();
+}
+
+void SetTimeOfDayClock(TTimeOfDayClock Clock)
+{
+    g_timeOfDay = Clock ? Clock : SystemTimeOfDay;
 }

@@ -10,3 +10,9 @@ std::uint32_t Random(std::uint32_t n);
 
 // RandSeed := milliseconds since midnight of the current UTC day.
 void Randomize();
+
+// Where Randomize reads the time of day (milliseconds since midnight UTC). Tests install a fixed
+// clock so that whatever reseeds through Randomize draws a known sequence; nullptr restores the
+// system clock.
+using TTimeOfDayClock = std::uint32_t (*)();
+void SetTimeOfDayClock(TTimeOfDayClock Clock);

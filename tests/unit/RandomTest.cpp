@@ -42,4 +42,15 @@ TEST(Random, RandomizeSeedsWithTheMillisecondOfTheDay)
     EXPECT_LT(RandSeed, 24u * 60 * 60 * 1000);
 }
 
+TEST(Random, RandomizeReadsAnInstalledClockUntilItIsRemoved)
+{
+    // A value no real time of day has, so the system clock's return is seen below.
+    SetTimeOfDayClock([] { return std::uint32_t{4000000000}; });
+    Randomize();
+    EXPECT_EQ(RandSeed, 4000000000u);
+    SetTimeOfDayClock(nullptr);
+    Randomize();
+    EXPECT_LT(RandSeed, 24u * 60 * 60 * 1000);
+}
+
 } // namespace
