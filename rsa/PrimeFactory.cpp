@@ -5,6 +5,8 @@
 #include "BigScratch.h"
 #include "Random.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kDigits = NumberDigits;
@@ -52,7 +54,8 @@ bool IsDigit(const TDigit* a, TDigit value)
 
 } // namespace
 
-TPrimeFactory::TPrimeFactory()
+TPrimeFactory::TPrimeFactory(std::function<void()> KeepAlive, std::chrono::steady_clock::duration Interval)
+    : m_keepAlive(std::move(KeepAlive)), m_keepAliveInterval(Interval)
 {
     // Sieve of Eratosthenes; a number still marked when it is reached is the next prime.
     std::array<bool, kSieveLimit> marked;
@@ -73,6 +76,16 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
     SetDigit(one, 1);
     SetDigit(window, kWindow);
     std::array<bool, kWindow> marked;
+    auto nextKeepAlive = std::chrono::steady_clock::now() + m_keepAliveInterval;
+    const auto keepAlive = [&] {
+        if (!m_keepAlive)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextKeepAlive) {
+            m_keepAlive();
+            nextKeepAlive = now + m_keepAliveInterval;
+        }
+    };
     for (;;) {
         // A small prime divides itself, so windows below 6000 lose the small primes too.
         marked.fill(true);
@@ -85,9 +98,12 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
         }
         BigAssign(candidate, base, kDigits);
         for (int i = 0; i < kWindow; ++i) {
-            if (marked[i] && IsProbablePrime(candidate.Number())) {
-                Prime = candidate.Number();
-                return;
+            if (marked[i]) {
+                keepAlive();
+                if (IsProbablePrime(candidate.Number())) {
+                    Prime = candidate.Number();
+                    return;
+                }
             }
             BigAdd(candidate, candidate, one, kDigits);
         }

@@ -5,12 +5,18 @@
 #include "BigNumber.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 class TPrimeFactory
 {
 public:
-    TPrimeFactory();
+    // KeepAlive, when given, is called between candidates of FindPrime once Interval has passed
+    // since the search began or since its last call, so a window can repaint during a long search.
+    // It changes neither the result nor the draws.
+    explicit TPrimeFactory(std::function<void()> KeepAlive = {},
+                           std::chrono::steady_clock::duration Interval = std::chrono::milliseconds(50));
 
     // Prime := the first number at or above Start with no prime factor below 6000 that passes
     // IsProbablePrime. There is no limit on the search. Start may be Prime.
@@ -28,4 +34,6 @@ public:
 private:
     std::array<std::uint32_t, 801> m_smallPrimes{};
     int m_smallPrimeCount = 0;
+    std::function<void()> m_keepAlive;
+    std::chrono::steady_clock::duration m_keepAliveInterval;
 };

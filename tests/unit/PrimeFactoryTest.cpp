@@ -132,6 +132,29 @@ TEST_F(PrimeFactoryTest, FindPrimeFromRandomStartsOfKeySizes)
     }
 }
 
+// With no time budget the keep-alive call comes before every candidate the sieve lets through, and
+// the search finds the same prime with the same draws as without it.
+TEST_F(PrimeFactoryTest, KeepAliveRunsBetweenCandidatesWithoutChangingTheSearch)
+{
+    const std::vector<unsigned long> small = GmpSmallPrimes();
+    const mpz_class start = PowerOfTwo(255) + 1;
+    const TBigNumber plain = Find(start);
+    const std::uint32_t seedAfterPlain = RandSeed;
+
+    int calls = 0;
+    const TPrimeFactory watched([&] { ++calls; }, std::chrono::steady_clock::duration::zero());
+    RandSeed = 20240601;
+    TBigNumber prime{};
+    watched.FindPrime(ToNumber(start), prime);
+    EXPECT_EQ(prime, plain);
+    EXPECT_EQ(RandSeed, seedAfterPlain);
+
+    int survivors = 0;
+    for (mpz_class n = start; n <= FromNumber(plain); ++n)
+        survivors += std::none_of(small.begin(), small.end(), [&](unsigned long p) { return mpz_divisible_ui_p(n.get_mpz_t(), p) != 0; });
+    EXPECT_EQ(calls, survivors);
+}
+
 // Odd numbers whose primality GMP decides: primes with many and few factors 2 in N - 1,
 // pseudoprimes to the Fermat bases 2 and 3, Carmichael numbers and products of large primes.
 const char* const kOddNumbers[] = {
