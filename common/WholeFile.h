@@ -1,0 +1,12 @@
+#pragma once
+// Whole files as byte strings: what the windows load into a memo and save from it. Both throw
+// Exception with the file's name and the system's reason, so a failure is never mistaken for success.
+#include <string>
+#include <string_view>
+
+// The file's whole content, byte for byte.
+std::string ReadWholeFile(const std::string& Name);
+
+// Creates or truncates Name and writes Bytes, nothing added. Every write and the close are checked:
+// a full disk is reported, not hidden by buffering.
+void WriteWholeFile(const std::string& Name, std::string_view Bytes);

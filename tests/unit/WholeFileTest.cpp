@@ -1,0 +1,74 @@
+// Whole-file reading and writing: bytes kept exactly, and every failure reported with the file's name.
+#include "Exception.h"
+#include "WholeFile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WholeFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("vx_wholefile_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    // The message of the Exception that Action throws, or "" when it throws none.
+    template <class Action>
+    static std::string FailureOf(Action action)
+    {
+        try {
+            action();
+        } catch (const Exception& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(WholeFileTest, WritesAndReadsEveryByteUnchanged)
+{
+    std::string bytes;
+    for (int i = 0; i < 256 * 600; ++i) // more than one read buffer, every byte value, CR and LF included
+        bytes += static_cast<char>(i % 251);
+    WriteWholeFile(Path("all.bin"), bytes);
+    EXPECT_EQ(fs::file_size(Path("all.bin")), bytes.size());
+    EXPECT_EQ(ReadWholeFile(Path("all.bin")), bytes);
+}
+
+TEST_F(WholeFileTest, WritingTruncatesAndEmptyStaysEmpty)
+{
+    WriteWholeFile(Path("t.txt"), "a longer first content");
+    WriteWholeFile(Path("t.txt"), "");
+    EXPECT_EQ(fs::file_size(Path("t.txt")), 0u);
+    EXPECT_EQ(ReadWholeFile(Path("t.txt")), "");
+}
+
+TEST_F(WholeFileTest, ReadFailuresNameTheFileAndTheReason)
+{
+    EXPECT_EQ(FailureOf([&] { ReadWholeFile(Path("missing.txt")); }),
+              "Cannot open file \"" + Path("missing.txt") + "\": No such file or directory");
+    EXPECT_EQ(FailureOf([&] { ReadWholeFile(m_dir.string()); }),
+              "Cannot read file \"" + m_dir.string() + "\": Is a directory");
+}
+
+TEST_F(WholeFileTest, WriteFailuresAreNeverReportedAsSuccess)
+{
+    EXPECT_EQ(FailureOf([&] { WriteWholeFile(Path("no/such/dir.txt"), "x"); }),
+              "Cannot create file \"" + Path("no/such/dir.txt") + "\": No such file or directory");
+    // /dev/full accepts the buffered write and fails the flush at the close, as a full disk does.
+    EXPECT_EQ(FailureOf([] { WriteWholeFile("/dev/full", "key text"); }),
+              "Cannot write file \"/dev/full\": No space left on device");
+}
+
+} // namespace
