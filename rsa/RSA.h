@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 enum TKeyBits { kb0512, kb1024, kb2048 };
 enum TSymKeyLength { sk64, sk128, sk192, sk256 };
@@ -66,11 +67,19 @@ public:
     void DoStatusUpdate();
 
 private:
-    struct TKeyMessages;
+    // The texts one key setter reports with.
+    struct TKeyMessages
+    {
+        const char* NotValid;
+        const char* IncorrectLength;
+        const char* LoadedOk;
+    };
 
     void ChangeStatus(const char* Text);
+    // Sets the status text (StatusText, or else Message), fires OnStatusUpdate, then raises.
     template <class TError>
-    [[noreturn]] void Fail(const char* Message);
+    [[noreturn]] void Fail(const char* Message, const char* StatusText = nullptr);
+    std::string DecodeOrFail(std::string_view Text, const char* Message);
     void LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
                  const TKeyMessages& Messages);
 

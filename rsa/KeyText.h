@@ -1,0 +1,41 @@
+#pragma once
+// The key texts: two numbers in the key byte form (digit 0 first, each digit most significant
+// byte first), each in the Base64 variant, joined by one colon. A public key text is "E:N", a
+// private key text "N:D".
+#include "BigNumber.h"
+#include "RSA.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Key material in a byte string, wiped when it goes.
+class TSecretBytes
+{
+public:
+    explicit TSecretBytes(std::string Bytes) : m_bytes(std::move(Bytes)) {}
+    TSecretBytes(const TSecretBytes&) = delete;
+    TSecretBytes& operator=(const TSecretBytes&) = delete;
+    ~TSecretBytes() { WipeBytes(m_bytes.data(), 0, m_bytes.size()); }
+    const std::string& operator*() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// Digits 0 to Digits - 1 of Number in the key byte form.
+std::string KeyBytes(const TDigit* Number, int Digits);
+// Number := the whole groups of four bytes; bytes after the last whole group are ignored and
+// digits not given are zero. Bytes.size() <= 4 * NumberDigits.
+void ReadKeyBytes(TBigNumber& Number, std::string_view Bytes);
+
+// E and N each with their significant digits.
+std::string PublicKeyText(const TBigNumber& E, const TBigNumber& N);
+// D with all KeyDigits digits, zero digits at the top included, so that it always loads back.
+std::string PrivateKeyText(const TBigNumber& N, const TBigNumber& D, int KeyDigits);
+
+// The key size of the modulus a key text holds (after the colon of a public key text, before it
+// of a private one); empty when that part is missing, undecodable or not 64, 128 or 256 bytes.
+std::optional<TKeyBits> PublicKeyBits(std::string_view Text);
+std::optional<TKeyBits> PrivateKeyBits(std::string_view Text);

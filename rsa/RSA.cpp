@@ -1,0 +1,306 @@
+// RSA.cpp: TRSA: key generation, the key texts, and textbook RSA over padded blocks.
+#include "RSA.h"
+
+#include "Base64.h"
+#include "BigScratch.h"
+#include "KeyText.h"
+#include "PrimeFactory.h"
+#include "Random.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr int kDigits = NumberDigits;
+constexpr TDigit kFirstExponent = 50001;
+
+constexpr const char* kFindingFirstPrime = "Finding first random prime";
+constexpr const char* kFindingSecondPrime = "Finding second random prime";
+constexpr const char* kCalculatingKeys = "Calculating keys";
+constexpr const char* kIdle = "Idle";
+constexpr const char* kKeySizeNotSet = "Key size not set";
+constexpr const char* kPublicKeyNotLoaded = "Public key not loaded";
+constexpr const char* kPrivateKeyNotLoaded = "Private key not loaded";
+constexpr const char* kStringNotValid = "String not valid";
+constexpr const char* kStringIncorrectLength = "String has incorrect length";
+constexpr const char* kDecryptionFailed = "Decryption failed: wrong key or damaged text";
+constexpr const char* kSignatureNotValid = "Signature not valid";
+constexpr const char* kSignatureIncorrectLength = "Signature has incorrect length";
+
+struct TKeySize
+{
+    int Digits;
+    const char* Status;
+};
+constexpr TKeySize kKeySizes[] = {
+    {16, "TRSA using 512 bit key"},
+    {32, "TRSA using 1024 bit key"},
+    {64, "TRSA using 2048 bit key"},
+};
+
+using TNumber = TScratch<kDigits>;
+
+void SetDigit(TDigit* a, TDigit value)
+{
+    BigAssignZero(a, kDigits);
+    a[0] = value;
+}
+
+bool IsOne(const TDigit* a)
+{
+    return BigDigitCount(a, kDigits) == 1 && a[0] == 1;
+}
+
+// Blocks are numbers written least significant byte first. Count <= 4 * kDigits.
+void ReadBlock(TDigit* Number, const char* Bytes, std::size_t Count)
+{
+    BigAssignZero(Number, kDigits);
+    for (std::size_t i = 0; i < Count; ++i)
+        Number[i / 4] |= TDigit{static_cast<std::uint8_t>(Bytes[i])} << 8 * (i % 4);
+}
+
+void WriteBlock(char* Bytes, const TDigit* Number, std::size_t Count)
+{
+    for (std::size_t i = 0; i < Count; ++i)
+        Bytes[i] = static_cast<char>(Number[i / 4] >> 8 * (i % 4));
+}
+
+// Start := the first Digits drawn numbers XOR the seed's words, with the top bit and bit 0 set so
+// that the prime has exactly 32 * Digits bits and the search begins at an odd number.
+void FindPrimeFromSeed(const TPrimeFactory& Factory, const TBigNumber& Seed, int Digits, TBigNumber& Prime)
+{
+    TNumber start;
+    BigAssignZero(start, kDigits);
+    for (int i = 0; i < Digits; ++i)
+        start[i] = Random(4294967295u) ^ Seed[i];
+    start[Digits - 1] |= 0x80000000u;
+    start[0] |= 1;
+    Factory.FindPrime(start.Number(), Prime);
+}
+
+// Number := the low Digits digits of the kDigits-digit product of a and b.
+void LowProduct(TDigit* Number, const TDigit* a, const TDigit* b, int Digits)
+{
+    TScratch<2 * kDigits> product;
+    BigMult(product, a, b, kDigits);
+    BigAssignZero(Number, kDigits);
+    BigAssign(Number, product, Digits);
+}
+
+} // namespace
+
+TRSA::TRSA() = default;
+
+TRSA::~TRSA()
+{
+    for (TBigNumber* number : {&m_e, &m_n, &m_d, &m_signatureValue})
+        WipeBytes(number->data(), 0, sizeof *number);
+    WipeBytes(m_privateKey.data(), 0, m_privateKey.size());
+}
+
+TKeyBits TRSA::KeyBits() const { return m_keyBits; }
+int TRSA::KeyDigits() const { return m_keyDigits; }
+const std::string& TRSA::PublicKey() const { return m_publicKey; }
+const std::string& TRSA::PrivateKey() const { return m_privateKey; }
+bool TRSA::PublicKeyLoaded() const { return m_publicKeyLoaded; }
+bool TRSA::PrivateKeyLoaded() const { return m_privateKeyLoaded; }
+const std::string& TRSA::Signature() const { return m_signature; }
+const std::string& TRSA::Status() const { return m_status; }
+void TRSA::SetStatus(const std::string&) {}
+TSymKeyLength TRSA::SymKeyLength() const { return m_symKeyLength; }
+void TRSA::SetSymKeyLength(TSymKeyLength Value) { m_symKeyLength = Value; }
+
+void TRSA::DoStatusUpdate()
+{
+    if (OnStatusUpdate)
+        OnStatusUpdate(*this);
+}
+
+void TRSA::ChangeStatus(const char* Text)
+{
+    m_status = Text;
+    DoStatusUpdate();
+}
+
+template <class TError>
+void TRSA::Fail(const char* Message, const char* StatusText)
+{
+    ChangeStatus(StatusText ? StatusText : Message);
+    throw TError(Message);
+}
+
+std::string TRSA::DecodeOrFail(std::string_view Text, const char* Message)
+{
+    try {
+        return DecodeBase64(Text);
+    } catch (const EConvertError&) {
+        Fail<EConvertError>(Message);
+    }
+}
+
+void TRSA::SetKeyBits(TKeyBits Value)
+{
+    // A value outside the enumeration changes nothing but still fires the event.
+    if (Value >= kb0512 && Value <= kb2048) {
+        m_keyBits = Value;
+        m_keyDigits = kKeySizes[Value].Digits;
+        m_status = kKeySizes[Value].Status;
+    }
+    DoStatusUpdate();
+}
+
+void TRSA::SetPublicKey(const std::string& Text)
+{
+    LoadKey(Text, m_e, m_n, m_publicKeyLoaded, m_publicKey,
+            {"Public key not valid", "Public key has incorrect length", "Public key loaded OK"});
+}
+
+void TRSA::SetPrivateKey(const std::string& Text)
+{
+    LoadKey(Text, m_n, m_d, m_privateKeyLoaded, m_privateKey,
+            {"Private key not valid", "Private key has incorrect length", "Private key loaded OK"});
+}
+
+// Both key texts are "first:second": at most 4K bytes before the colon, exactly 4K after it. Both
+// numbers are written only once the whole text has passed, so a failed load leaves them cleared.
+void TRSA::LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded,
+                   std::string& KeyText, const TKeyMessages& Messages)
+{
+    BigAssignZero(First.data(), kDigits);
+    BigAssignZero(Second.data(), kDigits);
+    Loaded = false;
+    const std::size_t colon = Text.find(':');
+    if (colon == std::string::npos)
+        Fail<EInvalidKey>(Messages.NotValid);
+    const std::size_t keyBytes = 4 * static_cast<std::size_t>(m_keyDigits);
+    const std::string_view text(Text);
+    const TSecretBytes first(DecodeOrFail(text.substr(0, colon), Messages.NotValid));
+    if ((*first).size() > keyBytes)
+        Fail<EInvalidKey>(Messages.IncorrectLength);
+    const TSecretBytes second(DecodeOrFail(text.substr(colon + 1), Messages.NotValid));
+    // Before any key size is chosen no length fits, not even an empty modulus.
+    if (keyBytes == 0 || (*second).size() != keyBytes)
+        Fail<EInvalidKey>(Messages.IncorrectLength);
+    ReadKeyBytes(First, *first);
+    ReadKeyBytes(Second, *second);
+    Loaded = true;
+    KeyText = Text;
+    ChangeStatus(Messages.LoadedOk);
+}
+
+void TRSA::SetSignature(const std::string& Text)
+{
+    const std::string bytes = DecodeOrFail(Text, kSignatureNotValid);
+    if (bytes.size() != 4 * static_cast<std::size_t>(m_keyDigits))
+        Fail<EConvertError>(kSignatureIncorrectLength);
+    ReadBlock(m_signatureValue.data(), bytes.data(), bytes.size());
+    m_signature = Text;
+    m_signatureLoaded = true;
+}
+
+void TRSA::GenerateKeys(const TBigNumber& Seed1, const TBigNumber& Seed2)
+{
+    // Without a key size there is no prime length to search for.
+    if (m_keyDigits == 0)
+        Fail<EInvalidKey>(kKeySizeNotSet);
+    const int primeDigits = m_keyDigits / 2;
+    TNumber p, q;
+    ChangeStatus(kFindingFirstPrime);
+    Randomize();
+    {
+        const TPrimeFactory factory(OnKeepAlive);
+        FindPrimeFromSeed(factory, Seed1, primeDigits, p.Number());
+        ChangeStatus(kFindingSecondPrime);
+        FindPrimeFromSeed(factory, Seed2, primeDigits, q.Number());
+    }
+    ChangeStatus(kCalculatingKeys);
+    if (BigCmp(p, q, kDigits) < 0)
+        std::swap(p.Number(), q.Number());
+
+    TNumber n, e, d, one, two, p1, q1, phi, divisor;
+    LowProduct(n, p, q, m_keyDigits);
+    SetDigit(one, 1);
+    SetDigit(two, 2);
+    BigSub(p1, p, one, kDigits);
+    BigSub(q1, q, one, kDigits);
+    SetDigit(e, kFirstExponent);
+    const auto coprimeToBoth = [&] {
+        BigGcd(divisor, e, p1, kDigits);
+        if (!IsOne(divisor))
+            return false;
+        BigGcd(divisor, e, q1, kDigits);
+        return IsOne(divisor);
+    };
+    while (!coprimeToBoth())
+        BigAdd(e, e, two, kDigits);
+    LowProduct(phi, p1, q1, m_keyDigits);
+    BigModInv(d, e, phi, kDigits);
+    ChangeStatus(kIdle);
+
+    m_e = e.Number();
+    m_n = n.Number();
+    m_d = d.Number();
+    m_publicKeyLoaded = true;
+    m_privateKeyLoaded = true;
+    m_publicKey = PublicKeyText(m_e, m_n);
+    m_privateKey = PrivateKeyText(m_n, m_d, m_keyDigits);
+}
+
+void TRSA::EncryptText(const std::string& Plain, std::string& Cipher)
+{
+    if (!m_publicKeyLoaded)
+        Fail<ENoKeyLoaded>(kPublicKeyNotLoaded);
+    const std::size_t cipherBlock = 4 * static_cast<std::size_t>(m_keyDigits);
+    const std::size_t plainBlock = cipherBlock - 1;
+    // P bytes of value P, 1 <= P <= B, so even a text of whole blocks ends in padding.
+    const std::size_t padding = plainBlock - Plain.size() % plainBlock;
+    const std::size_t blocks = (Plain.size() + padding) / plainBlock;
+
+    std::string cipherBytes(blocks * cipherBlock, '\0');
+    std::array<char, 4 * kDigits> block;
+    TNumber m, c;
+    for (std::size_t k = 0; k < blocks; ++k) {
+        const std::size_t offset = k * plainBlock;
+        const std::size_t fromText = std::min(plainBlock, Plain.size() - offset);
+        std::copy_n(Plain.data() + offset, fromText, block.data());
+        std::fill_n(block.data() + fromText, plainBlock - fromText, static_cast<char>(padding));
+        ReadBlock(m, block.data(), plainBlock);
+        BigModExp(c, m, m_e.data(), kDigits, m_n.data(), kDigits);
+        WriteBlock(cipherBytes.data() + k * cipherBlock, c, cipherBlock);
+    }
+    WipeBytes(block.data(), 0, block.size());
+    Cipher = EncodeBase64(cipherBytes);
+}
+
+void TRSA::DecryptText(const std::string& Cipher, std::string& Plain)
+{
+    if (!m_privateKeyLoaded)
+        Fail<ENoKeyLoaded>(kPrivateKeyNotLoaded);
+    const std::string bytes = DecodeOrFail(Cipher, kStringNotValid);
+    const std::size_t cipherBlock = 4 * static_cast<std::size_t>(m_keyDigits);
+    const std::size_t plainBlock = cipherBlock - 1;
+    // A partial block cannot be decrypted, so a text with one is as broken as a short one.
+    if (bytes.empty() || bytes.size() % cipherBlock != 0)
+        Fail<EConvertError>(kStringIncorrectLength, kStringNotValid);
+
+    const std::size_t blocks = bytes.size() / cipherBlock;
+    std::string result(blocks * plainBlock, '\0');
+    TNumber c, m;
+    for (std::size_t k = 0; k < blocks; ++k) {
+        ReadBlock(c, bytes.data() + k * cipherBlock, cipherBlock);
+        BigModExp(m, c, m_d.data(), kDigits, m_n.data(), kDigits);
+        WriteBlock(result.data() + k * plainBlock, m, plainBlock);
+    }
+    // Padding that is not P bytes of value P, 1 <= P <= B, means the key does not fit the text
+    // (or the text was damaged); its meaningless bytes are not handed out as the plain text.
+    const std::size_t padding = static_cast<std::uint8_t>(result.back());
+    const bool padded = padding >= 1 && padding <= plainBlock &&
+                        std::all_of(result.end() - static_cast<std::ptrdiff_t>(padding), result.end(),
+                                    [&](char byte) { return static_cast<std::uint8_t>(byte) == padding; });
+    if (!padded)
+        Fail<EConvertError>(kDecryptionFailed);
+    result.resize(result.size() - padding);
+    Plain = std::move(result);
+}
