@@ -14,6 +14,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     const TCliContext io{In, Out, Err};
     int status = kExitOk;
     AddPasswordCommand(app, io, status);
+    AddRsaCommand(app, io, status);
 
     std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first
     try {

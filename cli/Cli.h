@@ -33,3 +33,4 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
 
 // Each adds its subcommand to App; the subcommand's callback leaves its exit status in Status.
 void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status);
+void AddRsaCommand(CLI::App& App, const TCliContext& Io, int& Status);

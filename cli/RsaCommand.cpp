@@ -1,0 +1,121 @@
+// RsaCommand.cpp: `vexilock-cli rsa keygen | encrypt | decrypt`.
+#include "Cli.h"
+
+#include "Files.h"
+#include "KeyText.h"
+#include "RSA.h"
+#include "SystemRandom.h"
+#include "WholeFile.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct TRsaOptions
+{
+    std::optional<int> Bits;
+    std::string PublicFile, PrivateFile;
+    std::string Input = "-", Output = "-";
+};
+
+enum class TDirection { Encrypt, Decrypt };
+
+// Private key files are created readable by their owner only.
+constexpr unsigned kPrivateFileMode = 0600;
+
+TKeyBits KeyBitsOf(int Bits)
+{
+    return Bits == 2048 ? kb2048 : Bits == 1024 ? kb1024 : kb0512;
+}
+
+int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
+{
+    if (Options.PublicFile == Options.PrivateFile || SameFile(Options.PublicFile, Options.PrivateFile))
+        throw TUsageError("--public and --private name the same file");
+    TRSA rsa;
+    rsa.SetKeyBits(KeyBitsOf(*Options.Bits));
+    // The seeds carry the keys' unpredictability: the generator that GenerateKeys mixes them with
+    // starts from the time of day.
+    TBigNumber seed1, seed2;
+    SystemRandomBytes(seed1.data(), sizeof seed1);
+    SystemRandomBytes(seed2.data(), sizeof seed2);
+    rsa.GenerateKeys(seed1, seed2);
+    WipeBytes(seed1.data(), 0, sizeof seed1);
+    WipeBytes(seed2.data(), 0, sizeof seed2);
+    // As the window saves them: the bare text, no line break.
+    WriteWholeFile(Options.PublicFile, rsa.PublicKey(), Io.Out);
+    WriteWholeFile(Options.PrivateFile, rsa.PrivateKey(), Io.Out, kPrivateFileMode);
+    return kExitOk;
+}
+
+int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContext& Io)
+{
+    const bool encrypt = Direction == TDirection::Encrypt;
+    const std::string& keyFile = encrypt ? Options.PublicFile : Options.PrivateFile;
+    // Refused before anything is read or created, so no input is ever lost.
+    if (Options.Output != "-" && SameFile(Options.Output, Options.Input))
+        throw TUsageError("OUTPUT is the same file as INPUT");
+    if (Options.Output != "-" && SameFile(Options.Output, keyFile))
+        throw TUsageError("OUTPUT is the same file as the key");
+    if (keyFile == "-" && Options.Input == "-")
+        throw TUsageError("standard input cannot hold both the key and INPUT");
+
+    const std::string key = DropTrailingLineBreak(ReadWholeFile(keyFile, Io.In));
+    TRSA rsa;
+    // A key of no known size still goes to the component, which says what is wrong with it.
+    const std::optional<TKeyBits> keySize = encrypt ? PublicKeyBits(key) : PrivateKeyBits(key);
+    rsa.SetKeyBits(Options.Bits ? KeyBitsOf(*Options.Bits) : keySize.value_or(kb0512));
+    if (encrypt)
+        rsa.SetPublicKey(key);
+    else
+        rsa.SetPrivateKey(key);
+
+    const std::string input = ReadWholeFile(Options.Input, Io.In);
+    std::string output;
+    if (encrypt)
+        rsa.EncryptText(input, output);
+    else
+        rsa.DecryptText(input, output);
+    WriteWholeFile(Options.Output, output, Io.Out);
+    return kExitOk;
+}
+
+CLI::Option* AddBits(CLI::App& Command, TRsaOptions& Options, const char* Help)
+{
+    return Command.add_option("--bits", Options.Bits, Help)->check(CLI::IsMember({512, 1024, 2048}));
+}
+
+void AddInputOutput(CLI::App& Command, TRsaOptions& Options)
+{
+    Command.add_option("INPUT", Options.Input, "Input file, - for standard input")->capture_default_str();
+    Command.add_option("OUTPUT", Options.Output, "Output file, - for standard output")->capture_default_str();
+}
+
+} // namespace
+
+void AddRsaCommand(CLI::App& App, const TCliContext& Io, int& Status)
+{
+    auto options = std::make_shared<TRsaOptions>();
+    CLI::App* rsa = App.add_subcommand("rsa", "Generate RSA keys, encrypt and decrypt texts with them.");
+    rsa->require_subcommand(1);
+
+    CLI::App* keygen = rsa->add_subcommand("keygen", "Generate a key pair into two files.");
+    AddBits(*keygen, *options, "Key size")->required();
+    keygen->add_option("--public", options->PublicFile, "Public key file to write")->required();
+    keygen->add_option("--private", options->PrivateFile, "Private key file to write")->required();
+    keygen->callback([options, &Io, &Status] { Status = RunKeygen(*options, Io); });
+
+    CLI::App* encrypt = rsa->add_subcommand("encrypt", "Encrypt INPUT's bytes into a cipher text.");
+    encrypt->add_option("--public", options->PublicFile, "Public key file")->required();
+    AddBits(*encrypt, *options, "Key size; defaults to the key's own");
+    AddInputOutput(*encrypt, *options);
+    encrypt->callback([options, &Io, &Status] { Status = RunCipher(TDirection::Encrypt, *options, Io); });
+
+    CLI::App* decrypt = rsa->add_subcommand("decrypt", "Decrypt INPUT's cipher text into its bytes.");
+    decrypt->add_option("--private", options->PrivateFile, "Private key file")->required();
+    AddBits(*decrypt, *options, "Key size; defaults to the key's own");
+    AddInputOutput(*decrypt, *options);
+    decrypt->callback([options, &Io, &Status] { Status = RunCipher(TDirection::Decrypt, *options, Io); });
+}
