@@ -1,8 +1,10 @@
-// Dialogs.cpp: the real message boxes and file dialogs.
+// Dialogs.cpp: the real message boxes, file dialogs and font dialog.
 #include "Dialogs.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 
 namespace {
@@ -27,6 +29,19 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(Options.DefaultExt);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+
+    bool ChooseFont(QWidget* Parent, QFont& Font) override
+    {
+        // The dialog lists point sizes; a font sized in pixels is offered at its equivalent.
+        QFont initial = Font;
+        if (initial.pointSizeF() <= 0)
+            initial.setPointSizeF(QFontInfo(Font).pointSizeF());
+        bool confirmed = false;
+        const QFont chosen = QFontDialog::getFont(&confirmed, initial, Parent);
+        if (confirmed)
+            Font = chosen;
+        return confirmed;
     }
 };
 

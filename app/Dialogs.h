@@ -1,8 +1,10 @@
 #pragma once
-// The one door to message boxes and file dialogs. Windows never call QMessageBox or QFileDialog
-// themselves, so tests can install a scripted double that records messages and answers dialogs.
+// The one door to message boxes, file dialogs and the font dialog. Windows never call QMessageBox,
+// QFileDialog or QFontDialog themselves, so tests can install a scripted double that records
+// messages and answers dialogs.
 #include <QString>
 
+class QFont;
 class QWidget;
 
 struct TFileDialogOptions
@@ -22,6 +24,8 @@ public:
     // The chosen name, or an empty string when the dialog was cancelled.
     virtual QString OpenFileName(QWidget* Parent, const TFileDialogOptions& Options) = 0;
     virtual QString SaveFileName(QWidget* Parent, const TFileDialogOptions& Options) = 0;
+    // The font dialog, opened on Font; true, with Font replaced by the choice, when the user confirms.
+    virtual bool ChooseFont(QWidget* Parent, QFont& Font) = 0;
 };
 
 namespace Dialogs {

@@ -1,7 +1,8 @@
 #pragma once
-// A stand-in for the real dialogs: records every message and answers file dialogs from a script.
+// A stand-in for the real dialogs: records every message and answers file and font dialogs from a script.
 #include "Dialogs.h"
 
+#include <QFont>
 #include <QStringList>
 
 class ScriptedDialogs final : public IDialogs
@@ -15,10 +16,22 @@ public:
     const QStringList& Messages() const { return m_messages; }
     QString LastMessage() const { return m_messages.value(m_messages.size() - 1); }
     const QList<TFileDialogOptions>& FileDialogs() const { return m_fileDialogs; }
+    // The next font dialog confirms Font; with none scripted it is cancelled.
+    void SetNextFont(const QFont& Font) { m_fonts << Font; }
+    // The fonts the font dialogs were opened on.
+    const QList<QFont>& OfferedFonts() const { return m_offeredFonts; }
 
     void ShowMessage(QWidget*, const QString& Text) override { m_messages << Text; }
     QString OpenFileName(QWidget*, const TFileDialogOptions& Options) override { return Answer(Options); }
     QString SaveFileName(QWidget*, const TFileDialogOptions& Options) override { return Answer(Options); }
+    bool ChooseFont(QWidget*, QFont& Font) override
+    {
+        m_offeredFonts << Font;
+        if (m_fonts.isEmpty())
+            return false;
+        Font = m_fonts.takeFirst();
+        return true;
+    }
 
 private:
     QString Answer(const TFileDialogOptions& Options)
@@ -29,4 +42,5 @@ private:
 
     QStringList m_messages, m_fileNames;
     QList<TFileDialogOptions> m_fileDialogs;
+    QList<QFont> m_fonts, m_offeredFonts;
 };
