@@ -2,6 +2,7 @@
 // Widgets hold Unicode; the engines take Windows-1251 bytes. Every window converts through these.
 #include "Cp1251.h"
 
+#include <QFile>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -15,4 +16,10 @@ inline std::string ToCp1251(const QString& Text)
 inline QString FromCp1251(std::string_view Bytes)
 {
     return QString::fromStdString(Cp1251ToUtf8(Bytes));
+}
+
+// File names are not converted to Windows-1251: they stay the platform's own (UTF-8) paths.
+inline std::string ToFileSystemName(const QString& Name)
+{
+    return QFile::encodeName(Name).toStdString();
 }

@@ -1,0 +1,313 @@
+// TRSAForm.cpp: the RSA window's handlers. They move texts between the memos, the files and RSA1.
+#include "TRSAForm.h"
+
+#include "BusyCursor.h"
+#include "DefaultHandler.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "MemoText.h"
+#include "QtText.h"
+#include "StoredSetting.h"
+#include "SystemRandom.h"
+#include "WholeFile.h"
+#include "ui_TRSAForm.h"
+
+#include <QApplication>
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr TEnumName<TKeyBits> kKeyBitsNames[] = {{"kb0512", kb0512}, {"kb1024", kb1024}, {"kb2048", kb2048}};
+constexpr TEnumName<TSymKeyLength> kSymKeyLengthNames[] = {{"sk64", sk64}, {"sk128", sk128}, {"sk192", sk192}, {"sk256", sk256}};
+
+const QString kNotChosen = QStringLiteral("Ви не вибрали файл!");
+
+TFileDialogOptions TextFileDialog()
+{
+    return {QString(), QStringLiteral("Блокнот (*.txt);;Все файлы (*)"), QStringLiteral("txt"), QString()};
+}
+
+} // namespace
+
+TRSAForm::TRSAForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_ui(std::make_unique<Ui::TRSAForm>())
+{
+    m_ui->setupUi(this);
+    ApplyStoredFontPixelSize(this);
+    PlaceMenuAboveClientArea();
+    ApplyStoredSettings();
+    RSA1.OnKeepAlive = [] { QApplication::processEvents(); };
+    ConnectHandlers();
+    FormCreate();
+}
+
+TRSAForm::~TRSAForm() = default;
+
+void TRSAForm::ApplyStoredSettings()
+{
+    RSA1.SetKeyBits(StoredSetting(*this, "RSA1.KeyBits", kKeyBitsNames));
+    RSA1.SetStatus(property("RSA1.Status").toString().toStdString());
+    RSA1.SetSymKeyLength(StoredSetting(*this, "RSA1.SymKeyLength", kSymKeyLengthNames));
+}
+
+void TRSAForm::PlaceMenuAboveClientArea()
+{
+    // The control positions are client-area positions, below the menu bar; the window keeps its size.
+    layout()->setMenuBar(m_ui->MainMenu1);
+    // Menus keep the desktop's menu font, as their drop-down lists do; the form's font is for its controls.
+    m_ui->MainMenu1->setFont(QApplication::font(m_ui->MainMenu1));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate(); // sized now, so that it can be placed before its first showing
+}
+
+void TRSAForm::ConnectHandlers()
+{
+    connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TRSAForm::Button1Click));
+    connect(m_ui->DoIt, &QPushButton::clicked, this, Guarded(this, &TRSAForm::DoItClick));
+    connect(m_ui->PublicK, &QPlainTextEdit::textChanged, this, Guarded(this, &TRSAForm::PublicKChange));
+    connect(m_ui->PrivateK, &QPlainTextEdit::textChanged, this, Guarded(this, &TRSAForm::PrivateKChange));
+    const std::pair<QAction*, void (TRSAForm::*)()> items[] = {
+        {m_ui->N7, &TRSAForm::N7Click},
+        {m_ui->N8, &TRSAForm::N8Click},
+        {m_ui->PublicKey2, &TRSAForm::PublicKey2Click},
+        {m_ui->PrivateKey2, &TRSAForm::PrivateKey2Click},
+        {m_ui->N3, &TRSAForm::N3Click},
+        {m_ui->N2, &TRSAForm::N2Click},
+        {m_ui->PublicKey1, &TRSAForm::PublicKey1Click},
+        {m_ui->PrivateKey1, &TRSAForm::PrivateKey1Click},
+        {m_ui->N6, &TRSAForm::N6Click},
+        {m_ui->N10, &TRSAForm::N10Click},
+        {m_ui->N11, &TRSAForm::N11Click},
+        {m_ui->N12, &TRSAForm::N12Click},
+        {m_ui->N5121, &TRSAForm::N5121Click},
+        {m_ui->N10241, &TRSAForm::N10241Click},
+        {m_ui->N20481, &TRSAForm::N20481Click},
+        {m_ui->N16, &TRSAForm::N16Click},
+        {m_ui->N17, &TRSAForm::N17Click},
+    };
+    for (const auto& [item, handler] : items)
+        connect(item, &QAction::triggered, this, Guarded(this, handler));
+}
+
+void TRSAForm::FormCreate()
+{
+    m_ui->DoIt->setEnabled(false);
+    m_ui->Decrypt->setEnabled(false);
+    m_ui->N11->setEnabled(false);
+    m_ui->N10->setEnabled(false);
+    m_ui->Encrypt->setEnabled(false);
+}
+
+void TRSAForm::Button1Click()
+{
+    if (m_generating)
+        return; // a second press, delivered while the first one keeps the window alive
+    const QScopedValueRollback generating(m_generating, true);
+    const TBusyCursor busy;
+    // The seeds decide the primes, so they come from the system's cryptographic source: the
+    // component's own generator is seeded from the clock and would make keys guessable.
+    const std::size_t seedBytes = static_cast<std::size_t>(RSA1.KeyDigits()) * sizeof(TDigit);
+    SystemRandomBytes(Seed1.data(), seedBytes);
+    SystemRandomBytes(Seed2.data(), seedBytes);
+    RSA1.GenerateKeys(Seed1, Seed2);
+    SetMemoBytes(m_ui->PrivateK, RSA1.PrivateKey());
+    SetMemoBytes(m_ui->PublicK, RSA1.PublicKey());
+}
+
+void TRSAForm::DoItClick()
+{
+    // The key is read from its memo on every run, so edits to the key memos count at once.
+    if (m_ui->Encrypt->isChecked()) {
+        if (IsEmpty(m_ui->From1))
+            m_ui->To1->clear();
+        else
+            EncryptFrom1();
+    } else {
+        if (IsEmpty(m_ui->To1))
+            m_ui->From1->clear();
+        else
+            DecryptTo1();
+    }
+}
+
+void TRSAForm::EncryptFrom1()
+{
+    const std::string plain = MemoBytes(m_ui->From1);
+    RSA1.SetPublicKey(MemoBytes(m_ui->PublicK));
+    std::string cipher;
+    RSA1.EncryptText(plain, cipher);
+    SetMemoBytes(m_ui->To1, cipher);
+}
+
+void TRSAForm::DecryptTo1()
+{
+    RSA1.SetPrivateKey(MemoBytes(m_ui->PrivateK));
+    const std::string cipher = MemoBytes(m_ui->To1);
+    std::string plain;
+    RSA1.DecryptText(cipher, plain);
+    SetMemoBytes(m_ui->From1, plain);
+}
+
+void TRSAForm::PublicKChange()
+{
+    KeyMemoChange(m_ui->PublicK, m_ui->Encrypt, m_ui->N10, m_ui->PrivateK);
+}
+
+void TRSAForm::PrivateKChange()
+{
+    KeyMemoChange(m_ui->PrivateK, m_ui->Decrypt, m_ui->N11, m_ui->PublicK);
+}
+
+// A key memo with text enables its direction; DoIt goes off only when both key memos are empty.
+void TRSAForm::KeyMemoChange(const QPlainTextEdit* Memo, QAbstractButton* Direction, QAction* Item,
+                             const QPlainTextEdit* OtherMemo)
+{
+    const bool hasKey = !IsEmpty(Memo);
+    Direction->setEnabled(hasKey);
+    Item->setEnabled(hasKey);
+    if (hasKey)
+        m_ui->DoIt->setEnabled(true);
+    else if (IsEmpty(OtherMemo))
+        m_ui->DoIt->setEnabled(false);
+}
+
+// The menu runs its direction even on an empty text.
+void TRSAForm::N10Click()
+{
+    EncryptFrom1();
+    m_ui->Encrypt->setChecked(true);
+}
+
+void TRSAForm::N11Click()
+{
+    DecryptTo1();
+    m_ui->Decrypt->setChecked(true);
+}
+
+void TRSAForm::N12Click()
+{
+    for (QPlainTextEdit* memo : {m_ui->PublicK, m_ui->PrivateK, m_ui->From1, m_ui->To1})
+        memo->clear();
+    m_ui->Encrypt->setEnabled(false);
+    m_ui->Decrypt->setEnabled(false);
+    m_ui->DoIt->setEnabled(false);
+    m_ui->N10->setEnabled(false);
+    m_ui->N11->setEnabled(false);
+}
+
+void TRSAForm::N5121Click()
+{
+    ChooseKeyBits(kb0512);
+}
+
+void TRSAForm::N10241Click()
+{
+    ChooseKeyBits(kb1024);
+}
+
+void TRSAForm::N20481Click()
+{
+    ChooseKeyBits(kb2048);
+}
+
+// The memos keep their keys: a key of another size then fails to load with RSA1's length message.
+void TRSAForm::ChooseKeyBits(TKeyBits Value)
+{
+    // RSA1 reads the key size all through a generation, and a change meanwhile gives a pair that
+    // does not work: the size being generated stays chosen until the keys are done.
+    if (m_generating)
+        Value = RSA1.KeyBits();
+    m_ui->N10241->setChecked(Value == kb1024);
+    m_ui->N20481->setChecked(Value == kb2048);
+    m_ui->N5121->setChecked(Value == kb0512);
+    RSA1.SetKeyBits(Value);
+}
+
+void TRSAForm::N16Click()
+{
+    // The item's check mark has already flipped: it now says whether the text memos wrap.
+    const bool wrap = m_ui->N16->isChecked();
+    for (QPlainTextEdit* memo : {m_ui->From1, m_ui->To1}) {
+        memo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    }
+}
+
+void TRSAForm::N17Click()
+{
+    QFont font = m_ui->From1->font();
+    if (!Dialogs::Current().ChooseFont(this, font))
+        return;
+    m_ui->From1->setFont(font);
+    m_ui->To1->setFont(font);
+}
+
+void TRSAForm::N6Click()
+{
+    close();
+}
+
+void TRSAForm::N7Click()
+{
+    LoadMemo(m_ui->From1);
+}
+
+void TRSAForm::N8Click()
+{
+    LoadMemo(m_ui->To1);
+}
+
+void TRSAForm::PublicKey2Click()
+{
+    LoadMemo(m_ui->PublicK);
+}
+
+void TRSAForm::PrivateKey2Click()
+{
+    LoadMemo(m_ui->PrivateK);
+}
+
+void TRSAForm::N3Click()
+{
+    SaveMemo(m_ui->From1, QStringLiteral("Ви не зберегли файл!"));
+}
+
+void TRSAForm::N2Click()
+{
+    SaveMemo(m_ui->To1, QStringLiteral("Ви не зберигли файл!"));
+}
+
+void TRSAForm::PublicKey1Click()
+{
+    SaveMemo(m_ui->PublicK, QStringLiteral("Вы не зберегли файл!"));
+}
+
+void TRSAForm::PrivateKey1Click()
+{
+    SaveMemo(m_ui->PrivateK, QStringLiteral("Вы не зберегли файл!"));
+}
+
+// The file holds the memo's text exactly: no header, no line break added at the end.
+void TRSAForm::LoadMemo(QPlainTextEdit* Memo)
+{
+    const QString name = Dialogs::Current().OpenFileName(this, TextFileDialog());
+    if (name.isEmpty()) {
+        Dialogs::ShowMessage(this, kNotChosen);
+        return;
+    }
+    SetMemoBytes(Memo, ReadWholeFile(ToFileSystemName(name)));
+}
+
+void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage)
+{
+    const QString name = Dialogs::Current().SaveFileName(this, TextFileDialog());
+    if (name.isEmpty()) {
+        Dialogs::ShowMessage(this, CancelledMessage);
+        return;
+    }
+    // Converted before the file is opened: a text that cannot be written leaves the file untouched.
+    const std::string bytes = MemoBytes(Memo);
+    WriteWholeFile(ToFileSystemName(name), bytes);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The RSA window: generates a key pair, encrypts texts with the public key and decrypts them with
+// the private key, and loads and saves texts and keys as files. RSA1 does all the cryptography.
+#include "RSA.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAbstractButton;
+class QAction;
+class QPlainTextEdit;
+
+namespace Ui {
+class TRSAForm;
+}
+
+class TRSAForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TRSAForm(QWidget* parent = nullptr);
+    ~TRSAForm() override;
+
+private slots:
+    void Button1Click();
+    void DoItClick();
+    void PublicKChange();
+    void PrivateKChange();
+    void N10Click();
+    void N11Click();
+    void N12Click();
+    void N5121Click();
+    void N10241Click();
+    void N20481Click();
+    void N16Click();
+    void N17Click();
+    void N6Click();
+    void N7Click();
+    void N8Click();
+    void PublicKey2Click();
+    void PrivateKey2Click();
+    void N3Click();
+    void N2Click();
+    void PublicKey1Click();
+    void PrivateKey1Click();
+
+private:
+    void ApplyStoredSettings();
+    void PlaceMenuAboveClientArea();
+    void ConnectHandlers();
+    void FormCreate();
+
+    void KeyMemoChange(const QPlainTextEdit* Memo, QAbstractButton* Direction, QAction* Item,
+                       const QPlainTextEdit* OtherMemo);
+    void EncryptFrom1();
+    void DecryptTo1();
+    void ChooseKeyBits(TKeyBits Value);
+    void LoadMemo(QPlainTextEdit* Memo);
+    void SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage);
+
+    std::unique_ptr<Ui::TRSAForm> m_ui;
+    TRSA RSA1;
+    TBigNumber Seed1{};
+    TBigNumber Seed2{};
+    bool m_generating = false;
+};
