@@ -4,7 +4,9 @@
 #include "DefaultHandler.h"
 #include "PasswordGenerator.h"
 #include "QtText.h"
+#include "TRSAForm.h"
 #include "WindowPlacement.h"
+#include "Windows.h"
 #include "ui_TIndex.h"
 
 TIndex::TIndex(QWidget* parent)
@@ -16,6 +18,7 @@ TIndex::TIndex(QWidget* parent)
     setFixedSize(size());
     CentreOnScreen(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TIndex::Button1Click));
+    connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TIndex::Button4Click));
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
 }
 
@@ -31,6 +34,12 @@ void TIndex::Button1Click()
                          m_ui->Special->isChecked(), ToCp1251(m_ui->SpecialStr->text()),
                          static_cast<std::int8_t>(m_ui->Count->value()), SystemDraw);
     m_ui->Pass->setText(FromCp1251(password));
+}
+
+void TIndex::Button4Click()
+{
+    CentreOver(RSAForm, this);
+    RSAForm->exec();
 }
 
 void TIndex::SpecialStrChange()

@@ -16,6 +16,7 @@ public:
 
 private slots:
     void Button1Click();
+    void Button4Click();
     void SpecialStrChange();
 
 private:

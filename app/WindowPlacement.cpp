@@ -14,3 +14,16 @@ void CentreOnScreen(QWidget* Window)
     frame.moveCenter(screen->availableGeometry().center());
     Window->move(frame.topLeft());
 }
+
+void CentreOver(QWidget* Window, const QWidget* Owner)
+{
+    QRect frame = Window->frameGeometry();
+    frame.moveCenter(Owner->frameGeometry().center());
+    if (const QScreen* screen = Owner->screen()) {
+        // An owner near the edge must not push the window's title bar out of reach.
+        const QRect available = screen->availableGeometry();
+        frame.moveLeft(qMax(available.left(), qMin(frame.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(qMax(available.top(), qMin(frame.top(), available.bottom() - frame.height() + 1)));
+    }
+    Window->move(frame.topLeft());
+}

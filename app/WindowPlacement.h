@@ -4,3 +4,5 @@ class QWidget;
 
 // Moves Window so that its frame is centred on the screen it is on (the primary screen before it is shown).
 void CentreOnScreen(QWidget* Window);
+// Moves Window so that its frame is centred over Owner's frame, kept on Owner's screen where it fits.
+void CentreOver(QWidget* Window, const QWidget* Owner);

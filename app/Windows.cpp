@@ -3,17 +3,33 @@
 
 #include "Fonts.h"
 #include "TIndex.h"
+#include "TRSAForm.h"
 
 TIndex* Index = nullptr;
+TRSAForm* RSAForm = nullptr;
 
+// Creation handlers run in this order, so a new window goes in its place in the list.
 TWindowSet::TWindowSet()
 {
     InstallFontSubstitutes();
-    Index = new TIndex;
+    Create(Index);
+    Create(RSAForm);
 }
 
 TWindowSet::~TWindowSet()
 {
-    delete Index;
-    Index = nullptr;
+    while (!m_destroyers.empty()) {
+        m_destroyers.back()();
+        m_destroyers.pop_back();
+    }
+}
+
+template <class Form>
+void TWindowSet::Create(Form*& Global)
+{
+    Global = new Form;
+    m_destroyers.push_back([&Global] {
+        delete Global;
+        Global = nullptr;
+    });
 }

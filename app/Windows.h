@@ -1,8 +1,13 @@
 #pragma once
 // The windows the program creates once at start-up; each lives until the program ends.
+#include <functional>
+#include <vector>
+
 class TIndex;
+class TRSAForm;
 
 extern TIndex* Index;
+extern TRSAForm* RSAForm;
 
 // Creates every window hidden, in start-up order, and destroys them in reverse order when it goes.
 class TWindowSet
@@ -12,4 +17,10 @@ public:
     ~TWindowSet();
     TWindowSet(const TWindowSet&) = delete;
     TWindowSet& operator=(const TWindowSet&) = delete;
+
+private:
+    template <class Form>
+    void Create(Form*& Global);
+
+    std::vector<std::function<void()>> m_destroyers; // in creation order
 };

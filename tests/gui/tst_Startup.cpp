@@ -1,5 +1,6 @@
 // Start-up: every window exists, only the main window shows.
 #include "TIndex.h"
+#include "TRSAForm.h"
 #include "Windows.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ private slots:
             return n;
         };
         QCOMPARE(visible(), 1);
+        QVERIFY(RSAForm && !RSAForm->isVisible());
+        QCOMPARE(RSAForm->windowTitle(), QString("RSAForm"));
         QCOMPARE(Index->windowTitle(), QString("Vexilock"));
         QCOMPARE(Index->size(), QSize(353, 349));
     }

@@ -2,11 +2,14 @@
 #include "PasswordGenerator.h"
 #include "ScriptedDialogs.h"
 #include "TIndex.h"
+#include "TRSAForm.h"
+#include "Windows.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 class tst_TIndex : public QObject
@@ -108,6 +111,30 @@ private slots:
         Control<QLineEdit>(form, "SpecialStr")->setText("中");
         QCOMPARE(Generate(form), QString("before"));
         QCOMPARE(dialogs.LastMessage(), QString("The character '中' (U+4E2D) has no Windows-1251 code"));
+    }
+
+    void rsaButtonOpensTheRsaWindowModallyOverTheMainWindow()
+    {
+        TWindowSet windows;
+        Index->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Index));
+        QWidget* modal = nullptr;
+        QPoint offset;
+        QTimer closer; // a local timer: it cannot fire after this test has returned
+        connect(&closer, &QTimer::timeout, [&] {
+            modal = QApplication::activeModalWidget();
+            if (!modal)
+                return; // not open yet: look again at the next tick
+            closer.stop();
+            offset = modal->frameGeometry().center() - Index->frameGeometry().center();
+            modal->close();
+        });
+        closer.start(10);
+        QTest::mouseClick(Control<QPushButton>(*Index, "Button4"), Qt::LeftButton);
+        QCOMPARE(modal, static_cast<QWidget*>(RSAForm));
+        QVERIFY(!RSAForm->isVisible());
+        // The frame of a window never shown is not known yet, so its margins may shift the centre a little.
+        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
     }
 };
 
