@@ -1,15 +1,17 @@
 // RsaCommand.cpp: `vexilock-cli rsa keygen | encrypt | decrypt`.
 #include "Cli.h"
 
+#include "CommandLineFiles.h"
 #include "Files.h"
 #include "KeyText.h"
 #include "RSA.h"
 #include "SystemRandom.h"
-#include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -22,12 +24,20 @@ struct TRsaOptions
 
 enum class TDirection { Encrypt, Decrypt };
 
-// Private key files are created readable by their owner only.
-constexpr unsigned kPrivateFileMode = 0600;
-
 TKeyBits KeyBitsOf(int Bits)
 {
     return Bits == 2048 ? kb2048 : Bits == 1024 ? kb1024 : kb0512;
+}
+
+// A new private key file is created readable by its owner only; an existing one keeps its
+// permissions. A failure here shows when the file is written.
+void CreateForOwnerOnly(const std::string& Name)
+{
+    if (Name == "-")
+        return;
+    const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
@@ -45,8 +55,9 @@ int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
     WipeBytes(seed1.data(), 0, sizeof seed1);
     WipeBytes(seed2.data(), 0, sizeof seed2);
     // As the window saves them: the bare text, no line break.
-    WriteWholeFile(Options.PublicFile, rsa.PublicKey(), Io.Out);
-    WriteWholeFile(Options.PrivateFile, rsa.PrivateKey(), Io.Out, kPrivateFileMode);
+    WriteNamedFile(Options.PublicFile, rsa.PublicKey(), Io.Out);
+    CreateForOwnerOnly(Options.PrivateFile);
+    WriteNamedFile(Options.PrivateFile, rsa.PrivateKey(), Io.Out);
     return kExitOk;
 }
 
@@ -62,7 +73,7 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     if (keyFile == "-" && Options.Input == "-")
         throw TUsageError("standard input cannot hold both the key and INPUT");
 
-    const std::string key = DropTrailingLineBreak(ReadWholeFile(keyFile, Io.In));
+    const std::string key = DropTrailingLineBreak(ReadNamedFile(keyFile, Io.In));
     TRSA rsa;
     // A key of no known size still goes to the component, which says what is wrong with it.
     const std::optional<TKeyBits> keySize = encrypt ? PublicKeyBits(key) : PrivateKeyBits(key);
@@ -72,13 +83,13 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     else
         rsa.SetPrivateKey(key);
 
-    const std::string input = ReadWholeFile(Options.Input, Io.In);
+    const std::string input = ReadNamedFile(Options.Input, Io.In);
     std::string output;
     if (encrypt)
         rsa.EncryptText(input, output);
     else
         rsa.DecryptText(input, output);
-    WriteWholeFile(Options.Output, output, Io.Out);
+    WriteNamedFile(Options.Output, output, Io.Out);
     return kExitOk;
 }
 

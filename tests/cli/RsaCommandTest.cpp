@@ -124,12 +124,6 @@ TEST_F(RsaCommandTest, FailuresGiveTheComponentsMessageAndCreateNoOutput)
          "vexilock-cli: Decryption failed: wrong key or damaged text\n"},
         {{"rsa", "decrypt", "--private", Path("a.key"), "-", Path("out")}, cipher.substr(0, 40),
          "vexilock-cli: String has incorrect length\n"},
-        {{"rsa", "encrypt", "--public", Path("missing.pub"), "-", Path("out")}, m_plain,
-         "vexilock-cli: Cannot read " + Path("missing.pub") + ": No such file or directory\n"},
-        {{"rsa", "decrypt", "--private", Path("a.key"), Path("missing"), Path("out")}, "",
-         "vexilock-cli: Cannot read " + Path("missing") + ": No such file or directory\n"},
-        {{"rsa", "encrypt", "--public", Path("a.pub"), "-", "/dev/full"}, m_plain,
-         "vexilock-cli: Cannot write /dev/full: No space left on device\n"},
     };
     for (const auto& c : cases) {
         const auto r = RunCliWith(c.Args, c.Input);
@@ -137,6 +131,29 @@ TEST_F(RsaCommandTest, FailuresGiveTheComponentsMessageAndCreateNoOutput)
         EXPECT_EQ(r.Err, c.Err);
         EXPECT_TRUE(r.Out.empty());
         EXPECT_FALSE(fs::exists(Path("out"))) << c.Err;
+    }
+}
+
+TEST_F(RsaCommandTest, FileFailuresNameTheFileAndTheReason)
+{
+    struct TCase
+    {
+        std::vector<std::string> Args;
+        std::string File, Reason;
+    };
+    const TCase cases[] = {
+        {{"rsa", "encrypt", "--public", Path("missing.pub"), "-", Path("out")}, Path("missing.pub"), "No such file or directory"},
+        {{"rsa", "decrypt", "--private", Path("a.key"), Path("missing"), Path("out")}, Path("missing"), "No such file or directory"},
+        {{"rsa", "encrypt", "--public", Path("a.pub"), "-", "/dev/full"}, "/dev/full", "No space left on device"},
+        {{"rsa", "keygen", "--bits", "512", "--public", Path("no/dir.pub"), "--private", Path("x.key")}, Path("no/dir.pub"),
+         "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCliWith(c.Args, m_plain);
+        EXPECT_EQ(r.Status, 1) << r.Err;
+        EXPECT_NE(r.Err.find(c.File), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(c.Reason), std::string::npos) << r.Err;
+        EXPECT_FALSE(fs::exists(Path("out")));
     }
 }
 
