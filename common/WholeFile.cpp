@@ -1,4 +1,4 @@
-// WholeFile.cpp: stdio with every result checked; errno carries the reason into the message.
+// WholeFile.cpp: stdio over POSIX descriptors, every result checked; errno carries the reason into the message.
 #include "WholeFile.h"
 
 #include "Exception.h"
@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -33,11 +35,18 @@ std::string ReadWholeFile(const std::string& Name)
     return bytes;
 }
 
-void WriteWholeFile(const std::string& Name, std::string_view Bytes)
+void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAccess Access)
 {
-    std::FILE* file = std::fopen(Name.c_str(), "wb");
-    if (!file)
+    const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                          Access == TNewFileAccess::OwnerOnly ? 0600 : 0666);
+    if (fd < 0)
         Fail("Cannot create file", Name, errno);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        Fail("Cannot create file", Name, error);
+    }
     const bool written = std::fwrite(Bytes.data(), 1, Bytes.size(), file) == Bytes.size();
     const int writeError = errno;
     // fclose flushes the buffer: a full disk often shows only here.

@@ -7,6 +7,9 @@
 // The file's whole content, byte for byte.
 std::string ReadWholeFile(const std::string& Name);
 
+enum class TNewFileAccess { Everyone, OwnerOnly };
+
 // Creates or truncates Name and writes Bytes, nothing added. Every write and the close are checked:
-// a full disk is reported, not hidden by buffering.
-void WriteWholeFile(const std::string& Name, std::string_view Bytes);
+// a full disk is reported, not hidden by buffering. A file created here is readable as Access says
+// (within the umask); an existing file keeps its permissions.
+void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAccess Access = TNewFileAccess::Everyone);

@@ -48,7 +48,7 @@ TRSAForm::~TRSAForm() = default;
 void TRSAForm::ApplyStoredSettings()
 {
     RSA1.SetKeyBits(StoredSetting(*this, "RSA1.KeyBits", kKeyBitsNames));
-    RSA1.SetStatus(property("RSA1.Status").toString().toStdString());
+    RSA1.SetStatus(ToCp1251(property("RSA1.Status").toString()));
     RSA1.SetSymKeyLength(StoredSetting(*this, "RSA1.SymKeyLength", kSymKeyLengthNames));
 }
 
@@ -284,9 +284,10 @@ void TRSAForm::PublicKey1Click()
     SaveMemo(m_ui->PublicK, QStringLiteral("Вы не зберегли файл!"));
 }
 
+// A private key saved to a new file is readable by its owner only, as vexilock-cli writes it.
 void TRSAForm::PrivateKey1Click()
 {
-    SaveMemo(m_ui->PrivateK, QStringLiteral("Вы не зберегли файл!"));
+    SaveMemo(m_ui->PrivateK, QStringLiteral("Вы не зберегли файл!"), TNewFileAccess::OwnerOnly);
 }
 
 // The file holds the memo's text exactly: no header, no line break added at the end.
@@ -300,7 +301,7 @@ void TRSAForm::LoadMemo(QPlainTextEdit* Memo)
     SetMemoBytes(Memo, ReadWholeFile(ToFileSystemName(name)));
 }
 
-void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage)
+void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage, TNewFileAccess Access)
 {
     const QString name = Dialogs::Current().SaveFileName(this, TextFileDialog());
     if (name.isEmpty()) {
@@ -309,5 +310,5 @@ void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMess
     }
     // Converted before the file is opened: a text that cannot be written leaves the file untouched.
     const std::string bytes = MemoBytes(Memo);
-    WriteWholeFile(ToFileSystemName(name), bytes);
+    WriteWholeFile(ToFileSystemName(name), bytes, Access);
 }

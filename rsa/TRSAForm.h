@@ -2,6 +2,7 @@
 // The RSA window: generates a key pair, encrypts texts with the public key and decrypts them with
 // the private key, and loads and saves texts and keys as files. RSA1 does all the cryptography.
 #include "RSA.h"
+#include "WholeFile.h"
 
 #include <QDialog>
 #include <memory>
@@ -56,7 +57,9 @@ private:
     void DecryptTo1();
     void ChooseKeyBits(TKeyBits Value);
     void LoadMemo(QPlainTextEdit* Memo);
-    void SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage);
+    // Access applies to a file that the save creates.
+    void SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage,
+                  TNewFileAccess Access = TNewFileAccess::Everyone);
 
     std::unique_ptr<Ui::TRSAForm> m_ui;
     TRSA RSA1;

@@ -436,6 +436,7 @@ private slots:
         Item(form, "PublicKey1")->trigger();
         Item(form, "PrivateKey1")->trigger();
         QCOMPARE(FileBytes(Path("PublicKey1.txt")), m_publicKey.toLatin1());
+        QCOMPARE(QFile::permissions(Path("PrivateKey1.txt")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
         Item(form, "N12")->trigger();
         for (const char* item : {"PublicKey1", "PrivateKey1"})
             dialogs.SetNextFileName(Path(QString(item) + ".txt"));

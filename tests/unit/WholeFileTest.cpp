@@ -54,6 +54,19 @@ TEST_F(WholeFileTest, WritingTruncatesAndEmptyStaysEmpty)
     EXPECT_EQ(ReadWholeFile(Path("t.txt")), "");
 }
 
+TEST_F(WholeFileTest, OwnerOnlyFilesAreCreatedForTheirOwner)
+{
+    WriteWholeFile(Path("private.txt"), "secret", TNewFileAccess::OwnerOnly);
+    EXPECT_EQ(fs::status(Path("private.txt")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadWholeFile(Path("private.txt")), "secret");
+    // An existing file keeps what its owner gave it.
+    WriteWholeFile(Path("shared.txt"), "");
+    fs::permissions(Path("shared.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteWholeFile(Path("shared.txt"), "secret", TNewFileAccess::OwnerOnly);
+    EXPECT_EQ(fs::status(Path("shared.txt")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(WholeFileTest, ReadFailuresNameTheFileAndTheReason)
 {
     EXPECT_EQ(FailureOf([&] { ReadWholeFile(Path("missing.txt")); }),
