@@ -10,7 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev
     fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
-    libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev
+    libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev openssl
 )
 
 usage() { echo "usage: ./build.sh deps | build | run | test | bench  [--sanitize]" >&2; exit 2; }

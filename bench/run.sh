@@ -6,3 +6,4 @@ for b in "$dir"/bin/bench_*; do
     echo "== $(basename "$b")"
     "$b" --benchmark_min_time=0.2
 done
+"$(dirname "$0")/rsa_compare.sh" "$dir"
