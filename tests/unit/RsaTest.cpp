@@ -165,6 +165,11 @@ const TBadKey kBadKeys[] = {
      TRaised::InvalidKey, "Private key has incorrect length"},
 };
 
+void PrintTo(const TBadKey& Bad, std::ostream* Out)
+{
+    *Out << Bad.Name;
+}
+
 class RsaBadKeyTest : public ::testing::TestWithParam<TBadKey>
 {
 };
@@ -240,6 +245,11 @@ const TBadCipher kBadCiphers[] = {
      },
      "Decryption failed: wrong key or damaged text", "Decryption failed: wrong key or damaged text"},
 };
+
+void PrintTo(const TBadCipher& Bad, std::ostream* Out)
+{
+    *Out << Bad.Name;
+}
 
 class RsaBadCipherTest : public ::testing::TestWithParam<TBadCipher>
 {
