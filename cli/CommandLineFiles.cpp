@@ -2,7 +2,6 @@
 #include "CommandLineFiles.h"
 
 #include "Exception.h"
-#include "WholeFile.h"
 
 #include <istream>
 #include <iterator>
@@ -18,10 +17,10 @@ std::string ReadNamedFile(const std::string& Name, std::istream& In)
     return bytes;
 }
 
-void WriteNamedFile(const std::string& Name, std::string_view Bytes, std::ostream& Out)
+void WriteNamedFile(const std::string& Name, std::string_view Bytes, std::ostream& Out, TNewFileAccess Access)
 {
     if (Name != "-")
-        return WriteWholeFile(Name, Bytes);
+        return WriteWholeFile(Name, Bytes, Access);
     Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     Out.flush();
     if (!Out)

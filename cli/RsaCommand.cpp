@@ -8,10 +8,8 @@
 #include "SystemRandom.h"
 
 #include <CLI/CLI.hpp>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -27,17 +25,6 @@ enum class TDirection { Encrypt, Decrypt };
 TKeyBits KeyBitsOf(int Bits)
 {
     return Bits == 2048 ? kb2048 : Bits == 1024 ? kb1024 : kb0512;
-}
-
-// A new private key file is created readable by its owner only; an existing one keeps its
-// permissions. A failure here shows when the file is written.
-void CreateForOwnerOnly(const std::string& Name)
-{
-    if (Name == "-")
-        return;
-    const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
 }
 
 int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
@@ -56,8 +43,7 @@ int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
     WipeBytes(seed2.data(), 0, sizeof seed2);
     // As the window saves them: the bare text, no line break.
     WriteNamedFile(Options.PublicFile, rsa.PublicKey(), Io.Out);
-    CreateForOwnerOnly(Options.PrivateFile);
-    WriteNamedFile(Options.PrivateFile, rsa.PrivateKey(), Io.Out);
+    WriteNamedFile(Options.PrivateFile, rsa.PrivateKey(), Io.Out, TNewFileAccess::OwnerOnly);
     return kExitOk;
 }
 
