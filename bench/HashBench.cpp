@@ -1,0 +1,76 @@
+// Throughput of every hash algorithm on 64 KiB buffers, beside OpenSSL's EVP digests in the same
+// run. bench/run.sh runs this program twice: as is, and with OpenSSL's CPU extensions switched off.
+#include "HashAlgorithms.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+const std::string& Buffer()
+{
+    static const std::string buffer = [] {
+        std::string b(kBufferSize, '\0');
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<char>(i * 131 + 7);
+        return b;
+    }();
+    return buffer;
+}
+
+void Ours(benchmark::State& state, const THashAlgorithm* algorithm)
+{
+    const std::string_view buffer = Buffer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(algorithm->Digest({buffer}));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+}
+
+void OpenSsl(benchmark::State& state, const char* name)
+{
+    EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    if (!md) {
+        state.SkipWithError("OpenSSL has no such digest");
+        return;
+    }
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    for (auto _ : state) {
+        EVP_DigestInit_ex(ctx, md, nullptr);
+        EVP_DigestUpdate(ctx, Buffer().data(), kBufferSize);
+        EVP_DigestFinal_ex(ctx, out, &length);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+    EVP_MD_CTX_free(ctx);
+    EVP_MD_free(md);
+}
+
+// OpenSSL's names for the algorithms it shares with us.
+constexpr std::pair<std::string_view, const char*> kOpenSslNames[] = {
+    {"HASH_MD4", "MD4"},       {"HASH_MD5", "MD5"},       {"HASH_SHA1", "SHA1"},
+    {"HASH_SHA256", "SHA256"}, {"HASH_SHA384", "SHA384"}, {"HASH_SHA512", "SHA512"},
+    {"HASH_RIPEMD160", "RIPEMD160"},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    OSSL_PROVIDER_load(nullptr, "legacy"); // MD4 lives there
+    OSSL_PROVIDER_load(nullptr, "default");
+    for (const auto& algorithm : HashAlgorithms()) {
+        benchmark::RegisterBenchmark(("ours/" + std::string(algorithm.Name)).c_str(), Ours, &algorithm);
+        for (const auto& [ours, theirs] : kOpenSslNames)
+            if (ours == algorithm.Name)
+                benchmark::RegisterBenchmark(("openssl/" + std::string(algorithm.Name)).c_str(), OpenSsl, theirs);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
