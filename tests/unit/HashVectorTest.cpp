@@ -78,10 +78,12 @@ TEST(HashVectors, EveryVectorWholeByteWiseAndSplit)
                 bytes.push_back(message.substr(i, 1));
             EXPECT_EQ(algorithm->Digest(bytes), v.Out) << where << " (byte by byte)";
         }
-        if (message.size() < 200)
-            for (std::size_t cut = 0; cut <= message.size(); ++cut)
+        if (message.size() < 200) {
+            for (std::size_t cut = 0; cut <= message.size(); ++cut) {
                 EXPECT_EQ(algorithm->Digest({message.substr(0, cut), message.substr(cut)}), v.Out)
                     << where << " (split at " << cut << ")";
+            }
+        }
     }
 }
 
