@@ -1,16 +1,49 @@
 // One row per algorithm: init, the pieces through update, final.
 #include "HashAlgorithms.h"
+#include "Adler.h"
+#include "CRC.h"
+#include "MD.h"
 
 #include <algorithm>
+
+namespace {
+
+// Feeds the pieces through one state block of an algorithm with the usual init, update and final.
+template <class TState, void (*Init)(TState&), void (*Update)(TState&, const std::uint8_t*, std::uint32_t),
+          void (*Final)(TState&, std::string&)>
+std::string DigestOf(const TPieces& pieces)
+{
+    TState s;
+    Init(s);
+    for (auto p : pieces)
+        Update(s, Bytes(p), static_cast<std::uint32_t>(p.size()));
+    std::string d;
+    Final(s, d);
+    return d;
+}
+
+template <TMDTransform Transform>
+void MDUpdateWith(TMDState& s, const std::uint8_t* b, std::uint32_t n)
+{
+    MDUpdate(s, b, n, Transform);
+}
+template <TMDTransform Transform>
+void MDFinalWith(TMDState& s, std::string& d)
+{
+    MDFinal(s, Transform, d);
+}
+
+} // namespace
 
 const std::vector<THashAlgorithm>& HashAlgorithms()
 {
     static const std::vector<THashAlgorithm> algorithms = {
-        // Rows are added here as the algorithm units land, e.g.
-        // {"HASH_MD5", 32, [](const TPieces& pieces) {
-        //      TMDState s; MDInit(s);
-        //      for (auto p : pieces) MDUpdate(s, Bytes(p), static_cast<std::uint32_t>(p.size()), MD5Transform);
-        //      std::string d; MDFinal(s, MD5Transform, d); return d; }},
+        {"HASH_MD2", 32, DigestOf<TMD2State, MD2Init, MD2Update, MD2Final>},
+        {"HASH_MD4", 32, DigestOf<TMDState, MDInit, MDUpdateWith<MD4Transform>, MDFinalWith<MD4Transform>>},
+        {"HASH_MD5", 32, DigestOf<TMDState, MDInit, MDUpdateWith<MD5Transform>, MDFinalWith<MD5Transform>>},
+        {"HASH_CRC32", 8, DigestOf<std::uint32_t, CRC32Init, CRC32Update, CRC32Final>},
+        {"HASH_CRC32B", 8, DigestOf<std::uint32_t, CRC32Init, CRC32bUpdate, CRC32Final>},
+        {"HASH_ADLER32", 8, DigestOf<std::uint32_t, Adler32Init, Adler32Update, Adler32Final>},
     };
     return algorithms;
 }

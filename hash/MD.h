@@ -1,0 +1,34 @@
+#pragma once
+// MD2, MD4 and MD5 message digests (RFC 1319, RFC 1320, RFC 1321). Digests are 32 lowercase
+// hexadecimal characters.
+#include <cstdint>
+#include <string>
+
+struct TMD2State
+{
+    std::uint8_t X[48]; // digest state, block being collected, work area
+    std::uint8_t C[16]; // running checksum
+    std::uint8_t Index; // bytes of the current block collected so far
+    std::uint8_t L;     // last checksum byte written
+};
+
+void MD2Init(TMD2State& State);
+void MD2Update(TMD2State& State, const std::uint8_t* Buffer, std::uint32_t Length);
+void MD2Final(TMD2State& State, std::string& Digest);
+
+// MD4 and MD5 share this state; the byte position in Buffer is (Count[0] >> 3) % 64.
+struct TMDState
+{
+    std::uint32_t ABCD[4];
+    std::uint32_t Count[2]; // message length in bits, low word first
+    std::uint8_t Buffer[64];
+};
+
+// One compression of a 64-byte block into ABCD.
+using TMDTransform = void (*)(std::uint32_t* ABCD, const std::uint8_t* Block);
+void MD4Transform(std::uint32_t* ABCD, const std::uint8_t* Block);
+void MD5Transform(std::uint32_t* ABCD, const std::uint8_t* Block);
+
+void MDInit(TMDState& State);
+void MDUpdate(TMDState& State, const std::uint8_t* Buffer, std::uint32_t Length, TMDTransform Transform);
+void MDFinal(TMDState& State, TMDTransform Transform, std::string& Digest);
