@@ -3,6 +3,7 @@
 #include "Adler.h"
 #include "CRC.h"
 #include "MD.h"
+#include "RIPEMD.h"
 
 #include <algorithm>
 
@@ -35,6 +36,24 @@ void MDFinalWith(TMDState& s, std::string& d)
 
 } // namespace
 
+namespace {
+
+std::string RipemdDigest(const TPieces& pieces, std::uint16_t selector)
+{
+    TRIPEMDState s;
+    if (selector == 160)
+        RMD160Init(s);
+    else
+        RMD128Init(s);
+    for (auto p : pieces)
+        RMDUpdate(s, Bytes(p), static_cast<std::uint32_t>(p.size()), selector);
+    std::string d;
+    RMDFinal(s, selector, d);
+    return d;
+}
+
+} // namespace
+
 const std::vector<THashAlgorithm>& HashAlgorithms()
 {
     static const std::vector<THashAlgorithm> algorithms = {
@@ -44,6 +63,8 @@ const std::vector<THashAlgorithm>& HashAlgorithms()
         {"HASH_CRC32", 8, DigestOf<std::uint32_t, CRC32Init, CRC32Update, CRC32Final>},
         {"HASH_CRC32B", 8, DigestOf<std::uint32_t, CRC32Init, CRC32bUpdate, CRC32Final>},
         {"HASH_ADLER32", 8, DigestOf<std::uint32_t, Adler32Init, Adler32Update, Adler32Final>},
+        {"HASH_RIPEMD128", 32, [](const TPieces& pieces) { return RipemdDigest(pieces, 128); }},
+        {"HASH_RIPEMD160", 40, [](const TPieces& pieces) { return RipemdDigest(pieces, 160); }},
     };
     return algorithms;
 }

@@ -1,0 +1,24 @@
+#pragma once
+// RIPEMD-128 and RIPEMD-160 (ISO/IEC 10118-3), sharing one state block, update and final.
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct TRIPEMDState
+{
+    std::array<std::uint32_t, 5> MDbuf; // RIPEMD-128 uses the first four words
+    std::uint64_t Length;               // message bytes compressed so far; 64 bits, so files past 4 GiB hash right
+    std::uint32_t Index;                // bytes waiting in Buffer, 0 to 63
+    std::array<std::uint8_t, 64> Buffer;
+};
+
+void RMD128Init(TRIPEMDState& State);
+void RMD160Init(TRIPEMDState& State);
+// Selector 160 selects RIPEMD-160, any other value RIPEMD-128; Update and Final take the same one.
+void RMDUpdate(TRIPEMDState& State, const std::uint8_t* Buffer, std::uint32_t Length, std::uint16_t Selector);
+// 32 (RIPEMD-128) or 40 (RIPEMD-160) lowercase hexadecimal characters, bytes in the standard's order.
+void RMDFinal(TRIPEMDState& State, std::uint16_t Selector, std::string& Digest);
+
+// One block of 16 little-endian message words into the chaining words.
+void RMD128Compress(std::array<std::uint32_t, 5>& MDbuf, const std::array<std::uint32_t, 16>& X);
+void RMD160Compress(std::array<std::uint32_t, 5>& MDbuf, const std::array<std::uint32_t, 16>& X);
