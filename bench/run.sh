@@ -6,4 +6,8 @@ for b in "$dir"/bin/bench_*; do
     echo "== $(basename "$b")"
     "$b" --benchmark_min_time=0.2
 done
+# OpenSSL picks SHA extensions, AVX2, AVX or SSSE3 code by the CPU; the capability mask 0:0 leaves
+# it its plain x86-64 code, the speed to hold our portable C++ against.
+echo "== bench_hash, OpenSSL without CPU extensions (OPENSSL_ia32cap=0:0), its rows only"
+OPENSSL_ia32cap=0:0 "$dir/bin/bench_hash" --benchmark_min_time=0.2 --benchmark_filter='^openssl/'
 "$(dirname "$0")/rsa_compare.sh" "$dir"
