@@ -4,6 +4,7 @@
 #include "CRC.h"
 #include "MD.h"
 #include "RIPEMD.h"
+#include "SHA.h"
 
 #include <algorithm>
 
@@ -54,6 +55,36 @@ std::string RipemdDigest(const TPieces& pieces, std::uint16_t selector)
 
 } // namespace
 
+namespace {
+
+// SHA-1 and SHA-256 share a state block and pick the compression by selector; so do SHA-384 and
+// SHA-512 for the digest length.
+template <void (*Init)(TSHAState&), std::uint16_t Selector>
+std::string ShaDigest(const TPieces& pieces)
+{
+    TSHAState s;
+    Init(s);
+    for (auto p : pieces)
+        SHAUpdate(s, Bytes(p), Selector, p.size());
+    std::string d;
+    SHAFinal(s, Selector, d);
+    return d;
+}
+
+template <void (*Init)(TSHA512State&), std::uint16_t Selector>
+std::string Sha512Digest(const TPieces& pieces)
+{
+    TSHA512State s;
+    Init(s);
+    for (auto p : pieces)
+        SHA512Update(s, Bytes(p), p.size());
+    std::string d;
+    SHA512Final(s, Selector, d);
+    return d;
+}
+
+} // namespace
+
 const std::vector<THashAlgorithm>& HashAlgorithms()
 {
     static const std::vector<THashAlgorithm> algorithms = {
@@ -63,6 +94,10 @@ const std::vector<THashAlgorithm>& HashAlgorithms()
         {"HASH_CRC32", 8, DigestOf<std::uint32_t, CRC32Init, CRC32Update, CRC32Final>},
         {"HASH_CRC32B", 8, DigestOf<std::uint32_t, CRC32Init, CRC32bUpdate, CRC32Final>},
         {"HASH_ADLER32", 8, DigestOf<std::uint32_t, Adler32Init, Adler32Update, Adler32Final>},
+        {"HASH_SHA1", 40, ShaDigest<SHA1Init, 1>},
+        {"HASH_SHA256", 64, ShaDigest<SHA256Init, 256>},
+        {"HASH_SHA384", 96, Sha512Digest<SHA384Init, 384>},
+        {"HASH_SHA512", 128, Sha512Digest<SHA512Init, 512>},
         {"HASH_RIPEMD128", 32, [](const TPieces& pieces) { return RipemdDigest(pieces, 128); }},
         {"HASH_RIPEMD160", 40, [](const TPieces& pieces) { return RipemdDigest(pieces, 160); }},
     };
