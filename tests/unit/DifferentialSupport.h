@@ -43,10 +43,24 @@ inline std::string ToHex(const unsigned char* bytes, std::size_t count)
 
 // The digest of OpenSSL's algorithm Name ("MD5"), or "" when OpenSSL lacks it. MD4 lives in the
 // legacy provider, and loading one provider by hand stops the default one loading by itself.
+// The providers are unloaded at exit, before OpenSSL's own clean-up runs, or LeakSanitizer
+// reports them.
+struct TOpenSslProviders
+{
+    OSSL_PROVIDER* Legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    OSSL_PROVIDER* Default = OSSL_PROVIDER_load(nullptr, "default");
+    ~TOpenSslProviders()
+    {
+        for (OSSL_PROVIDER* provider : {Default, Legacy})
+            if (provider)
+                OSSL_PROVIDER_unload(provider);
+    }
+};
+
 inline std::string OpenSslDigest(const char* Name, std::string_view message)
 {
-    static const bool providersLoaded = OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
-    EVP_MD* md = providersLoaded ? EVP_MD_fetch(nullptr, Name, nullptr) : nullptr;
+    static const TOpenSslProviders providers;
+    EVP_MD* md = providers.Legacy && providers.Default ? EVP_MD_fetch(nullptr, Name, nullptr) : nullptr;
     if (!md)
         return "";
     unsigned char out[EVP_MAX_MD_SIZE];
