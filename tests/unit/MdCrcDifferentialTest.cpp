@@ -105,6 +105,22 @@ TEST_P(MdCrcDifferential, MegabyteMessagesWholeAndInPieces)
         Check(rng, size, 100'000);
 }
 
+// Pieces of one size throughout, so that every piece but the last ends at the same offset of a block.
+TEST_P(MdCrcDifferential, PiecesOfOneSize)
+{
+    const THashAlgorithm* ours = FindHashAlgorithm(GetParam().Name);
+    ASSERT_NE(ours, nullptr);
+    std::mt19937 rng(65);
+    const std::string message = RandomMessage(rng, 1000);
+    const std::string expected = GetParam().Expected(message);
+    for (const std::size_t size : {1, 63, 64, 65}) {
+        TPieces pieces;
+        for (std::size_t at = 0; at < message.size(); at += size)
+            pieces.push_back(std::string_view(message).substr(at, size));
+        EXPECT_EQ(ours->Digest(pieces), expected) << "pieces of " << size;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, MdCrcDifferential, ::testing::ValuesIn(kOracles),
                          [](const auto& info) { return std::string(info.param.Name); });
 
