@@ -55,11 +55,13 @@ std::string Bzip2Crc(std::string_view m)
 }
 std::string ZlibCrc(std::string_view m)
 {
-    return CrcDigest(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(m.data()), static_cast<uInt>(m.size()))));
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(m.data()), static_cast<uInt>(m.size()));
+    return CrcDigest(static_cast<std::uint32_t>(crc));
 }
 std::string ZlibAdler(std::string_view m)
 {
-    return Hex8(static_cast<std::uint32_t>(adler32(1, reinterpret_cast<const Bytef*>(m.data()), static_cast<uInt>(m.size()))));
+    const auto adler = adler32(1, reinterpret_cast<const Bytef*>(m.data()), static_cast<uInt>(m.size()));
+    return Hex8(static_cast<std::uint32_t>(adler));
 }
 
 struct TOracle
@@ -157,11 +159,12 @@ TEST(MdBitCount, CarriesIntoTheHighWordAndWritesBoth)
 {
     std::mt19937 rng(64);
     const std::string message = RandomMessage(rng, 300);
+    const auto md4 = OpenSslAfter<MD4_CTX, MD4_Init, MD4_Update, MD4_Final>;
+    const auto md5 = OpenSslAfter<MD5_CTX, MD5_Init, MD5_Update, MD5_Final>;
+    // The second start stays below the carry; the others cross it or start high already.
     for (const std::uint64_t skippedBits : {0xFFFFFE00ull, 0xFFFFF000ull, (5ull << 32) + 0xFFFFFC00ull, 7ull << 61}) {
-        EXPECT_EQ(OursAfter(skippedBits, message, MD4Transform), (OpenSslAfter<MD4_CTX, MD4_Init, MD4_Update, MD4_Final>(skippedBits, message)))
-            << skippedBits << " bits skipped";
-        EXPECT_EQ(OursAfter(skippedBits, message, MD5Transform), (OpenSslAfter<MD5_CTX, MD5_Init, MD5_Update, MD5_Final>(skippedBits, message)))
-            << skippedBits << " bits skipped";
+        EXPECT_EQ(OursAfter(skippedBits, message, MD4Transform), md4(skippedBits, message)) << skippedBits << " bits";
+        EXPECT_EQ(OursAfter(skippedBits, message, MD5Transform), md5(skippedBits, message)) << skippedBits << " bits";
     }
 }
 
