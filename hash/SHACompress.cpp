@@ -162,9 +162,13 @@ template <class Rules, int Round, class TWord = typename Rules::TWord>
 [[gnu::always_inline]] inline void SHA2Step(TWord a, TWord b, TWord c, TWord& d, TWord e, TWord f, TWord g, TWord& h,
                                             TRing<TWord>& W, const std::uint8_t* Block)
 {
-    h += Rules::Sigma1(e) + (g ^ (e & (f ^ g))) + Rules::K[Round] + SHA2Word<Rules, Round>(W, Block);
+    // Terms that are ready early go first. Maj is written so that its a ^ b is the next step's b ^ c.
+    h += Rules::K[Round] + SHA2Word<Rules, Round>(W, Block);
+    h += g ^ (e & (f ^ g));
+    h += Rules::Sigma1(e);
     d += h;
-    h += Rules::Sigma0(a) + ((a & b) | (c & (a | b)));
+    h += ((a ^ b) & (b ^ c)) ^ b;
+    h += Rules::Sigma0(a);
 }
 
 // Eight steps bring the names back to where they started.
