@@ -158,7 +158,7 @@ void RMD160Init(TRIPEMDState& State)
 
 void RMDUpdate(TRIPEMDState& State, const std::uint8_t* Buffer, std::uint32_t Length, std::uint16_t Selector)
 {
-    if (Length == 0)
+    if (Length == 0) // Buffer may then be null, which memcpy must not see
         return;
     const TCompress compress = Compression(Selector);
     // Complete a block begun by an earlier call; whole blocks are then read straight from Buffer,
