@@ -35,10 +35,6 @@ void MDFinalWith(TMDState& s, std::string& d)
     MDFinal(s, Transform, d);
 }
 
-} // namespace
-
-namespace {
-
 std::string RipemdDigest(const TPieces& pieces, std::uint16_t selector)
 {
     TRIPEMDState s;
@@ -52,10 +48,6 @@ std::string RipemdDigest(const TPieces& pieces, std::uint16_t selector)
     RMDFinal(s, selector, d);
     return d;
 }
-
-} // namespace
-
-namespace {
 
 // SHA-1 and SHA-256 share a state block and pick the compression by selector; so do SHA-384 and
 // SHA-512 for the digest length.
