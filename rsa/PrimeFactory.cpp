@@ -76,7 +76,8 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
     SetDigit(one, 1);
     SetDigit(window, kWindow);
     std::array<bool, kWindow> marked;
-    auto nextKeepAlive = std::chrono::steady_clock::now() + m_keepAliveInterval;
+    // The first candidate calls at once: a window gets its repaint as the search begins, however short.
+    auto nextKeepAlive = std::chrono::steady_clock::now();
     const auto keepAlive = [&] {
         if (!m_keepAlive)
             return;

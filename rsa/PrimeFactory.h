@@ -12,8 +12,8 @@
 class TPrimeFactory
 {
 public:
-    // KeepAlive, when given, is called between candidates of FindPrime once Interval has passed
-    // since the search began or since its last call, so a window can repaint during a long search.
+    // KeepAlive, when given, is called before the first candidate of FindPrime and then between
+    // candidates once Interval has passed since its last call, so a window can repaint during a long search.
     // It changes neither the result nor the draws.
     explicit TPrimeFactory(std::function<void()> KeepAlive = {},
                            std::chrono::steady_clock::duration Interval = std::chrono::milliseconds(50));
