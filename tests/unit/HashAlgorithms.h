@@ -13,6 +13,8 @@ struct THashAlgorithm
     std::string_view Name; // "HASH_MD5"
     std::size_t DigestChars;
     std::string (*Digest)(const TPieces& Pieces);
+    // HAVAL and Tiger: the digest with a given number of passes (Digest uses 3, as a fresh context does).
+    std::string (*DigestWithPasses)(const TPieces& Pieces, int Passes) = nullptr;
 };
 
 // Every algorithm built so far; a vector section naming another type fails the run.

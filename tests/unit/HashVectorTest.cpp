@@ -14,6 +14,7 @@ struct TVector
     std::string Message;
     std::string Out;
     int Line = 0;
+    int Passes = 0; // 0: the algorithm's own default
 };
 
 std::string FromHex(const std::string& hex)
@@ -25,7 +26,8 @@ std::string FromHex(const std::string& hex)
 }
 
 // Format: "[SECTION]" lines; then per vector "Msg = text" (the rest of the line, may be empty) or
-// "In = hex", an optional "Repeat = N" (the message N times), and "Out = digest". '#' starts a comment line.
+// "In = hex", an optional "Repeat = N" (the message N times), an optional "Passes = N" (HAVAL, Tiger),
+// and "Out = digest". '#' starts a comment line.
 std::vector<TVector> LoadVectors(const std::string& path)
 {
     std::ifstream file(path);
@@ -33,6 +35,7 @@ std::vector<TVector> LoadVectors(const std::string& path)
     std::vector<TVector> vectors;
     std::string line, section, message;
     long repeat = 1;
+    int passes = 0;
     for (int number = 1; std::getline(file, line); ++number) {
         if (line.empty() || line[0] == '#')
             continue;
@@ -49,12 +52,15 @@ std::vector<TVector> LoadVectors(const std::string& path)
             message = FromHex(value);
         else if (key == "Repeat")
             repeat = std::stol(value);
+        else if (key == "Passes")
+            passes = std::stoi(value);
         else if (key == "Out") {
             std::string whole;
             for (long i = 0; i < repeat; ++i)
                 whole += message;
-            vectors.push_back({section, whole, value, number});
+            vectors.push_back({section, whole, value, number, passes});
             repeat = 1;
+            passes = 0;
         } else
             ADD_FAILURE() << path << ":" << number << ": unknown key " << key;
     }
@@ -69,18 +75,22 @@ TEST(HashVectors, EveryVectorWholeByteWiseAndSplit)
         const std::string where = std::string("hash.vec:") + std::to_string(v.Line);
         const THashAlgorithm* algorithm = FindHashAlgorithm(v.Section);
         ASSERT_NE(algorithm, nullptr) << where << ": no algorithm " << v.Section;
+        ASSERT_TRUE(v.Passes == 0 || algorithm->DigestWithPasses) << where << ": " << v.Section << " takes no passes";
+        const auto digest = [&](const TPieces& pieces) {
+            return v.Passes == 0 ? algorithm->Digest(pieces) : algorithm->DigestWithPasses(pieces, v.Passes);
+        };
         const std::string_view message = v.Message;
-        EXPECT_EQ(algorithm->Digest({message}), v.Out) << where;
+        EXPECT_EQ(digest({message}), v.Out) << where;
         EXPECT_EQ(v.Out.size(), algorithm->DigestChars) << where;
         if (message.size() <= 4096) {
             TPieces bytes;
             for (std::size_t i = 0; i < message.size(); ++i)
                 bytes.push_back(message.substr(i, 1));
-            EXPECT_EQ(algorithm->Digest(bytes), v.Out) << where << " (byte by byte)";
+            EXPECT_EQ(digest(bytes), v.Out) << where << " (byte by byte)";
         }
         if (message.size() < 200) {
             for (std::size_t cut = 0; cut <= message.size(); ++cut) {
-                EXPECT_EQ(algorithm->Digest({message.substr(0, cut), message.substr(cut)}), v.Out)
+                EXPECT_EQ(digest({message.substr(0, cut), message.substr(cut)}), v.Out)
                     << where << " (split at " << cut << ")";
             }
         }
