@@ -1,0 +1,245 @@
+// Gost.cpp: the GOST R 34.11-94 hash (test parameter set), with GOST 28147-89 as its block cipher.
+#include "Gost.h"
+
+#include "CryptoUtils.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The S-boxes k1 to k8 of the test parameter set; entry j of a row is the output for input nibble j.
+// k1 substitutes the least significant nibble of the round input, k8 the most significant.
+// clang-format off
+constexpr std::uint8_t kSBoxes[8][16] = {
+    { 4, 10,  9,  2, 13,  8,  0, 14,  6, 11,  1, 12,  7, 15,  5,  3},
+    {14, 11,  4, 12,  6, 13, 15, 10,  2,  3,  8,  1,  0,  7,  5,  9},
+    { 5,  8,  1, 13, 10,  3,  4,  2, 14, 15, 12,  7,  6,  0,  9, 11},
+    { 7, 13, 10,  1,  0,  8,  9, 15, 14,  4,  6, 12, 11,  2,  5,  3},
+    { 6, 12,  7,  1,  5, 15, 13,  8,  4, 10,  9, 14,  0,  3, 11,  2},
+    { 4, 11, 10,  0,  7,  2,  1, 13,  3,  6,  8,  5,  9, 12, 15, 14},
+    {13, 11,  4,  1,  3, 15,  5,  9,  0, 10, 14,  7,  6,  8,  2, 12},
+    { 1, 15, 13,  0,  5,  7, 10,  4,  9,  2,  3, 14,  6, 11,  8, 12},
+};
+// clang-format on
+
+// The substitution and the rotation by 11 of the round function are linear in the byte positions,
+// so each byte p of the round input has a table: both its nibbles substituted (k(2p+1) low,
+// k(2p+2) high), put back at bit 8p and rotated as a whole word.
+using TByteTables = std::array<std::array<std::uint32_t, 256>, 4>;
+
+consteval TByteTables MakeByteTables()
+{
+    TByteTables tables{};
+    for (std::size_t p = 0; p < 4; ++p)
+        for (std::uint32_t x = 0; x < 256; ++x) {
+            const std::uint32_t pair = kSBoxes[2 * p][x & 15] | (kSBoxes[2 * p + 1][x >> 4] << 4);
+            tables[p][x] = std::rotl(pair << (8 * p), 11);
+        }
+    return tables;
+}
+constexpr TByteTables kByteTables = MakeByteTables();
+
+inline std::uint32_t RoundFunction(std::uint32_t x)
+{
+    return kByteTables[0][x & 0xFF] ^ kByteTables[1][(x >> 8) & 0xFF] ^ kByteTables[2][(x >> 16) & 0xFF] ^
+           kByteTables[3][x >> 24];
+}
+
+// Round R of several independent encryptions at once, so that the processor overlaps their
+// lookups. Instead of exchanging the halves after each round, the halves take turns: even rounds
+// change N2, odd rounds N1. Keys K1 to K8 serve rounds 0 to 23 in order, K8 to K1 the last eight.
+template <std::size_t R, std::size_t... Lane>
+inline void EncryptRound(std::uint32_t* n1, std::uint32_t* n2, const TGostWords* keys, std::index_sequence<Lane...>)
+{
+    constexpr std::size_t k = R < 24 ? R % 8 : 7 - R % 8;
+    if constexpr (R % 2 == 0)
+        ((n2[Lane] ^= RoundFunction(n1[Lane] + keys[Lane][k])), ...);
+    else
+        ((n1[Lane] ^= RoundFunction(n2[Lane] + keys[Lane][k])), ...);
+}
+
+// 32 rounds. The last round leaves the halves unexchanged, so the halves end where the turns put
+// them: N1 in n2, N2 in n1; the caller reads them back crosswise.
+template <std::size_t Lanes, std::size_t... R>
+inline void EncryptLanes(std::uint32_t* n1, std::uint32_t* n2, const TGostWords* keys, std::index_sequence<R...>)
+{
+    (EncryptRound<R>(n1, n2, keys, std::make_index_sequence<Lanes>()), ...);
+}
+
+// A(Y) for Y = y4 || y3 || y2 || y1 of 64 bits each: (y1 ^ y2) || y4 || y3 || y2.
+TGostWords TransformA(const TGostWords& y)
+{
+    return {y[2], y[3], y[4], y[5], y[6], y[7], y[0] ^ y[2], y[1] ^ y[3]};
+}
+
+// P: byte i + 4k of the result is byte 8i + k of Y (i = 0..3, k = 0..7, byte 0 least significant).
+TGostWords TransformP(const TGostWords& y)
+{
+    TGostWords out{};
+    for (std::size_t k = 0; k < 8; ++k)
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::uint32_t byte = (y[2 * i + k / 4] >> (8 * (k % 4))) & 0xFF;
+            out[k] |= byte << (8 * i);
+        }
+    return out;
+}
+
+TGostWords Xor(const TGostWords& a, const TGostWords& b)
+{
+    TGostWords out;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = a[i] ^ b[i];
+    return out;
+}
+
+// The constant of the third key; those of the second and fourth are zero.
+constexpr TGostWords kC3 = {0xFF00FF00, 0xFF00FF00, 0x00FF00FF, 0x00FF00FF,
+                            0x00FFFF00, 0xFF0000FF, 0x000000FF, 0xFF00FFFF};
+
+std::array<TGostWords, 4> MakeKeys(const TGostWords& H, const TGostWords& M)
+{
+    std::array<TGostWords, 4> keys;
+    TGostWords u = H, v = M;
+    keys[0] = TransformP(Xor(u, v));
+    for (std::size_t j = 1; j < 4; ++j) {
+        u = TransformA(u);
+        if (j == 2)
+            u = Xor(u, kC3);
+        v = TransformA(TransformA(v));
+        keys[j] = TransformP(Xor(u, v));
+    }
+    return keys;
+}
+
+// psi shifts Y, as sixteen 16-bit words w0 (least significant) to w15, down by one word and puts
+// w0 ^ w1 ^ w2 ^ w3 ^ w12 ^ w15 on top. Run in a longer array, the words after the first 16 are
+// the new tops, and after n shifts the value is the 16 words from w[n] on.
+template <std::size_t N>
+void Psi(std::uint16_t* w)
+{
+    for (std::size_t t = 0; t < N; ++t)
+        w[t + 16] = w[t] ^ w[t + 1] ^ w[t + 2] ^ w[t + 3] ^ w[t + 12] ^ w[t + 15];
+}
+
+void XorInto(std::uint16_t* w, const TGostWords& x)
+{
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        w[2 * i] ^= static_cast<std::uint16_t>(x[i]);
+        w[2 * i + 1] ^= static_cast<std::uint16_t>(x[i] >> 16);
+    }
+}
+
+// psi^61(H ^ psi(M ^ psi^12(S))), all in one array of 16 + 12 + 1 + 61 words.
+TGostWords Shuffle(const TGostWords& H, const TGostWords& M, const TGostWords& S)
+{
+    std::uint16_t w[16 + 12 + 1 + 61] = {};
+    XorInto(w, S);
+    Psi<12>(w);
+    XorInto(w + 12, M);
+    Psi<1>(w + 12);
+    XorInto(w + 13, H);
+    Psi<61>(w + 13);
+    const std::uint16_t* y = w + 13 + 61;
+    TGostWords out;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = y[2 * i] | (std::uint32_t{y[2 * i + 1]} << 16);
+    return out;
+}
+
+std::uint32_t LoadLittleEndian32(const std::uint8_t* p)
+{
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = Swap32(word);
+    return word;
+}
+
+// Sum := Sum + x modulo 2^256, the carry passing from each word into the next.
+void Add(TGostWords& sum, const TGostWords& x)
+{
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        carry += std::uint64_t{sum[i]} + x[i];
+        sum[i] = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
+}
+
+} // namespace
+
+std::uint64_t GostEncrypt(const TGostWords& Key, std::uint64_t Block)
+{
+    std::uint32_t n1 = static_cast<std::uint32_t>(Block), n2 = static_cast<std::uint32_t>(Block >> 32);
+    EncryptLanes<1>(&n1, &n2, &Key, std::make_index_sequence<32>());
+    return (std::uint64_t{n1} << 32) | n2;
+}
+
+TGostWords GostStep(const TGostWords& H, const TGostWords& M)
+{
+    const std::array<TGostWords, 4> keys = MakeKeys(H, M);
+    // Each 64-bit quarter h1 to h4 of H under its own key, the four side by side.
+    std::uint32_t n1[4], n2[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        n1[i] = H[2 * i];
+        n2[i] = H[2 * i + 1];
+    }
+    EncryptLanes<4>(n1, n2, keys.data(), std::make_index_sequence<32>());
+    TGostWords S;
+    for (std::size_t i = 0; i < 4; ++i) {
+        S[2 * i] = n2[i];
+        S[2 * i + 1] = n1[i];
+    }
+    return Shuffle(H, M, S);
+}
+
+void GostInit(TGostState& State)
+{
+    State = TGostState{};
+}
+
+void GostProcessBlock(TGostState& State, const std::uint8_t* Block, std::uint32_t Bits)
+{
+    TGostWords M;
+    for (std::size_t i = 0; i < M.size(); ++i)
+        M[i] = LoadLittleEndian32(Block + 4 * i);
+    Add(State.Sum, M);
+    State.Hash = GostStep(State.Hash, M);
+    Add(State.Len, TGostWords{Bits});
+}
+
+void GostUpdate(TGostState& State, const std::uint8_t* Buffer, std::uint32_t Length)
+{
+    const std::uint32_t taken = std::min<std::uint32_t>(Length, 32 - State.Index);
+    if (taken > 0) // Buffer may be null when Length is 0, which memcpy must not see
+        std::memcpy(State.Buffer.data() + State.Index, Buffer, taken);
+    State.Index += taken;
+    if (State.Index < 32)
+        return;
+    GostProcessBlock(State, State.Buffer.data(), 256);
+    // Whole blocks straight from Buffer, but the block that ends the input waits in State.Buffer
+    // until more input or the final comes; when it is folded in does not change the digest.
+    // Counted as what remains, which cannot wrap as i + 32 could near 4 GiB.
+    std::uint32_t i = taken;
+    for (; Length - i > 32; i += 32)
+        GostProcessBlock(State, Buffer + i, 256);
+    State.Index = Length - i;
+    if (State.Index > 0)
+        std::memcpy(State.Buffer.data(), Buffer + i, State.Index);
+}
+
+void GostFinal(TGostState& State, std::string& Digest)
+{
+    if (State.Index > 0) {
+        std::fill(State.Buffer.begin() + State.Index, State.Buffer.end(), std::uint8_t{0});
+        GostProcessBlock(State, State.Buffer.data(), State.Index * 8);
+    }
+    State.Hash = GostStep(State.Hash, State.Len);
+    State.Hash = GostStep(State.Hash, State.Sum);
+    Digest.clear();
+    for (const std::uint32_t word : State.Hash)
+        AppendHex(Digest, 8, Swap32(word));
+}
