@@ -2,6 +2,7 @@
 #include "HashAlgorithms.h"
 #include "Adler.h"
 #include "CRC.h"
+#include "Gost.h"
 #include "MD.h"
 #include "RIPEMD.h"
 #include "SHA.h"
@@ -86,6 +87,7 @@ const std::vector<THashAlgorithm>& HashAlgorithms()
         {"HASH_CRC32", 8, DigestOf<std::uint32_t, CRC32Init, CRC32Update, CRC32Final>},
         {"HASH_CRC32B", 8, DigestOf<std::uint32_t, CRC32Init, CRC32bUpdate, CRC32Final>},
         {"HASH_ADLER32", 8, DigestOf<std::uint32_t, Adler32Init, Adler32Update, Adler32Final>},
+        {"HASH_GOST", 64, DigestOf<TGostState, GostInit, GostUpdate, GostFinal>},
         {"HASH_SHA1", 40, ShaDigest<SHA1Init, 1>},
         {"HASH_SHA256", 64, ShaDigest<SHA256Init, 256>},
         {"HASH_SHA384", 96, Sha512Digest<SHA384Init, 384>},
