@@ -75,16 +75,29 @@ TGostWords TransformA(const TGostWords& y)
     return {y[2], y[3], y[4], y[5], y[6], y[7], y[0] ^ y[2], y[1] ^ y[3]};
 }
 
-// P: byte i + 4k of the result is byte 8i + k of Y (i = 0..3, k = 0..7, byte 0 least significant).
+// P: byte i + 4k of the result is byte 8i + k of Y (i = 0..3, k = 0..7, byte 0 least significant),
+// a transpose of the 4 x 8 bytes of the quarters y1 to y4: word k of the result gathers byte k of
+// each quarter. Done as two rounds of interleaving, bytes of pairs of quarters and then 16-bit
+// halves of those, each round a few masks and shifts on 64 bits instead of 32 byte moves.
 TGostWords TransformP(const TGostWords& y)
 {
-    TGostWords out{};
-    for (std::size_t k = 0; k < 8; ++k)
-        for (std::size_t i = 0; i < 4; ++i) {
-            const std::uint32_t byte = (y[2 * i + k / 4] >> (8 * (k % 4))) & 0xFF;
-            out[k] |= byte << (8 * i);
-        }
-    return out;
+    std::uint64_t q[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        q[i] = y[2 * i] | (std::uint64_t{y[2 * i + 1]} << 32);
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FF, kEvenHalves = 0x0000FFFF0000FFFF;
+    // Bytes 0, 2, 4, 6 (even) and 1, 3, 5, 7 (odd) of q0 and q1 side by side, and of q2 and q3.
+    const std::uint64_t even01 = (q[0] & kEvenBytes) | ((q[1] & kEvenBytes) << 8);
+    const std::uint64_t odd01 = ((q[0] >> 8) & kEvenBytes) | (q[1] & ~kEvenBytes);
+    const std::uint64_t even23 = (q[2] & kEvenBytes) | ((q[3] & kEvenBytes) << 8);
+    const std::uint64_t odd23 = ((q[2] >> 8) & kEvenBytes) | (q[3] & ~kEvenBytes);
+    // Each 32 bits now hold one byte position of all four quarters: words k and k + 4 together.
+    const std::uint64_t w04 = (even01 & kEvenHalves) | ((even23 & kEvenHalves) << 16);
+    const std::uint64_t w26 = ((even01 >> 16) & kEvenHalves) | (even23 & ~kEvenHalves);
+    const std::uint64_t w15 = (odd01 & kEvenHalves) | ((odd23 & kEvenHalves) << 16);
+    const std::uint64_t w37 = ((odd01 >> 16) & kEvenHalves) | (odd23 & ~kEvenHalves);
+    const auto low = [](std::uint64_t x) { return static_cast<std::uint32_t>(x); };
+    const auto high = [](std::uint64_t x) { return static_cast<std::uint32_t>(x >> 32); };
+    return {low(w04), low(w15), low(w26), low(w37), high(w04), high(w15), high(w26), high(w37)};
 }
 
 TGostWords Xor(const TGostWords& a, const TGostWords& b)

@@ -3,6 +3,7 @@
 #include "Adler.h"
 #include "CRC.h"
 #include "Gost.h"
+#include "HAVAL.h"
 #include "MD.h"
 #include "RIPEMD.h"
 #include "SHA.h"
@@ -76,6 +77,26 @@ std::string Sha512Digest(const TPieces& pieces)
     return d;
 }
 
+// The five HAVAL types run one computation and differ in the output size the final step folds to.
+template <std::uint32_t Bits>
+std::string HavalDigestWithPasses(const TPieces& pieces, int passes)
+{
+    const auto p = static_cast<std::uint32_t>(passes);
+    THavalState s;
+    HavalInit(s);
+    for (auto piece : pieces)
+        HavalUpdate(s, Bytes(piece), static_cast<std::uint32_t>(piece.size()), p);
+    std::string d;
+    HavalFinal(s, p, Bits, d);
+    return d;
+}
+
+template <std::uint32_t Bits>
+std::string HavalDigest(const TPieces& pieces)
+{
+    return HavalDigestWithPasses<Bits>(pieces, 3);
+}
+
 } // namespace
 
 const std::vector<THashAlgorithm>& HashAlgorithms()
@@ -88,6 +109,11 @@ const std::vector<THashAlgorithm>& HashAlgorithms()
         {"HASH_CRC32B", 8, DigestOf<std::uint32_t, CRC32Init, CRC32bUpdate, CRC32Final>},
         {"HASH_ADLER32", 8, DigestOf<std::uint32_t, Adler32Init, Adler32Update, Adler32Final>},
         {"HASH_GOST", 64, DigestOf<TGostState, GostInit, GostUpdate, GostFinal>},
+        {"HASH_HAVAL128", 32, HavalDigest<128>, HavalDigestWithPasses<128>},
+        {"HASH_HAVAL160", 40, HavalDigest<160>, HavalDigestWithPasses<160>},
+        {"HASH_HAVAL192", 48, HavalDigest<192>, HavalDigestWithPasses<192>},
+        {"HASH_HAVAL224", 56, HavalDigest<224>, HavalDigestWithPasses<224>},
+        {"HASH_HAVAL256", 64, HavalDigest<256>, HavalDigestWithPasses<256>},
         {"HASH_SHA1", 40, ShaDigest<SHA1Init, 1>},
         {"HASH_SHA256", 64, ShaDigest<SHA256Init, 256>},
         {"HASH_SHA384", 96, Sha512Digest<SHA384Init, 384>},
