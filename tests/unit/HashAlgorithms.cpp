@@ -7,6 +7,7 @@
 #include "MD.h"
 #include "RIPEMD.h"
 #include "SHA.h"
+#include "Tiger.h"
 
 #include <algorithm>
 
@@ -77,6 +78,25 @@ std::string Sha512Digest(const TPieces& pieces)
     return d;
 }
 
+// The three Tiger types run one computation and differ in the bits the final step prints.
+template <std::uint16_t Bits>
+std::string TigerDigestWithPasses(const TPieces& pieces, int passes)
+{
+    TTigerState s;
+    TigerInit(s);
+    for (auto p : pieces)
+        TigerUpdate(s, Bytes(p), static_cast<std::uint32_t>(p.size()), passes);
+    std::string d;
+    TigerFinal(s, Bits, passes, d);
+    return d;
+}
+
+template <std::uint16_t Bits>
+std::string TigerDigest(const TPieces& pieces)
+{
+    return TigerDigestWithPasses<Bits>(pieces, 3);
+}
+
 // The five HAVAL types run one computation and differ in the output size the final step folds to.
 template <std::uint32_t Bits>
 std::string HavalDigestWithPasses(const TPieces& pieces, int passes)
@@ -120,6 +140,9 @@ const std::vector<THashAlgorithm>& HashAlgorithms()
         {"HASH_SHA512", 128, Sha512Digest<SHA512Init, 512>},
         {"HASH_RIPEMD128", 32, [](const TPieces& pieces) { return RipemdDigest(pieces, 128); }},
         {"HASH_RIPEMD160", 40, [](const TPieces& pieces) { return RipemdDigest(pieces, 160); }},
+        {"HASH_TIGER128", 32, TigerDigest<128>, TigerDigestWithPasses<128>},
+        {"HASH_TIGER160", 40, TigerDigest<160>, TigerDigestWithPasses<160>},
+        {"HASH_TIGER192", 48, TigerDigest<192>, TigerDigestWithPasses<192>},
     };
     return algorithms;
 }

@@ -1,0 +1,174 @@
+// Tiger.cpp: the Tiger hash (Anderson and Biham, 1996), first version, with a chosen number of passes.
+#include "Tiger.h"
+
+#include "CryptoUtils.h"
+#include "TigerTables.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <tuple>
+
+namespace {
+
+using TWords = std::array<std::uint64_t, 8>;
+
+constexpr const auto& t1 = kTigerSBoxes[0];
+constexpr const auto& t2 = kTigerSBoxes[1];
+constexpr const auto& t3 = kTigerSBoxes[2];
+constexpr const auto& t4 = kTigerSBoxes[3];
+
+// p ^ q, with both hidden from the compiler's reassociation, which would otherwise turn the xor
+// of two pairs of look-ups into one chain of three xors. The empty asm emits no instruction.
+inline std::uint64_t XorPairs(std::uint64_t p, std::uint64_t q)
+{
+#if defined(__GNUC__)
+    asm("" : "+r"(p), "+r"(q));
+#endif
+    return p ^ q;
+}
+
+// The even bytes of c take a away through t1 to t4, the odd ones add to b through t4 to t1. The
+// new a is the next round's c, so the path from one round to the next runs through its four
+// look-ups: they are combined as two pairs side by side. The bytes come from the two 32-bit
+// halves of c, which takes the compiler fewer shifts.
+template <std::uint64_t Multiplier>
+inline void Round(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t x)
+{
+    c ^= x;
+    const auto low = static_cast<std::uint32_t>(c), high = static_cast<std::uint32_t>(c >> 32);
+    a -= XorPairs(t1[low & 0xFF] ^ t2[(low >> 16) & 0xFF], t3[high & 0xFF] ^ t4[(high >> 16) & 0xFF]);
+    b += t4[(low >> 8) & 0xFF] ^ t3[low >> 24] ^ t2[(high >> 8) & 0xFF] ^ t1[high >> 24];
+    b *= Multiplier;
+}
+
+template <std::uint64_t Multiplier>
+inline void Pass(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, const TWords& x)
+{
+    Round<Multiplier>(a, b, c, x[0]);
+    Round<Multiplier>(b, c, a, x[1]);
+    Round<Multiplier>(c, a, b, x[2]);
+    Round<Multiplier>(a, b, c, x[3]);
+    Round<Multiplier>(b, c, a, x[4]);
+    Round<Multiplier>(c, a, b, x[5]);
+    Round<Multiplier>(a, b, c, x[6]);
+    Round<Multiplier>(b, c, a, x[7]);
+}
+
+// Mixes the message words between passes, so that each pass sees different ones.
+inline void KeySchedule(TWords& x)
+{
+    x[0] -= x[7] ^ 0xA5A5A5A5A5A5A5A5;
+    x[1] ^= x[0];
+    x[2] += x[1];
+    x[3] -= x[2] ^ (~x[1] << 19);
+    x[4] ^= x[3];
+    x[5] += x[4];
+    x[6] -= x[5] ^ (~x[4] >> 23);
+    x[7] ^= x[6];
+    x[0] += x[7];
+    x[1] -= x[0] ^ (~x[7] << 19);
+    x[2] ^= x[1];
+    x[3] += x[2];
+    x[4] -= x[3] ^ (~x[2] >> 23);
+    x[5] ^= x[4];
+    x[6] += x[5];
+    x[7] -= x[6] ^ 0x0123456789ABCDEF;
+}
+
+std::uint64_t LoadLittleEndian64(const std::uint8_t* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = Swap64(word);
+    return word;
+}
+
+} // namespace
+
+void TigerCompress(const std::uint8_t* Block, std::array<std::uint64_t, 3>& ABC, std::int32_t Passes)
+{
+    TWords x;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = LoadLittleEndian64(Block + 8 * i);
+    auto [a, b, c] = ABC;
+    // Multipliers 5, 7, then 9 for every later pass. Turning the values after each pass stands
+    // for the published renaming of a, b and c between passes: after three turns they are back.
+    const std::int32_t passes = std::max<std::int32_t>(Passes, 1);
+    for (std::int32_t i = 0; i < passes; ++i) {
+        if (i == 0) {
+            Pass<5>(a, b, c, x);
+        } else {
+            KeySchedule(x);
+            if (i == 1)
+                Pass<7>(a, b, c, x);
+            else
+                Pass<9>(a, b, c, x);
+        }
+        std::tie(a, b, c) = std::tuple(c, a, b);
+    }
+    ABC[0] ^= a;
+    ABC[1] = b - ABC[1];
+    ABC[2] += c;
+}
+
+void TigerInit(TTigerState& State)
+{
+    State = TTigerState{{0x0123456789ABCDEF, 0xFEDCBA9876543210, 0xF096A5B4C3B2E187}, 0, 0, {}};
+}
+
+void TigerUpdate(TTigerState& State, const std::uint8_t* Buffer, std::uint32_t Length, std::int32_t Passes)
+{
+    if (Length == 0) // Buffer may then be null, which memcpy must not see
+        return;
+    // Complete a block begun by an earlier call; whole blocks are then read straight from Buffer,
+    // which gives the digest that collecting every byte in State.Buffer would.
+    if (State.Index > 0) {
+        const std::uint32_t taken = std::min<std::uint32_t>(Length, 64 - State.Index);
+        std::memcpy(State.Buffer.data() + State.Index, Buffer, taken);
+        State.Index += taken;
+        Buffer += taken;
+        Length -= taken;
+        if (State.Index < 64)
+            return;
+        TigerCompress(State.Buffer.data(), State.ABC, Passes);
+        State.Count += 512;
+        State.Index = 0;
+    }
+    for (; Length >= 64; Buffer += 64, Length -= 64) {
+        TigerCompress(Buffer, State.ABC, Passes);
+        State.Count += 512;
+    }
+    std::memcpy(State.Buffer.data(), Buffer, Length);
+    State.Index = Length;
+}
+
+void TigerFinal(TTigerState& State, std::uint16_t Bits, std::int32_t Passes, std::string& Digest)
+{
+    State.Count += std::uint64_t{State.Index} * 8;
+    // 0x01, zeros, and the message length in bits as a little-endian 64-bit number in the last
+    // 8 bytes; that needs a block of its own when more than 55 bytes are waiting.
+    std::array<std::uint8_t, 64> block{};
+    std::memcpy(block.data(), State.Buffer.data(), State.Index);
+    block[State.Index] = 0x01;
+    if (State.Index > 55) {
+        TigerCompress(block.data(), State.ABC, Passes);
+        block.fill(0);
+    }
+    for (std::size_t i = 0; i < 8; ++i)
+        block[56 + i] = static_cast<std::uint8_t>(State.Count >> (8 * i));
+    TigerCompress(block.data(), State.ABC, Passes);
+
+    // Each word as one number, most significant digit first, as the algorithm's authors print it;
+    // the last word printed may be cut to its leading bytes.
+    std::size_t bytesLeft = std::min<std::size_t>(Bits / 8, 24);
+    Digest.clear();
+    for (const std::uint64_t word : State.ABC) {
+        const std::size_t bytes = std::min<std::size_t>(bytesLeft, 8);
+        if (bytes == 0)
+            break;
+        AppendHex(Digest, static_cast<int>(2 * bytes), word >> (64 - 8 * bytes));
+        bytesLeft -= bytes;
+    }
+}
