@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -14,7 +15,7 @@ struct TVector
     std::string Message;
     std::string Out;
     int Line = 0;
-    int Passes = 0; // 0: the algorithm's own default
+    std::optional<int> Passes; // absent: the algorithm's own default; 0 is a value of its own
 };
 
 std::string FromHex(const std::string& hex)
@@ -35,7 +36,7 @@ std::vector<TVector> LoadVectors(const std::string& path)
     std::vector<TVector> vectors;
     std::string line, section, message;
     long repeat = 1;
-    int passes = 0;
+    std::optional<int> passes;
     for (int number = 1; std::getline(file, line); ++number) {
         if (line.empty() || line[0] == '#')
             continue;
@@ -60,7 +61,7 @@ std::vector<TVector> LoadVectors(const std::string& path)
                 whole += message;
             vectors.push_back({section, whole, value, number, passes});
             repeat = 1;
-            passes = 0;
+            passes.reset();
         } else
             ADD_FAILURE() << path << ":" << number << ": unknown key " << key;
     }
@@ -75,9 +76,9 @@ TEST(HashVectors, EveryVectorWholeByteWiseAndSplit)
         const std::string where = std::string("hash.vec:") + std::to_string(v.Line);
         const THashAlgorithm* algorithm = FindHashAlgorithm(v.Section);
         ASSERT_NE(algorithm, nullptr) << where << ": no algorithm " << v.Section;
-        ASSERT_TRUE(v.Passes == 0 || algorithm->DigestWithPasses) << where << ": " << v.Section << " takes no passes";
+        ASSERT_TRUE(!v.Passes || algorithm->DigestWithPasses) << where << ": " << v.Section << " takes no passes";
         const auto digest = [&](const TPieces& pieces) {
-            return v.Passes == 0 ? algorithm->Digest(pieces) : algorithm->DigestWithPasses(pieces, v.Passes);
+            return v.Passes ? algorithm->DigestWithPasses(pieces, *v.Passes) : algorithm->Digest(pieces);
         };
         const std::string_view message = v.Message;
         EXPECT_EQ(digest({message}), v.Out) << where;
