@@ -1,8 +1,10 @@
-// Throughput of every hash algorithm on 64 KiB buffers, beside OpenSSL's EVP digests in the same
-// run. bench/run.sh runs this program twice: as is, and with OpenSSL's CPU extensions switched off.
+// Throughput of every hash algorithm on 64 KiB buffers, beside OpenSSL's EVP digests and
+// libgcrypt's digests in the same run. bench/run.sh runs this program twice: as is, and with
+// OpenSSL's CPU extensions switched off.
 #include "HashAlgorithms.h"
 
 #include <benchmark/benchmark.h>
+#include <gcrypt.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <string>
@@ -51,12 +53,48 @@ void OpenSsl(benchmark::State& state, const char* name)
     EVP_MD_free(md);
 }
 
+void Gcrypt(benchmark::State& state, const char* name)
+{
+    const int algorithm = gcry_md_map_name(name);
+    gcry_md_hd_t md = nullptr;
+    if (algorithm == 0 || gcry_md_open(&md, algorithm, 0) != 0) {
+        state.SkipWithError("libgcrypt has no such digest");
+        return;
+    }
+    for (auto _ : state) {
+        gcry_md_reset(md);
+        gcry_md_write(md, Buffer().data(), kBufferSize);
+        benchmark::DoNotOptimize(gcry_md_read(md, algorithm));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+    gcry_md_close(md);
+}
+
+using TLibraryNames = std::pair<std::string_view, const char*>;
+
 // OpenSSL's names for the algorithms it shares with us.
-constexpr std::pair<std::string_view, const char*> kOpenSslNames[] = {
+constexpr TLibraryNames kOpenSslNames[] = {
     {"HASH_MD4", "MD4"},       {"HASH_MD5", "MD5"},       {"HASH_SHA1", "SHA1"},
     {"HASH_SHA256", "SHA256"}, {"HASH_SHA384", "SHA384"}, {"HASH_SHA512", "SHA512"},
     {"HASH_RIPEMD160", "RIPEMD160"},
 };
+
+// libgcrypt's names (gcry_md_map_name) for algorithms OpenSSL lacks. "TIGER192" is the word-wise
+// Tiger; libgcrypt's "TIGER" is the byte-order form, equally fast.
+constexpr TLibraryNames kGcryptNames[] = {
+    {"HASH_GOST", "GOSTR3411_94"},
+    {"HASH_TIGER192", "TIGER192"},
+};
+
+// One row for the library's own digest of the algorithm, when the library has it.
+template <std::size_t N>
+void RegisterLibrary(const std::string& library, const TLibraryNames (&names)[N],
+                     void (*run)(benchmark::State&, const char*), std::string_view algorithm)
+{
+    for (const auto& [ours, theirs] : names)
+        if (ours == algorithm)
+            benchmark::RegisterBenchmark((library + "/" + std::string(algorithm)).c_str(), run, theirs);
+}
 
 } // namespace
 
@@ -64,11 +102,12 @@ int main(int argc, char** argv)
 {
     OSSL_PROVIDER_load(nullptr, "legacy"); // MD4 lives there
     OSSL_PROVIDER_load(nullptr, "default");
+    gcry_check_version(nullptr); // libgcrypt hashes nothing before its version check
+    gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
     for (const auto& algorithm : HashAlgorithms()) {
         benchmark::RegisterBenchmark(("ours/" + std::string(algorithm.Name)).c_str(), Ours, &algorithm);
-        for (const auto& [ours, theirs] : kOpenSslNames)
-            if (ours == algorithm.Name)
-                benchmark::RegisterBenchmark(("openssl/" + std::string(algorithm.Name)).c_str(), OpenSsl, theirs);
+        RegisterLibrary("openssl", kOpenSslNames, OpenSsl, algorithm.Name);
+        RegisterLibrary("libgcrypt", kGcryptNames, Gcrypt, algorithm.Name);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
