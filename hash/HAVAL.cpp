@@ -82,9 +82,10 @@ std::uint32_t RoundConstant()
 
 // Step J of a compression with Passes passes. The working words take the next role at every step,
 // so the roles move instead of the values: at step J the word replaced (x7) is t[(7 - J) mod 8],
-// and x_k is t[(k - J) mod 8].
+// and x_k is t[(k - J) mod 8]. Always inlined: only then do the eight words stay in registers,
+// and at 160 steps the compiler's own limits stop inlining part-way.
 template <int Passes, int J>
-inline void Step(TFingerprint& t, const std::uint8_t* Block)
+[[gnu::always_inline]] inline void Step(TFingerprint& t, const std::uint8_t* Block)
 {
     constexpr int pass = J / 32, i = J % 32;
     constexpr auto& phi = kPermutation[Passes - 3][pass];
