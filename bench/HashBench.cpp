@@ -24,11 +24,13 @@ const std::string& Buffer()
     return buffer;
 }
 
-void Ours(benchmark::State& state, const THashAlgorithm* algorithm)
+// Passes 0: the algorithm's own default.
+void Ours(benchmark::State& state, const THashAlgorithm* algorithm, int passes)
 {
     const std::string_view buffer = Buffer();
     for (auto _ : state)
-        benchmark::DoNotOptimize(algorithm->Digest({buffer}));
+        benchmark::DoNotOptimize(passes == 0 ? algorithm->Digest({buffer})
+                                             : algorithm->DigestWithPasses({buffer}, passes));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
 }
 
@@ -105,7 +107,11 @@ int main(int argc, char** argv)
     gcry_check_version(nullptr); // libgcrypt hashes nothing before its version check
     gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
     for (const auto& algorithm : HashAlgorithms()) {
-        benchmark::RegisterBenchmark(("ours/" + std::string(algorithm.Name)).c_str(), Ours, &algorithm);
+        const std::string ours = "ours/" + std::string(algorithm.Name);
+        benchmark::RegisterBenchmark(ours.c_str(), Ours, &algorithm, 0);
+        if (algorithm.DigestWithPasses) // HAVAL and Tiger with the self-tests' 4 and 5 passes too
+            for (const int passes : {4, 5})
+                benchmark::RegisterBenchmark((ours + "/passes:" + std::to_string(passes)).c_str(), Ours, &algorithm, passes);
         RegisterLibrary("openssl", kOpenSslNames, OpenSsl, algorithm.Name);
         RegisterLibrary("libgcrypt", kGcryptNames, Gcrypt, algorithm.Name);
     }
