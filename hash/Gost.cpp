@@ -235,7 +235,8 @@ void GostUpdate(TGostState& State, const std::uint8_t* Buffer, std::uint32_t Len
     GostProcessBlock(State, State.Buffer.data(), 256);
     // Whole blocks straight from Buffer, but the block that ends the input waits in State.Buffer
     // until more input or the final comes; when it is folded in does not change the digest.
-    // Counted as what remains, which cannot wrap as i + 32 could near 4 GiB.
+    // The loop compares what remains with 32, since i + 32 would wrap for a Length within 32 bytes
+    // of 4 GiB and read past the input.
     std::uint32_t i = taken;
     for (; Length - i > 32; i += 32)
         GostProcessBlock(State, Buffer + i, 256);
