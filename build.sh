@@ -10,7 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev
     fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
-    libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev openssl
+    libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev openssl rhash
 )
 
 usage() { echo "usage: ./build.sh deps | build | run | test | bench  [--sanitize]" >&2; exit 2; }
@@ -58,7 +58,11 @@ case "$cmd" in
     test)
         deps; configure_and_build "$dir" "${flags[@]}"
         export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-        ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+        # The 5 GiB file test (label "large") takes close to a minute under the sanitizers and
+        # checks only 64-bit sizes and offsets, which the plain run covers; the sanitizer run skips it.
+        skip=()
+        if [ $sanitize -eq 1 ]; then skip=(-LE large); fi
+        ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${skip[@]}"
         ;;
     bench)
         deps; configure_and_build "$dir" "${flags[@]}"

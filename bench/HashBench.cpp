@@ -1,7 +1,7 @@
 // Throughput of every hash algorithm on 64 KiB buffers, beside OpenSSL's EVP digests and
 // libgcrypt's digests in the same run. bench/run.sh runs this program twice: as is, and with
 // OpenSSL's CPU extensions switched off.
-#include "HashAlgorithms.h"
+#include "CryptoAPI.h"
 
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
@@ -24,13 +24,23 @@ const std::string& Buffer()
     return buffer;
 }
 
-// Passes 0: the algorithm's own default.
-void Ours(benchmark::State& state, const THashAlgorithm* algorithm, int passes)
+// One digest through the library's interface; Passes 0 keeps HashInit's own.
+void Ours(benchmark::State& state, std::uint32_t hashType, std::int32_t passes)
 {
-    const std::string_view buffer = Buffer();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(passes == 0 ? algorithm->Digest({buffer})
-                                             : algorithm->DigestWithPasses({buffer}, passes));
+    THashContext context;
+    std::string digest;
+    for (auto _ : state) {
+        int code = HashInit(&context, hashType);
+        if (passes != 0)
+            context.Passes = passes;
+        code |= HashUpdate(&context, Buffer().data(), kBufferSize);
+        code |= HashFinal(&context, digest);
+        if (code != HASH_NOERROR) {
+            state.SkipWithError("the hash library refused the type");
+            return;
+        }
+        benchmark::DoNotOptimize(digest);
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
 }
 
@@ -106,14 +116,18 @@ int main(int argc, char** argv)
     OSSL_PROVIDER_load(nullptr, "default");
     gcry_check_version(nullptr); // libgcrypt hashes nothing before its version check
     gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    for (const auto& algorithm : HashAlgorithms()) {
-        const std::string ours = "ours/" + std::string(algorithm.Name);
-        benchmark::RegisterBenchmark(ours.c_str(), Ours, &algorithm, 0);
-        if (algorithm.DigestWithPasses) // HAVAL and Tiger with the self-tests' 4 and 5 passes too
-            for (const int passes : {4, 5})
-                benchmark::RegisterBenchmark((ours + "/passes:" + std::to_string(passes)).c_str(), Ours, &algorithm, passes);
-        RegisterLibrary("openssl", kOpenSslNames, OpenSsl, algorithm.Name);
-        RegisterLibrary("libgcrypt", kGcryptNames, Gcrypt, algorithm.Name);
+    std::uint32_t types[21];
+    const int count = EnumHashTypes(types, 21);
+    for (int i = 0; i < count; ++i) {
+        const THashTypeInfo& info = *FindHashTypeInfo(types[i]);
+        const std::string ours = "ours/" + std::string(info.Name);
+        benchmark::RegisterBenchmark(ours.c_str(), Ours, info.HashType, 0);
+        if (info.TakesPasses) // HAVAL and Tiger with the self-tests' 4 and 5 passes too
+            for (const std::int32_t passes : {4, 5})
+                benchmark::RegisterBenchmark((ours + "/passes:" + std::to_string(passes)).c_str(), Ours, info.HashType,
+                                             passes);
+        RegisterLibrary("openssl", kOpenSslNames, OpenSsl, info.Name);
+        RegisterLibrary("libgcrypt", kGcryptNames, Gcrypt, info.Name);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 #pragma once
 // CryptoAPI: the hash library's one interface. 21 hash and checksum types behind init, update and
 // final; every operation returns an integer code and never throws.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,30 +51,55 @@ struct THashContext
 {
     std::unique_ptr<THashState, THashStateDeleter> State; // absent before HashInit and after HashFinal
     std::uint32_t HashType = 0;
-    std::uint32_t Passes = 0; // HAVAL and Tiger; HashInit sets 3, a caller may change it before the first update
+    // HAVAL and Tiger; HashInit sets 3, a caller may change it before the first update. Signed:
+    // HAVAL counts anything below 3 (negatives too) as 3 and above 5 as 5, Tiger anything below 1 as 1.
+    std::int32_t Passes = 0;
 };
 
-// A null Context is "absent": 2.
+// A null Context is "absent": 2 from all three. HashUpdate gives 3 for a context without a state
+// block (never started, or finished) and for one whose HashType was changed after HashInit; HashFinal
+// gives 3 for a context without a state block.
 [[nodiscard]] int HashInit(THashContext* Context, std::uint32_t HashType);
+// Buffer may be null when Length is 0.
 [[nodiscard]] int HashUpdate(THashContext* Context, const void* Buffer, std::uint32_t Length);
-// Digest is assigned only when the result is 0.
+// Digest is assigned only when the result is 0. The context is empty afterwards, and may be started again.
 [[nodiscard]] int HashFinal(THashContext* Context, std::string& Digest);
 
 [[nodiscard]] int HashBuf(std::uint32_t HashType, const void* Buffer, std::uint32_t Length, std::string& Digest);
 [[nodiscard]] int HashStr(std::uint32_t HashType, std::string_view Text, std::string& Digest);
 
-// Called while a file is read, on a time budget (about every 50 ms), so a window can repaint.
+// Called while a file is read: once before it is opened, then on a time budget (about every 50 ms),
+// so a window can repaint.
 using THashKeepAlive = std::function<void()>;
 
 // Sizes and offsets are 64-bit, so files of 4 GiB and more hash correctly.
 inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};
+// 5 when the file cannot be opened (missing, unreadable, a directory), 4 when it cannot be read
+// whole (a read error, or shorter than its size said); never a partial digest.
 [[nodiscard]] int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest,
                            const THashKeepAlive& KeepAlive = {});
+// HashFile through a context the caller has started (and may have given other Passes). The context
+// is empty afterwards, whatever the result.
+[[nodiscard]] int HashFileContext(THashContext* Context, const std::string& FileName, std::string& Digest,
+                                  const THashKeepAlive& KeepAlive = {});
+// Feeds bytes Start up to, not including, End into a started context; false when the file cannot
+// be opened or read, ends before End, or the context refuses the bytes. The context stays started.
 [[nodiscard]] bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint64_t Start,
                                  std::uint64_t End, const THashKeepAlive& KeepAlive = {});
-// kFileSizeUnknown when the file cannot be opened for reading.
+// kFileSizeUnknown when the file cannot be opened for reading or is a directory.
 [[nodiscard]] std::uint64_t GetFileSizeByName(const std::string& FileName);
 
 // Writes up to Capacity identifiers, ascending; returns their count.
 int EnumHashTypes(std::uint32_t* List, int Capacity);
 void HashErrorToStr(int Code, std::string& Text);
+
+// What the library knows of a type beyond its id, for vector files, benchmarks and the CLI.
+struct THashTypeInfo
+{
+    std::uint32_t HashType;
+    std::string_view Name;   // the constant's name, "HASH_MD5"
+    std::size_t DigestChars; // length of the digest text
+    bool TakesPasses;        // HAVAL and Tiger
+};
+// Null for an id that is not one of the 21.
+[[nodiscard]] const THashTypeInfo* FindHashTypeInfo(std::uint32_t HashType);

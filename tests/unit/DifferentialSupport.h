@@ -1,7 +1,7 @@
 #pragma once
 // Random messages and random splits for tests that compare our digests with another library's,
 // and OpenSSL's digests as lowercase hex. Callers seed the generator, so a failure repeats.
-#include "HashAlgorithms.h"
+#include "HashPieces.h"
 
 #include <algorithm>
 #include <openssl/evp.h>

@@ -7,11 +7,6 @@
 
 namespace {
 
-const THashAlgorithm& Gost()
-{
-    return *FindHashAlgorithm("HASH_GOST");
-}
-
 std::string Expected(std::string_view message)
 {
     return GcryptDigest(GCRY_MD_GOSTR3411_94, message);
@@ -22,8 +17,8 @@ void CheckWholeAndInPieces(std::mt19937& rng, std::size_t size, std::size_t maxP
     const std::string message = RandomMessage(rng, size);
     const std::string expected = Expected(message);
     ASSERT_FALSE(expected.empty()) << "libgcrypt lacks GOSTR3411_94";
-    EXPECT_EQ(Gost().Digest({message}), expected) << "length " << size;
-    EXPECT_EQ(Gost().Digest(RandomPieces(rng, message, maxPiece)), expected) << "length " << size << ", pieces";
+    EXPECT_EQ(DigestOf(HASH_GOST, {message}), expected) << "length " << size;
+    EXPECT_EQ(DigestOf(HASH_GOST, RandomPieces(rng, message, maxPiece)), expected) << "length " << size << ", pieces";
 }
 
 TEST(GostDifferential, EveryLengthUpTo600WholeAndInPieces)
@@ -52,7 +47,7 @@ TEST(GostDifferential, PiecesOfOneSize)
         TPieces pieces;
         for (std::size_t at = 0; at < message.size(); at += size)
             pieces.push_back(std::string_view(message).substr(at, size));
-        EXPECT_EQ(Gost().Digest(pieces), expected) << "pieces of " << size;
+        EXPECT_EQ(DigestOf(HASH_GOST, pieces), expected) << "pieces of " << size;
     }
 }
 

@@ -1,7 +1,9 @@
-// Runs every vector of tests/data/hash.vec through its algorithm: whole, one byte per call, and
-// split at every position for messages under 200 bytes. A failure names the file line.
-#include "HashAlgorithms.h"
+// Runs every vector of tests/data/hash.vec through the library's interface (HashInit, HashUpdate,
+// HashFinal) with its section's type: whole, one byte per call, and split at every position for
+// messages under 200 bytes. A failure names the file line.
+#include "HashPieces.h"
 
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -15,7 +17,7 @@ struct TVector
     std::string Message;
     std::string Out;
     int Line = 0;
-    std::optional<int> Passes; // absent: the algorithm's own default; 0 is a value of its own
+    std::optional<std::int32_t> Passes; // absent: HashInit's 3; 0 is a value of its own
 };
 
 std::string FromHex(const std::string& hex)
@@ -36,7 +38,7 @@ std::vector<TVector> LoadVectors(const std::string& path)
     std::vector<TVector> vectors;
     std::string line, section, message;
     long repeat = 1;
-    std::optional<int> passes;
+    std::optional<std::int32_t> passes;
     for (int number = 1; std::getline(file, line); ++number) {
         if (line.empty() || line[0] == '#')
             continue;
@@ -72,17 +74,23 @@ TEST(HashVectors, EveryVectorWholeByteWiseAndSplit)
 {
     const auto vectors = LoadVectors(VX_HASH_VECTORS);
     ASSERT_FALSE(vectors.empty());
+    THashContext reused; // one context through every vector: HashFinal leaves it ready for HashInit
     for (const auto& v : vectors) {
         const std::string where = std::string("hash.vec:") + std::to_string(v.Line);
-        const THashAlgorithm* algorithm = FindHashAlgorithm(v.Section);
-        ASSERT_NE(algorithm, nullptr) << where << ": no algorithm " << v.Section;
-        ASSERT_TRUE(!v.Passes || algorithm->DigestWithPasses) << where << ": " << v.Section << " takes no passes";
-        const auto digest = [&](const TPieces& pieces) {
-            return v.Passes ? algorithm->DigestWithPasses(pieces, *v.Passes) : algorithm->Digest(pieces);
-        };
+        const std::uint32_t type = HashTypeNamed(v.Section);
+        ASSERT_NE(type, 0u) << where << ": no hash type " << v.Section;
+        const THashTypeInfo& info = *FindHashTypeInfo(type);
+        ASSERT_TRUE(!v.Passes || info.TakesPasses) << where << ": " << v.Section << " takes no passes";
+        const auto digest = [&](const TPieces& pieces) { return DigestOf(type, pieces, v.Passes); };
         const std::string_view message = v.Message;
         EXPECT_EQ(digest({message}), v.Out) << where;
-        EXPECT_EQ(v.Out.size(), algorithm->DigestChars) << where;
+        EXPECT_EQ(v.Out.size(), info.DigestChars) << where;
+        std::string again;
+        ASSERT_EQ(HashInit(&reused, type), HASH_NOERROR) << where;
+        reused.Passes = v.Passes.value_or(reused.Passes);
+        ASSERT_EQ(HashUpdate(&reused, message.data(), static_cast<std::uint32_t>(message.size())), HASH_NOERROR);
+        ASSERT_EQ(HashFinal(&reused, again), HASH_NOERROR);
+        EXPECT_EQ(again, v.Out) << where << " (reused context)";
         if (message.size() <= 4096) {
             TPieces bytes;
             for (std::size_t i = 0; i < message.size(); ++i)

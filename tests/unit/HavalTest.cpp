@@ -92,14 +92,13 @@ TEST(HavalPieces, PiecesOfAnySizeGiveTheWholeDigest)
         {4, "63fce77a307cbc65db9110b0d4d2e1bf748e8d5034b4701c6b9d85069fdada6f"},
         {5, "aab6dd662792c8967f5dbb18eb60d441091d6b063a8eba9d053b6e9751d2ec02"},
     };
-    const auto& haval256 = *FindHashAlgorithm("HASH_HAVAL256");
     for (const auto& [passes, digest] : expected) {
-        EXPECT_EQ(haval256.DigestWithPasses({message}, passes), digest) << passes << " passes, whole";
+        EXPECT_EQ(DigestOf(HASH_HAVAL256, {message}, passes), digest) << passes << " passes, whole";
         for (const std::size_t size : {1, 31, 32, 33, 63, 64, 65, 127, 128, 129}) {
             TPieces pieces;
             for (std::size_t at = 0; at < message.size(); at += size)
                 pieces.push_back(std::string_view(message).substr(at, size));
-            EXPECT_EQ(haval256.DigestWithPasses(pieces, passes), digest) << passes << " passes, pieces of " << size;
+            EXPECT_EQ(DigestOf(HASH_HAVAL256, pieces, passes), digest) << passes << " passes, pieces of " << size;
         }
     }
 }

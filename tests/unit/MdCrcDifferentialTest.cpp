@@ -83,13 +83,13 @@ class MdCrcDifferential : public ::testing::TestWithParam<TOracle>
 protected:
     void Check(std::mt19937& rng, std::size_t size, std::size_t maxPiece)
     {
-        const THashAlgorithm* ours = FindHashAlgorithm(GetParam().Name);
-        ASSERT_NE(ours, nullptr);
+        const std::uint32_t ours = HashTypeNamed(GetParam().Name);
+        ASSERT_NE(ours, 0u);
         const std::string message = RandomMessage(rng, size);
         const std::string expected = GetParam().Expected(message);
         ASSERT_FALSE(expected.empty()) << "the other library lacks " << GetParam().Name;
-        EXPECT_EQ(ours->Digest({message}), expected) << "length " << size;
-        EXPECT_EQ(ours->Digest(RandomPieces(rng, message, maxPiece)), expected) << "length " << size << ", pieces";
+        EXPECT_EQ(DigestOf(ours, {message}), expected) << "length " << size;
+        EXPECT_EQ(DigestOf(ours, RandomPieces(rng, message, maxPiece)), expected) << "length " << size << ", pieces";
     }
 };
 
@@ -110,8 +110,8 @@ TEST_P(MdCrcDifferential, MegabyteMessagesWholeAndInPieces)
 // Pieces of one size throughout, so that every piece but the last ends at the same offset of a block.
 TEST_P(MdCrcDifferential, PiecesOfOneSize)
 {
-    const THashAlgorithm* ours = FindHashAlgorithm(GetParam().Name);
-    ASSERT_NE(ours, nullptr);
+    const std::uint32_t ours = HashTypeNamed(GetParam().Name);
+    ASSERT_NE(ours, 0u);
     std::mt19937 rng(65);
     const std::string message = RandomMessage(rng, 1000);
     const std::string expected = GetParam().Expected(message);
@@ -119,7 +119,7 @@ TEST_P(MdCrcDifferential, PiecesOfOneSize)
         TPieces pieces;
         for (std::size_t at = 0; at < message.size(); at += size)
             pieces.push_back(std::string_view(message).substr(at, size));
-        EXPECT_EQ(ours->Digest(pieces), expected) << "pieces of " << size;
+        EXPECT_EQ(DigestOf(ours, pieces), expected) << "pieces of " << size;
     }
 }
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-const THashAlgorithm& Ripemd160()
-{
-    return *FindHashAlgorithm("HASH_RIPEMD160");
-}
-
 TEST(RipemdDifferential, EveryLengthUpTo1100WholeAndInPieces)
 {
     std::mt19937 rng(160);
@@ -22,8 +17,8 @@ TEST(RipemdDifferential, EveryLengthUpTo1100WholeAndInPieces)
         const std::string message = RandomMessage(rng, size);
         const std::string expected = OpenSslDigest("RIPEMD160", message);
         ASSERT_FALSE(expected.empty()) << "OpenSSL lacks RIPEMD160";
-        EXPECT_EQ(Ripemd160().Digest({message}), expected) << "length " << size;
-        EXPECT_EQ(Ripemd160().Digest(RandomPieces(rng, message, 150)), expected) << "length " << size << ", pieces";
+        EXPECT_EQ(DigestOf(HASH_RIPEMD160, {message}), expected) << "length " << size;
+        EXPECT_EQ(DigestOf(HASH_RIPEMD160, RandomPieces(rng, message, 150)), expected) << "length " << size << ", pieces";
     }
 }
 
@@ -34,8 +29,8 @@ TEST(RipemdDifferential, MegabyteMessagesWholeAndInPieces)
         const std::string message = RandomMessage(rng, size);
         const std::string expected = OpenSslDigest("RIPEMD160", message);
         ASSERT_FALSE(expected.empty()) << "OpenSSL lacks RIPEMD160";
-        EXPECT_EQ(Ripemd160().Digest({message}), expected) << "length " << size;
-        EXPECT_EQ(Ripemd160().Digest(RandomPieces(rng, message, 100'000)), expected) << "length " << size << ", pieces";
+        EXPECT_EQ(DigestOf(HASH_RIPEMD160, {message}), expected) << "length " << size;
+        EXPECT_EQ(DigestOf(HASH_RIPEMD160, RandomPieces(rng, message, 100'000)), expected) << "length " << size << ", pieces";
     }
 }
 

@@ -37,9 +37,9 @@ protected:
     {
         const std::string expected = OpenSslDigest(GetParam().OpenSsl, message);
         ASSERT_FALSE(expected.empty()) << "OpenSSL lacks " << GetParam().OpenSsl;
-        const THashAlgorithm& ours = *FindHashAlgorithm(GetParam().Ours);
-        EXPECT_EQ(ours.Digest({message}), expected) << "length " << message.size();
-        EXPECT_EQ(ours.Digest(pieces), expected) << "length " << message.size() << " in " << pieces.size() << " pieces";
+        const std::uint32_t ours = HashTypeNamed(GetParam().Ours);
+        EXPECT_EQ(DigestOf(ours, {message}), expected) << "length " << message.size();
+        EXPECT_EQ(DigestOf(ours, pieces), expected) << "length " << message.size() << " in " << pieces.size() << " pieces";
     }
 };
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-const THashAlgorithm& Tiger(std::string_view Name)
-{
-    return *FindHashAlgorithm(Name);
-}
-
 // GCRY_MD_TIGER1's bytes, each 8-byte word reversed: 16 hex digits read back to front in pairs.
 std::string WordsFromByteOrder(std::string_view hex)
 {
@@ -26,9 +21,9 @@ std::string WordsFromByteOrder(std::string_view hex)
 // The three sizes share one computation, so one libgcrypt digest checks them all.
 void ExpectAllSizes(const TPieces& pieces, const std::string& expected, const std::string& where)
 {
-    EXPECT_EQ(Tiger("HASH_TIGER192").Digest(pieces), expected) << where;
-    EXPECT_EQ(Tiger("HASH_TIGER160").Digest(pieces), expected.substr(0, 40)) << where;
-    EXPECT_EQ(Tiger("HASH_TIGER128").Digest(pieces), expected.substr(0, 32)) << where;
+    EXPECT_EQ(DigestOf(HASH_TIGER192, pieces), expected) << where;
+    EXPECT_EQ(DigestOf(HASH_TIGER160, pieces), expected.substr(0, 40)) << where;
+    EXPECT_EQ(DigestOf(HASH_TIGER128, pieces), expected.substr(0, 32)) << where;
 }
 
 TEST(TigerDifferential, LibgcryptFormsOfTheSameValue)
@@ -60,8 +55,8 @@ TEST(TigerDifferential, MegabyteMessagesWholeAndInPieces)
         const std::string message = RandomMessage(rng, size);
         const std::string expected = GcryptDigest(GCRY_MD_TIGER, message);
         ASSERT_EQ(expected.size(), 48u) << "libgcrypt lacks Tiger";
-        EXPECT_EQ(Tiger("HASH_TIGER192").Digest({message}), expected) << "length " << size;
-        EXPECT_EQ(Tiger("HASH_TIGER192").Digest(RandomPieces(rng, message, 100'000)), expected)
+        EXPECT_EQ(DigestOf(HASH_TIGER192, {message}), expected) << "length " << size;
+        EXPECT_EQ(DigestOf(HASH_TIGER192, RandomPieces(rng, message, 100'000)), expected)
             << "length " << size << ", pieces";
     }
 }

@@ -1,0 +1,141 @@
+// CryptoAPIFiles.cpp: hashing files, read in 4096-byte blocks and never loaded whole.
+#include "CryptoAPI.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kBlockSize = 4096;
+constexpr auto kKeepAliveBudget = std::chrono::milliseconds(50);
+
+// An open file descriptor, closed when it goes out of scope.
+class TReadFile
+{
+public:
+    explicit TReadFile(const std::string& FileName) : m_fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~TReadFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TReadFile(const TReadFile&) = delete;
+    TReadFile& operator=(const TReadFile&) = delete;
+
+    // Open, and not a directory: a directory opens for reading here but has no bytes to give.
+    bool IsReadable() const
+    {
+        struct stat st{};
+        return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    }
+    std::uint64_t Size() const
+    {
+        struct stat st{};
+        ::fstat(m_fd, &st);
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+    // Bytes read at Offset, 0 at the end of the file, -1 on an error.
+    ssize_t ReadAt(std::uint8_t* Buffer, std::size_t Count, std::uint64_t Offset) const
+    {
+        ssize_t n;
+        do
+            n = ::pread(m_fd, Buffer, Count, static_cast<off_t>(Offset));
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+private:
+    int m_fd;
+};
+
+// Calls KeepAlive when the budget since its last call is spent.
+class TKeepAliveClock
+{
+public:
+    explicit TKeepAliveClock(const THashKeepAlive& KeepAlive) : m_keepAlive(KeepAlive) { Call(); }
+    void Tick()
+    {
+        if (m_keepAlive && std::chrono::steady_clock::now() - m_last >= kKeepAliveBudget)
+            Call();
+    }
+
+private:
+    void Call()
+    {
+        if (m_keepAlive)
+            m_keepAlive();
+        m_last = std::chrono::steady_clock::now();
+    }
+    const THashKeepAlive& m_keepAlive;
+    std::chrono::steady_clock::time_point m_last;
+};
+
+// The common end of HashFile and HashFileContext, once the file's size is known.
+int HashKnownSize(THashContext& Context, const std::string& FileName, std::uint64_t Size, std::string& Digest,
+                  const THashKeepAlive& KeepAlive)
+{
+    if (!HashFileRange(&Context, FileName, 0, Size, KeepAlive)) {
+        Context.State.reset(); // given up without HashFinal: no partial digest
+        return HASH_FILEREADERROR;
+    }
+    return HashFinal(&Context, Digest);
+}
+
+} // namespace
+
+std::uint64_t GetFileSizeByName(const std::string& FileName)
+{
+    const TReadFile file(FileName);
+    return file.IsReadable() ? file.Size() : kFileSizeUnknown;
+}
+
+bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint64_t Start, std::uint64_t End,
+                   const THashKeepAlive& KeepAlive)
+{
+    TKeepAliveClock keepAlive(KeepAlive);
+    const TReadFile file(FileName);
+    if (!file.IsReadable() || Start > End || End > static_cast<std::uint64_t>(LLONG_MAX))
+        return false;
+    std::uint8_t buffer[kBlockSize];
+    for (std::uint64_t offset = Start; offset < End;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, End - offset));
+        const ssize_t got = file.ReadAt(buffer, want, offset);
+        if (got <= 0) // an error, or the file ended before the range did
+            return false;
+        if (HashUpdate(Context, buffer, static_cast<std::uint32_t>(got)) != HASH_NOERROR)
+            return false;
+        offset += static_cast<std::uint64_t>(got);
+        keepAlive.Tick();
+    }
+    return true;
+}
+
+int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest,
+             const THashKeepAlive& KeepAlive)
+{
+    // A file that cannot be opened is reported before an unknown type.
+    const std::uint64_t size = GetFileSizeByName(FileName);
+    if (size == kFileSizeUnknown)
+        return HASH_FILEOPENERROR;
+    THashContext context;
+    if (const int code = HashInit(&context, HashType); code != HASH_NOERROR)
+        return code;
+    return HashKnownSize(context, FileName, size, Digest, KeepAlive);
+}
+
+int HashFileContext(THashContext* Context, const std::string& FileName, std::string& Digest,
+                    const THashKeepAlive& KeepAlive)
+{
+    if (!Context)
+        return HASH_NILCONTEXT;
+    const std::uint64_t size = GetFileSizeByName(FileName);
+    if (size == kFileSizeUnknown) {
+        Context->State.reset();
+        return HASH_FILEOPENERROR;
+    }
+    return HashKnownSize(*Context, FileName, size, Digest, KeepAlive);
+}

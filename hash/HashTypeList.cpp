@@ -1,0 +1,29 @@
+// HashTypeList.cpp: the hashing window's 21 labels in the window's order.
+#include "HashTypeList.h"
+
+#include "CryptoAPI.h"
+
+// "HAVAl224" has a lowercase l: the window has always shown it so.
+const std::array<THashListEntry, 21> kHashTypeList = {{
+    {"MD2", HASH_MD2},
+    {"MD4", HASH_MD4},
+    {"MD5", HASH_MD5},
+    {"SHA1", HASH_SHA1},
+    {"SHA256", HASH_SHA256},
+    {"SHA384", HASH_SHA384},
+    {"SHA512", HASH_SHA512},
+    {"HAVAL128", HASH_HAVAL128},
+    {"HAVAL160", HASH_HAVAL160},
+    {"HAVAL192", HASH_HAVAL192},
+    {"HAVAl224", HASH_HAVAL224},
+    {"HAVAL256", HASH_HAVAL256},
+    {"GOST", HASH_GOST},
+    {"TIGER128", HASH_TIGER128},
+    {"TIGER160", HASH_TIGER160},
+    {"TIGER192", HASH_TIGER192},
+    {"RIPE-MD128", HASH_RIPEMD128},
+    {"RIPE-MD160", HASH_RIPEMD160},
+    {"CRC32", HASH_CRC32},
+    {"CRC32b", HASH_CRC32B},
+    {"Adler32", HASH_ADLER32},
+}};
