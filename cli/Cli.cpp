@@ -1,6 +1,7 @@
 // Cli.cpp: the top-level parser and the mapping of errors to exit statuses.
 #include "Cli.h"
 
+#include "Cp1251.h"
 #include "Exception.h"
 
 #include <CLI/CLI.hpp>
@@ -15,6 +16,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     int status = kExitOk;
     AddPasswordCommand(app, io, status);
     AddRsaCommand(app, io, status);
+    AddHashCommand(app, io, status);
 
     std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first
     try {
@@ -32,4 +34,13 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
         return kExitFailed;
     }
     return status;
+}
+
+std::string ArgumentToCp1251(const std::string& Text, const char* Option)
+{
+    try {
+        return Utf8ToCp1251(Text);
+    } catch (const EConvertError& e) {
+        throw TUsageError(std::string(Option) + ": " + e.what());
+    }
 }

@@ -34,3 +34,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
 // Each adds its subcommand to App; the subcommand's callback leaves its exit status in Status.
 void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status);
 void AddRsaCommand(CLI::App& App, const TCliContext& Io, int& Status);
+void AddHashCommand(CLI::App& App, const TCliContext& Io, int& Status);
+
+// A UTF-8 argument as Windows-1251 bytes; a character without one is a usage error naming Option.
+std::string ArgumentToCp1251(const std::string& Text, const char* Option);

@@ -2,7 +2,6 @@
 #include "Cli.h"
 
 #include "Cp1251.h"
-#include "Exception.h"
 #include "PasswordGenerator.h"
 #include "Random.h"
 
@@ -20,15 +19,6 @@ struct TPasswordOptions
     std::string Special{kDefaultSpecialChars};
     std::optional<std::uint32_t> Seed;
 };
-
-std::string ArgumentToCp1251(const std::string& Text, const char* Option)
-{
-    try {
-        return Utf8ToCp1251(Text);
-    } catch (const EConvertError& e) {
-        throw TUsageError(std::string(Option) + ": " + e.what());
-    }
-}
 
 int RunPassword(const TPasswordOptions& Options, const TCliContext& Io)
 {

@@ -1,0 +1,134 @@
+// `vexilock-cli hash`: digests of texts, files and standard input, names in any letter case,
+// passes, the list, the self-test, and failures that leave the other files printed.
+// Expected digests come from RFC 1321 A.5, FIPS 180-2, the hashing window's own vectors and
+// tests/data (tiger_reference.py).
+#include "CliTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HashCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("vexilock-hash-cli-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Write(const std::string& Name, const std::string& Bytes) const
+    {
+        const fs::path path = m_dir / Name;
+        std::ofstream(path, std::ios::binary) << Bytes;
+        return path.string();
+    }
+
+    fs::path m_dir;
+};
+
+struct TTextCase
+{
+    std::vector<std::string> Args;
+    const char* Digest;
+};
+
+TEST_F(HashCommandTest, TextDigestsInAnyLetterCaseAndWithPasses)
+{
+    const TTextCase cases[] = {
+        {{"--algo", "MD5", "--text", "abc"}, "900150983cd24fb0d6963f7d28e17f72"},
+        {{"--algo", "md5", "--text", "abc"}, "900150983cd24fb0d6963f7d28e17f72"},
+        {{"--algo", "sha1", "--text", "abc"}, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {{"--algo", "ripe-md160", "--text", ""}, "9c1185a5c5e9fc54612808977ee8f548b2258d31"},
+        // The window's opening text, as its Windows-1251 bytes D2 E5 EA F1 F2.
+        {{"--algo", "MD2", "--text", "Текст"}, "f7b41e4a3a0e43d7f94c8882af31db76"},
+        {{"--algo", "HAVAL224", "--passes", "4", "--text", "0123456789"},
+         "144cb2de11f05df7c356282a3b485796da653f6b702868c7dcf4ae76"},
+        {{"--algo", "haval192", "--passes", "4", "--text", "HAVAL"}, "74aa31182ff09bcce453a7f71b5a7c5e80872fa90cd93ae4"},
+        {{"--algo", "HAVAL128", "--text", ""}, "1bdc556b29ad02ec09af8c66477f2a87"},
+        {{"--algo", "Tiger128", "--passes", "4", "--text", "abc"}, "25285ffcc8838853fdf4bd668e019902"},
+        {{"--algo", "TIGER192", "--text", "abc"}, "f258c1e88414ab2a527ab541ffc5b8bf935f7b951c132951"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"hash"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const auto r = RunCliWith(args);
+        EXPECT_EQ(r.Status, 0) << c.Args[1] << ": " << r.Err;
+        EXPECT_EQ(r.Out, std::string(c.Digest) + "\n") << c.Args[1];
+    }
+}
+
+TEST_F(HashCommandTest, FilesAndStandardInputAsCoreutilsPrintThem)
+{
+    const std::string abc = Write("abc", "abc"), empty = Write("empty", "");
+    const auto r = RunCliWith({"hash", "--algo", "MD5", abc, "-", empty}, "abc");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "900150983cd24fb0d6963f7d28e17f72  " + abc + "\n" +
+                         "900150983cd24fb0d6963f7d28e17f72  -\n" +
+                         "d41d8cd98f00b204e9800998ecf8427e  " + empty + "\n");
+    EXPECT_EQ(r.Err, "");
+}
+
+TEST_F(HashCommandTest, StandardInputLongerThanABlock)
+{
+    // 1,000,000 "a": FIPS 180-2 gives 34aa973cd4c4daa4f61eeb2bdbad27316534016f for SHA-1.
+    const auto r = RunCliWith({"hash", "--algo", "SHA1", "-"}, std::string(1'000'000, 'a'));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "34aa973cd4c4daa4f61eeb2bdbad27316534016f  -\n");
+}
+
+TEST_F(HashCommandTest, FailedFileIsReportedAndTheOthersStillPrint)
+{
+    const std::string abc = Write("abc", "abc"), missing = (m_dir / "missing").string();
+    const auto r = RunCliWith({"hash", "--algo", "sha1", missing, abc, m_dir.string()});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + abc + "\n");
+    EXPECT_EQ(r.Err, "vexilock-cli: " + missing + ": Could not open file\n" + "vexilock-cli: " + m_dir.string() +
+                         ": Could not open file\n");
+}
+
+TEST_F(HashCommandTest, UsageErrorsExitWithTwo)
+{
+    const std::string abc = Write("abc", "abc");
+    const std::vector<std::string> wrong[] = {
+        {"hash", "--algo", "MD6", "--text", "abc"},               // no such type
+        {"hash", "--algo", "HAVAL 224", "--text", "abc"},         // labels match whole
+        {"hash", "--algo", "MD5", "--passes", "4", "--text", "a"}, // MD5 takes no passes
+        {"hash", "--algo", "MD5", "--text", "✓"},                 // no Windows-1251 byte
+        {"hash", "--algo", "MD5"},                                // nothing to hash
+        {"hash", "--algo", "MD5", "--text", "a", abc},            // both a text and a file
+        {"hash", "--text", "a"},                                  // no type
+        {"hash", "--list", "--algo", "MD5"},
+        {"hash", "--list", "--self-test"},
+        {"hash", "--algo", "HAVAL128", "--passes", "x", "--text", "a"},
+    };
+    for (const auto& args : wrong) {
+        const auto r = RunCliWith(args);
+        EXPECT_EQ(r.Status, 2) << args[1] << " " << (args.size() > 2 ? args[2] : "");
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err, "");
+    }
+}
+
+TEST_F(HashCommandTest, ListPrintsTheWindowsLabelsInItsOrder)
+{
+    const auto r = RunCliWith({"hash", "--list"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, "MD2\nMD4\nMD5\nSHA1\nSHA256\nSHA384\nSHA512\nHAVAL128\nHAVAL160\nHAVAL192\nHAVAl224\n"
+                     "HAVAL256\nGOST\nTIGER128\nTIGER160\nTIGER192\nRIPE-MD128\nRIPE-MD160\nCRC32\nCRC32b\nAdler32\n");
+}
+
+TEST_F(HashCommandTest, SelfTestPrintsOk)
+{
+    const auto r = RunCliWith({"hash", "--self-test"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, "ok\n");
+}
+
+} // namespace
