@@ -1,7 +1,10 @@
 #pragma once
 // Word helpers shared by every algorithm of the hash library.
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // Exactly Digits lowercase hexadecimal characters of the low 4 * Digits bits of Value, most
@@ -29,4 +32,60 @@ constexpr std::uint32_t Swap32(std::uint32_t x)
 constexpr std::uint64_t Swap64(std::uint64_t x)
 {
     return __builtin_bswap64(x);
+}
+
+// Words read from message bytes, whatever the machine's own byte order.
+template <class TWord>
+constexpr TWord SwapWord(TWord x)
+{
+    static_assert(sizeof(TWord) == 4 || sizeof(TWord) == 8);
+    if constexpr (sizeof(TWord) == 8)
+        return Swap64(x);
+    else
+        return Swap32(x);
+}
+
+template <class TWord>
+TWord LoadLittleEndian(const std::uint8_t* Bytes)
+{
+    TWord word;
+    std::memcpy(&word, Bytes, sizeof word);
+    return std::endian::native == std::endian::little ? word : SwapWord(word);
+}
+
+template <class TWord>
+TWord LoadBigEndian(const std::uint8_t* Bytes)
+{
+    TWord word;
+    std::memcpy(&word, Bytes, sizeof word);
+    return std::endian::native == std::endian::big ? word : SwapWord(word);
+}
+
+// Feeds Length bytes through the collecting buffer Block of N bytes, Index of them waiting: tops up
+// a block begun by an earlier call, hands whole blocks straight from Data to CompressBlocks(first,
+// count), and keeps the rest. The digest is the one that collecting every byte in Block would give.
+template <std::size_t N, class TIndex, class TCompressBlocks>
+void FeedBlocks(std::array<std::uint8_t, N>& Block, TIndex& Index, const std::uint8_t* Data, std::uint64_t Length,
+                TCompressBlocks&& CompressBlocks)
+{
+    if (Length == 0) // Data may then be null, which memcpy must not see
+        return;
+    if (Index > 0) {
+        const std::uint64_t taken = std::min<std::uint64_t>(Length, N - Index);
+        std::memcpy(Block.data() + Index, Data, taken);
+        Index += static_cast<TIndex>(taken);
+        Data += taken;
+        Length -= taken;
+        if (Index < N)
+            return;
+        CompressBlocks(Block.data(), std::uint64_t{1});
+        Index = 0;
+    }
+    if (const std::uint64_t blocks = Length / N; blocks > 0) {
+        CompressBlocks(Data, blocks);
+        Data += blocks * N;
+        Length -= blocks * N;
+    }
+    std::memcpy(Block.data(), Data, Length);
+    Index = static_cast<TIndex>(Length);
 }

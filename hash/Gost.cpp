@@ -162,14 +162,6 @@ TGostWords Shuffle(const TGostWords& H, const TGostWords& M, const TGostWords& S
     return out;
 }
 
-std::uint32_t LoadLittleEndian32(const std::uint8_t* p)
-{
-    std::uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = Swap32(word);
-    return word;
-}
 
 // Sum := Sum + x modulo 2^256, the carry passing from each word into the next.
 void Add(TGostWords& sum, const TGostWords& x)
@@ -218,7 +210,7 @@ void GostProcessBlock(TGostState& State, const std::uint8_t* Block, std::uint32_
 {
     TGostWords M;
     for (std::size_t i = 0; i < M.size(); ++i)
-        M[i] = LoadLittleEndian32(Block + 4 * i);
+        M[i] = LoadLittleEndian<std::uint32_t>(Block + 4 * i);
     Add(State.Sum, M);
     State.Hash = GostStep(State.Hash, M);
     Add(State.Len, TGostWords{Bits});

@@ -62,14 +62,6 @@ constexpr std::uint8_t kWordOrder[5][32] = {
 };
 // clang-format on
 
-std::uint32_t LoadLittleEndian32(const std::uint8_t* p)
-{
-    std::uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = Swap32(word);
-    return word;
-}
 
 template <int Pass, int I>
 std::uint32_t RoundConstant()
@@ -93,7 +85,7 @@ template <int Passes, int J>
     const std::uint32_t f = Boolean<pass + 1>(t[x(phi[0])], t[x(phi[1])], t[x(phi[2])], t[x(phi[3])],
                                               t[x(phi[4])], t[x(phi[5])], t[x(phi[6])]);
     std::uint32_t& target = t[x(7)];
-    target = RotR32(f, 7) + RotR32(target, 11) + LoadLittleEndian32(Block + 4 * kWordOrder[pass][i]) +
+    target = RotR32(f, 7) + RotR32(target, 11) + LoadLittleEndian<std::uint32_t>(Block + 4 * kWordOrder[pass][i]) +
              RoundConstant<pass, i>();
 }
 

@@ -111,20 +111,12 @@ inline void Compress(std::array<std::uint32_t, 5>& MDbuf, const TWords& X, std::
     MDbuf[0] = first;
 }
 
-std::uint32_t LoadLittleEndian32(const std::uint8_t* p)
-{
-    std::uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = Swap32(word);
-    return word;
-}
 
 void CompressBlock(TRIPEMDState& State, const std::uint8_t* Block, TCompress compress)
 {
     TWords X;
     for (std::size_t i = 0; i < X.size(); ++i)
-        X[i] = LoadLittleEndian32(Block + 4 * i);
+        X[i] = LoadLittleEndian<std::uint32_t>(Block + 4 * i);
     compress(State.MDbuf, X);
 }
 
@@ -158,29 +150,12 @@ void RMD160Init(TRIPEMDState& State)
 
 void RMDUpdate(TRIPEMDState& State, const std::uint8_t* Buffer, std::uint32_t Length, std::uint16_t Selector)
 {
-    if (Length == 0) // Buffer may then be null, which memcpy must not see
-        return;
     const TCompress compress = Compression(Selector);
-    // Complete a block begun by an earlier call; whole blocks are then read straight from Buffer,
-    // which gives the digest that collecting every byte in State.Buffer would.
-    if (State.Index > 0) {
-        const std::uint32_t taken = std::min<std::uint32_t>(Length, 64 - State.Index);
-        std::memcpy(State.Buffer.data() + State.Index, Buffer, taken);
-        State.Index += taken;
-        Buffer += taken;
-        Length -= taken;
-        if (State.Index < 64)
-            return;
-        CompressBlock(State, State.Buffer.data(), compress);
-        State.Length += 64;
-        State.Index = 0;
-    }
-    for (; Length >= 64; Buffer += 64, Length -= 64) {
-        CompressBlock(State, Buffer, compress);
-        State.Length += 64;
-    }
-    std::memcpy(State.Buffer.data(), Buffer, Length);
-    State.Index = Length;
+    FeedBlocks(State.Buffer, State.Index, Buffer, Length, [&](const std::uint8_t* Blocks, std::uint64_t Count) {
+        for (std::uint64_t i = 0; i < Count; ++i)
+            CompressBlock(State, Blocks + 64 * i, compress);
+        State.Length += 64 * Count;
+    });
 }
 
 void RMDFinal(TRIPEMDState& State, std::uint16_t Selector, std::string& Digest)

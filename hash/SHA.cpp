@@ -10,36 +10,15 @@
 
 namespace {
 
-// Feeds Count bytes to State: tops up a partly filled Block first, then compresses whole blocks
-// straight from Buffer and keeps the rest in Block. The result is that of collecting the bytes
-// one at a time and compressing each full Block.
+// Whole blocks go to the compression straight from Buffer; only a partial block is collected.
 template <class TState, class TCompress>
 void Absorb(TState& State, const std::uint8_t* Buffer, std::uint64_t Count, TCompress Compress)
 {
-    constexpr std::size_t blockSize = sizeof(State.Block);
-    if (Count == 0)
-        return;
-    if (State.Index > 0) {
-        const std::size_t taken = std::min<std::uint64_t>(Count, blockSize - State.Index);
-        std::memcpy(State.Block.data() + State.Index, Buffer, taken);
-        State.Index += taken;
-        Buffer += taken;
-        Count -= taken;
-        if (State.Index < blockSize)
-            return;
-        Compress(State.H, State.Block.data(), 1);
-        State.LengthBits += blockSize * 8;
-        State.Index = 0;
-    }
-    const std::uint64_t blocks = Count / blockSize;
-    if (blocks > 0) {
-        Compress(State.H, Buffer, blocks);
-        State.LengthBits += blocks * blockSize * 8;
-        Buffer += blocks * blockSize;
-        Count -= blocks * blockSize;
-    }
-    std::memcpy(State.Block.data(), Buffer, Count);
-    State.Index = Count;
+    constexpr std::uint64_t blockBits = sizeof(State.Block) * 8;
+    FeedBlocks(State.Block, State.Index, Buffer, Count, [&](const std::uint8_t* First, std::uint64_t Blocks) {
+        Compress(State.H, First, Blocks);
+        State.LengthBits += Blocks * blockBits;
+    });
 }
 
 // Appends 0x80, zeros and the bit length, most significant byte first, and compresses the last one

@@ -52,20 +52,6 @@ constexpr std::uint64_t kSHA512K[80] = {
 template <class TWord>
 using TRing = std::array<TWord, 16>;
 
-// Blocks are read as big-endian words.
-template <class TWord>
-TWord LoadBigEndian(const std::uint8_t* Bytes)
-{
-    TWord word;
-    std::memcpy(&word, Bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::little) {
-        if constexpr (sizeof word == 4)
-            word = Swap32(word);
-        else
-            word = Swap64(word);
-    }
-    return word;
-}
 
 // The step helpers from here on are forced inline: a compression is only fast when its working
 // words stay in registers from the first step to the last, and the unrolled body grows past the

@@ -76,14 +76,6 @@ inline void KeySchedule(TWords& x)
     x[7] -= x[6] ^ 0x0123456789ABCDEF;
 }
 
-std::uint64_t LoadLittleEndian64(const std::uint8_t* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = Swap64(word);
-    return word;
-}
 
 } // namespace
 
@@ -91,7 +83,7 @@ void TigerCompress(const std::uint8_t* Block, std::array<std::uint64_t, 3>& ABC,
 {
     TWords x;
     for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = LoadLittleEndian64(Block + 8 * i);
+        x[i] = LoadLittleEndian<std::uint64_t>(Block + 8 * i);
     auto [a, b, c] = ABC;
     // Multipliers 5, 7, then 9 for every later pass. Turning the values after each pass stands
     // for the published renaming of a, b and c between passes: after three turns they are back.
@@ -120,28 +112,11 @@ void TigerInit(TTigerState& State)
 
 void TigerUpdate(TTigerState& State, const std::uint8_t* Buffer, std::uint32_t Length, std::int32_t Passes)
 {
-    if (Length == 0) // Buffer may then be null, which memcpy must not see
-        return;
-    // Complete a block begun by an earlier call; whole blocks are then read straight from Buffer,
-    // which gives the digest that collecting every byte in State.Buffer would.
-    if (State.Index > 0) {
-        const std::uint32_t taken = std::min<std::uint32_t>(Length, 64 - State.Index);
-        std::memcpy(State.Buffer.data() + State.Index, Buffer, taken);
-        State.Index += taken;
-        Buffer += taken;
-        Length -= taken;
-        if (State.Index < 64)
-            return;
-        TigerCompress(State.Buffer.data(), State.ABC, Passes);
-        State.Count += 512;
-        State.Index = 0;
-    }
-    for (; Length >= 64; Buffer += 64, Length -= 64) {
-        TigerCompress(Buffer, State.ABC, Passes);
-        State.Count += 512;
-    }
-    std::memcpy(State.Buffer.data(), Buffer, Length);
-    State.Index = Length;
+    FeedBlocks(State.Buffer, State.Index, Buffer, Length, [&](const std::uint8_t* Blocks, std::uint64_t Count) {
+        for (std::uint64_t i = 0; i < Count; ++i)
+            TigerCompress(Blocks + 64 * i, State.ABC, Passes);
+        State.Count += 512 * Count;
+    });
 }
 
 void TigerFinal(TTigerState& State, std::uint16_t Bits, std::int32_t Passes, std::string& Digest)
