@@ -27,3 +27,14 @@ void CentreOver(QWidget* Window, const QWidget* Owner)
     }
     Window->move(frame.topLeft());
 }
+
+void CentreOnDesktop(QWidget* Window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->geometry();
+    const QRect frame = Window->frameGeometry();
+    Window->move((desktop.x() + desktop.width()) / 2 - frame.width() / 2,
+                 (desktop.y() + desktop.height()) / 2 - frame.height() / 2);
+}

@@ -6,3 +6,6 @@ class QWidget;
 void CentreOnScreen(QWidget* Window);
 // Moves Window so that its frame is centred over Owner's frame, kept on Owner's screen where it fits.
 void CentreOver(QWidget* Window, const QWidget* Owner);
+// Moves Window so that its frame sits at half the desktop's right and bottom edges less half its own
+// width and height, halves truncated: the hashing window's own rule, which ignores panels.
+void CentreOnDesktop(QWidget* Window);

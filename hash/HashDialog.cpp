@@ -1,0 +1,143 @@
+// HashDialog.cpp: the hashing window's commands. Text and files go to the hash library as they are;
+// the window shows its digest or its error.
+#include "HashDialog.h"
+
+#include "BusyCursor.h"
+#include "CryptoAPI.h"
+#include "DefaultHandler.h"
+#include "Dialogs.h"
+#include "Exception.h"
+#include "HashTypeList.h"
+#include "MemoText.h"
+#include "QtText.h"
+#include "WindowPlacement.h"
+#include "ui_HashDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTextDocument>
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString kErrorPrefix = QStringLiteral("Error: ");
+
+// One name for the whole process: each opening's file dialog proposes the file chosen last.
+QString g_lastFileName;
+
+} // namespace
+
+THashDialog::THashDialog(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
+    , m_ui(std::make_unique<Ui::HashDialog>())
+{
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    // The box is under two lines tall: with the default margin a wrapped digest's second line would not show at all.
+    m_ui->ResultBox107->document()->setDocumentMargin(1);
+    CentreOnDesktop(this);
+    FillTypeList();
+    UpdateTextHash();
+    // No control has the focus at first: the window holds it until the user picks one.
+    setFocus();
+    const auto update = Guarded(this, &THashDialog::UpdateTextHash);
+    connect(m_ui->TextBox102, &QPlainTextEdit::textChanged, this, update);
+    connect(m_ui->TypeList101, &QComboBox::currentIndexChanged, this, update);
+    connect(m_ui->FileButton105, &QPushButton::clicked, this, Guarded(this, &THashDialog::FileButton105Click));
+    m_ui->TextBox102->installEventFilter(this);
+}
+
+THashDialog::~THashDialog() = default;
+
+void THashDialog::FillTypeList()
+{
+    for (const THashListEntry& entry : kHashTypeList)
+        m_ui->TypeList101->addItem(QString::fromLatin1(entry.Label));
+    m_ui->TypeList101->setCurrentIndex(0);
+}
+
+std::optional<std::uint32_t> THashDialog::SelectedType() const
+{
+    const int position = m_ui->TypeList101->currentIndex();
+    if (position < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(position) < kHashTypeList.size() ? kHashTypeList[position].HashType : 0;
+}
+
+bool THashDialog::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // Gaining or losing the focus recomputes the text digest, as a change of the text does.
+    if (Watched == m_ui->TextBox102 && (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut))
+        Guarded(this, &THashDialog::UpdateTextHash)();
+    return QDialog::eventFilter(Watched, Event);
+}
+
+bool THashDialog::focusNextPrevChild(bool)
+{
+    return false;
+}
+
+void THashDialog::keyPressEvent(QKeyEvent* Event)
+{
+    Event->ignore();
+}
+
+void THashDialog::UpdateTextHash()
+{
+    const std::optional<std::uint32_t> type = SelectedType();
+    if (!type || m_hashingFile)
+        return;
+    std::string bytes;
+    try {
+        bytes = MemoBytes(m_ui->TextBox102);
+    } catch (const EConvertError& e) {
+        // Hashing other bytes than the ones shown would give a wrong digest; the result box says why.
+        m_ui->ResultBox107->setPlainText(kErrorPrefix + QString::fromUtf8(e.what()));
+        return;
+    }
+    std::string digest;
+    // A text box holds fewer than 2^31 characters, so the length fits.
+    ShowResult(HashBuf(*type, bytes.data(), static_cast<std::uint32_t>(bytes.size()), digest), digest);
+}
+
+void THashDialog::FileButton105Click()
+{
+    if (m_hashingFile)
+        return;
+    // "*" rather than "*.*": here a name needs no dot to be a file.
+    const QString name = Dialogs::Current().OpenFileName(
+        this, {QString(), QStringLiteral("Any file (*)"), QString(), g_lastFileName});
+    if (name.isEmpty())
+        return;
+    g_lastFileName = name;
+    UpdateFileHash(name);
+}
+
+void THashDialog::UpdateFileHash(const QString& FileName)
+{
+    const std::optional<std::uint32_t> type = SelectedType();
+    if (!type)
+        return;
+    // Both windows repaint while a big file is read; the list waits, so the digest shown is
+    // always of the type shown, and other commands are ignored until it is done.
+    const QScopedValueRollback hashing(m_hashingFile, true);
+    const TBusyCursor busy;
+    m_ui->TypeList101->setEnabled(false);
+    const auto enableList = qScopeGuard([this] { m_ui->TypeList101->setEnabled(true); });
+    std::string digest;
+    const int code = HashFile(*type, ToFileSystemName(FileName), digest, [] { QApplication::processEvents(); });
+    ShowResult(code, digest);
+}
+
+void THashDialog::ShowResult(int Code, const std::string& Digest)
+{
+    if (Code == HASH_NOERROR) {
+        m_ui->ResultBox107->setPlainText(QString::fromLatin1(Digest));
+        return;
+    }
+    std::string text;
+    HashErrorToStr(Code, text);
+    m_ui->ResultBox107->setPlainText(kErrorPrefix + QString::fromLatin1(text));
+}

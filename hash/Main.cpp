@@ -1,0 +1,74 @@
+// Main.cpp: opening the hashing window. It runs its own event loop, so the press that opened it
+// returns only when it closes, while the main window stays usable.
+#include "Main.h"
+
+#include "CryptoAPI.h"
+#include "Dialogs.h"
+#include "HashDialog.h"
+#include "HashTests.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <cstdlib>
+
+namespace {
+
+std::function<int()> g_selfTest;
+std::function<void()> g_endProgram;
+// The open window, if any: one at a time.
+QPointer<THashDialog> g_open;
+
+void BringToFront(QWidget* Window)
+{
+    Window->raise();
+    Window->activateWindow();
+}
+
+int RunSelfTest()
+{
+    return g_selfTest ? g_selfTest() : TestAllHashes();
+}
+
+void EndProgram()
+{
+    if (g_endProgram)
+        g_endProgram();
+    else
+        QCoreApplication::exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+void SetHashSelfTest(std::function<int()> SelfTest)
+{
+    g_selfTest = std::move(SelfTest);
+}
+
+void SetEndProgram(std::function<void()> EndProgram)
+{
+    g_endProgram = std::move(EndProgram);
+}
+
+void RunHashDialog()
+{
+    if (g_open) {
+        BringToFront(g_open);
+        return;
+    }
+    if (const int code = RunSelfTest(); code != HASH_NOERROR) {
+        std::string text;
+        HashErrorToStr(code, text);
+        // A library that fails its own vectors cannot be trusted with anything: the program ends.
+        Dialogs::ShowMessage(nullptr, QStringLiteral("Помилка в бібліотеці: ") + QString::fromStdString(text));
+        EndProgram();
+        return;
+    }
+    THashDialog dialog;
+    g_open = &dialog;
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    BringToFront(&dialog);
+    loop.exec();
+}
