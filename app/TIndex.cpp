@@ -2,6 +2,7 @@
 #include "TIndex.h"
 
 #include "DefaultHandler.h"
+#include "Main.h"
 #include "PasswordGenerator.h"
 #include "QtText.h"
 #include "TRSAForm.h"
@@ -19,6 +20,7 @@ TIndex::TIndex(QWidget* parent)
     CentreOnScreen(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TIndex::Button1Click));
     connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TIndex::Button4Click));
+    connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TIndex::Button2Click));
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
 }
 
@@ -40,6 +42,11 @@ void TIndex::Button4Click()
 {
     CentreOver(RSAForm, this);
     RSAForm->exec();
+}
+
+void TIndex::Button2Click()
+{
+    RunHashDialog();
 }
 
 void TIndex::SpecialStrChange()

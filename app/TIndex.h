@@ -17,6 +17,7 @@ public:
 private slots:
     void Button1Click();
     void Button4Click();
+    void Button2Click();
     void SpecialStrChange();
 
 private:
