@@ -11,3 +11,4 @@ done
 echo "== bench_hash, OpenSSL without CPU extensions (OPENSSL_ia32cap=0:0), its rows only"
 OPENSSL_ia32cap=0:0 "$dir/bin/bench_hash" --benchmark_min_time=0.2 --benchmark_filter='^openssl/'
 "$(dirname "$0")/rsa_compare.sh" "$dir"
+"$(dirname "$0")/hash_files.sh" "$dir"
