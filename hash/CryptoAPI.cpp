@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <variant>
 
 struct THashState
@@ -220,18 +221,22 @@ int HashFinal(THashContext* Context, std::string& Digest)
 
 int HashBuf(std::uint32_t HashType, const void* Buffer, std::uint32_t Length, std::string& Digest)
 {
-    THashContext context;
-    int code = HashInit(&context, HashType);
-    if (code == HASH_NOERROR)
-        code = HashUpdate(&context, Buffer, Length);
-    if (code == HASH_NOERROR)
-        code = HashFinal(&context, Digest);
-    return code;
+    return HashStr(HashType, std::string_view(static_cast<const char*>(Buffer), Length), Digest);
 }
 
 int HashStr(std::uint32_t HashType, std::string_view Text, std::string& Digest)
 {
-    return HashBuf(HashType, Text.data(), static_cast<std::uint32_t>(Text.size()), Digest);
+    THashContext context;
+    int code = HashInit(&context, HashType);
+    // A string may hold more bytes than one update's 32-bit count.
+    constexpr std::size_t kMaxPiece = std::numeric_limits<std::uint32_t>::max();
+    for (std::size_t at = 0; code == HASH_NOERROR && at < Text.size(); at += kMaxPiece) {
+        const std::size_t piece = std::min(kMaxPiece, Text.size() - at);
+        code = HashUpdate(&context, Text.data() + at, static_cast<std::uint32_t>(piece));
+    }
+    if (code == HASH_NOERROR)
+        code = HashFinal(&context, Digest);
+    return code;
 }
 
 int EnumHashTypes(std::uint32_t* List, int Capacity)

@@ -1,7 +1,9 @@
 // The hash interface's own contract: codes and their order, contexts between calls, Passes,
 // the list of types and the error texts. Digest values are the vector runner's job.
 #include "HashPieces.h"
+#include "HashTypeList.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -140,6 +142,15 @@ TEST(CryptoAPI, EnumHashTypesFillsUpToCapacity)
     for (std::uint32_t i = 0; i < 21; ++i)
         EXPECT_EQ(list[i], 0x101u + i);
     EXPECT_EQ(list[21], 0u);
+}
+
+TEST(CryptoAPI, WindowListNamesEveryTypeOnce)
+{
+    std::vector<std::uint32_t> listed;
+    for (const THashListEntry& entry : kHashTypeList)
+        listed.push_back(entry.HashType);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, AllTypes());
 }
 
 struct TErrorText
