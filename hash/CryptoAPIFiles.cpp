@@ -1,6 +1,7 @@
 // CryptoAPIFiles.cpp: hashing files, read in 4096-byte blocks and never loaded whole.
 #include "CryptoAPI.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>

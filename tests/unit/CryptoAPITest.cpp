@@ -172,6 +172,11 @@ constexpr TErrorText kErrorTexts[] = {
     {"IntMin", INT_MIN, "Unknown error"},
 };
 
+void PrintTo(const TErrorText& Case, std::ostream* Out)
+{
+    *Out << Case.Code;
+}
+
 class HashErrorToStrTest : public ::testing::TestWithParam<TErrorText>
 {
 };
