@@ -1,0 +1,297 @@
+#pragma once
+// The file machinery both block ciphers share: the chaining modes, the one chunk buffer, and the
+// encryption and decryption of whole files in 4096-byte chunks with PKCS #7 padding of the last
+// block. A cipher plugs in its core, block size, exception types and message texts through a
+// description type; the calls to the core are resolved at compile time, never virtual per block.
+//
+// A description type TCipher provides:
+//   using TCore = ...;               the key-dependent core; one is created with the component
+//   using TCipherMode = ...;         the cipher's own enumeration with ECB, CBC, CFB and OFB
+//   using TKeyError = ...;           its exception types, each constructible from a message
+//   using TFileError = ...;
+//   static constexpr std::size_t kBlockSize;          a divisor of kChunkSize
+//   static constexpr TCipherMessages kMessages;       its texts, each starting with its name
+//   static void Encipher(TCore&, std::uint8_t* Block); in place, kBlockSize bytes
+//   static void Decipher(TCore&, std::uint8_t* Block);
+#include "ChunkFiles.h"
+#include "Files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+
+inline constexpr std::size_t kChunkSize = 4096;
+
+struct TCipherMessages
+{
+    const char* KeyNotSet;
+    const char* IVNotSet;
+    const char* InputNotFound;
+    const char* CouldNotOpenOutput;
+    const char* ErrorWritingOutput;
+    const char* ErrorReadingInput;
+    const char* SameFile;          // input and output reach one file
+    const char* NotWholeBlocks;    // a cipher text that is empty or not a whole number of blocks
+    const char* WrongKeyOrDamaged; // a cipher text whose last block does not decrypt to valid padding
+};
+
+template <class TCipher>
+class TBlockFileCipher
+{
+public:
+    using TCore = typename TCipher::TCore;
+    using TCipherMode = typename TCipher::TCipherMode;
+    using TKeyError = typename TCipher::TKeyError;
+    using TFileError = typename TCipher::TFileError;
+    static constexpr std::size_t kBlockSize = TCipher::kBlockSize;
+    static_assert(kChunkSize % kBlockSize == 0, "a chunk holds whole blocks");
+
+    TBlockFileCipher(const TBlockFileCipher&) = delete;
+    TBlockFileCipher& operator=(const TBlockFileCipher&) = delete;
+
+    [[nodiscard]] TCipherMode CipherMode() const { return m_cipherMode; }
+    void SetCipherMode(TCipherMode Mode) { m_cipherMode = Mode; }
+
+    // Loads the chaining register of CBC, CFB and OFB. Every block then updates it, and it carries
+    // over from chunk to chunk and from one file operation to the next until the next SetIV.
+    void SetIV(std::span<const std::uint8_t, kBlockSize> IV)
+    {
+        std::ranges::copy(IV, m_iv.begin());
+        m_ivSet = true;
+    }
+
+    // Writes the encryption of Input to Output: the cipher text alone, kBlockSize * (L / kBlockSize + 1)
+    // bytes for L plain bytes. Raises TKeyError before touching any file, TFileError otherwise.
+    void EncryptFile(const std::string& Input, const std::string& Output)
+    {
+        CheckKeyState();
+        const TFileHandle input = OpenInput(Input);
+        TFileHandle output = CreateOutput(Input, Output);
+        const auto size = RegularFileSize(input);
+        std::uint64_t position = 0;
+        for (bool last = false; !last;) {
+            std::size_t n = Read(input, m_buffer.data());
+            position += n;
+            last = n < kChunkSize || (size && position >= *size);
+            if (last)
+                n = AppendPadding(n);
+            EncryptBuffer(n);
+            Write(output, m_buffer.data(), n);
+        }
+        CloseOutput(output);
+    }
+
+    // Writes the decryption of Input to Output. The input must be a whole, non-zero number of blocks
+    // (checked from its size before the output is created) and its last block must decrypt to valid
+    // padding, checked before any byte of the last chunk is written. The last block of each chunk is
+    // held back until the input's end is known, so a stream whose end comes right after a full chunk
+    // is checked too. After a padding error the output holds a prefix of the decryption: the chunks
+    // before the last one, less the block held back from them.
+    void DecryptFile(const std::string& Input, const std::string& Output)
+    {
+        CheckKeyState();
+        const TFileHandle input = OpenInput(Input);
+        RefuseSameFile(Input, Output);
+        const auto size = RegularFileSize(input);
+        if (size && (*size == 0 || *size % kBlockSize != 0))
+            throw TFileError(TCipher::kMessages.NotWholeBlocks);
+        TFileHandle output = CreateOutput(Input, Output);
+        std::uint64_t position = 0;
+        std::size_t held = 0; // decrypted bytes at the front of the buffer, not yet written
+        for (bool last = false; !last;) {
+            const std::size_t n = Read(input, m_buffer.data() + held);
+            position += n;
+            last = n < kChunkSize || (size && position >= *size);
+            if (n % kBlockSize != 0 || position == 0)
+                throw TFileError(TCipher::kMessages.NotWholeBlocks);
+            DecryptBuffer(n, held);
+            const std::size_t total = held + n;
+            if (last) {
+                Write(output, m_buffer.data(), UnpaddedLength(total));
+            } else {
+                Write(output, m_buffer.data(), total - kBlockSize);
+                std::memmove(m_buffer.data(), m_buffer.data() + total - kBlockSize, kBlockSize);
+                held = kBlockSize;
+            }
+        }
+        CloseOutput(output);
+    }
+
+    // Raises TKeyError when no key is scheduled, or when a chaining mode lacks its IV.
+    void CheckKeyState() const
+    {
+        if (!m_keySet)
+            throw TKeyError(TCipher::kMessages.KeyNotSet);
+        if (m_cipherMode != TCipherMode::ECB && !m_ivSet)
+            throw TKeyError(TCipher::kMessages.IVNotSet);
+    }
+
+    // The steps of the file operations, public so the block work can be measured on its own:
+    // Count bytes from Offset of the data buffer, in place; Count is a multiple of kBlockSize.
+    void EncryptBuffer(std::size_t Count, std::size_t Offset = 0)
+    {
+        CheckKeyState();
+        for (std::size_t at = Offset; at < Offset + Count; at += kBlockSize)
+            EncryptBlock(m_buffer.data() + at);
+    }
+
+    void DecryptBuffer(std::size_t Count, std::size_t Offset = 0)
+    {
+        CheckKeyState();
+        for (std::size_t at = Offset; at < Offset + Count; at += kBlockSize)
+            DecryptBlock(m_buffer.data() + at);
+    }
+
+    // The data buffer: one chunk and room for its padding block.
+    [[nodiscard]] std::span<std::uint8_t, kChunkSize + kBlockSize> Buffer() { return m_buffer; }
+
+protected:
+    TBlockFileCipher() : m_core(std::make_unique<TCore>()) {}
+    ~TBlockFileCipher() = default;
+
+    [[nodiscard]] TCore& Core() { return *m_core; }
+
+    // Called by the component once it has scheduled a new key into the core. The IV is not touched.
+    void KeyScheduled()
+    {
+        m_saved.fill(0);
+        m_keySet = true;
+    }
+
+private:
+    using TBlock = std::array<std::uint8_t, kBlockSize>;
+
+    static void Xor(std::uint8_t* Target, const std::uint8_t* Source)
+    {
+        for (std::size_t i = 0; i < kBlockSize; ++i)
+            Target[i] ^= Source[i];
+    }
+
+    // CBC, CFB (full-block feedback) and OFB; CFB and OFB run the cipher forwards in both directions.
+    void EncryptBlock(std::uint8_t* B)
+    {
+        switch (m_cipherMode) {
+        case TCipherMode::ECB:
+            TCipher::Encipher(*m_core, B);
+            break;
+        case TCipherMode::CBC:
+            Xor(B, m_iv.data());
+            TCipher::Encipher(*m_core, B);
+            std::memcpy(m_iv.data(), B, kBlockSize);
+            break;
+        case TCipherMode::CFB:
+            TCipher::Encipher(*m_core, m_iv.data());
+            Xor(m_iv.data(), B);
+            std::memcpy(B, m_iv.data(), kBlockSize);
+            break;
+        case TCipherMode::OFB:
+            TCipher::Encipher(*m_core, m_iv.data());
+            Xor(B, m_iv.data());
+            break;
+        }
+    }
+
+    void DecryptBlock(std::uint8_t* B)
+    {
+        switch (m_cipherMode) {
+        case TCipherMode::ECB:
+            TCipher::Decipher(*m_core, B);
+            break;
+        case TCipherMode::CBC:
+            std::memcpy(m_saved.data(), B, kBlockSize);
+            TCipher::Decipher(*m_core, B);
+            Xor(B, m_iv.data());
+            m_iv = m_saved;
+            break;
+        case TCipherMode::CFB:
+            std::memcpy(m_saved.data(), B, kBlockSize);
+            TCipher::Encipher(*m_core, m_iv.data());
+            Xor(B, m_iv.data());
+            m_iv = m_saved;
+            break;
+        case TCipherMode::OFB:
+            TCipher::Encipher(*m_core, m_iv.data());
+            Xor(B, m_iv.data());
+            break;
+        }
+    }
+
+    TFileHandle OpenInput(const std::string& Input) const
+    {
+        TFileHandle input = OpenForReading(Input);
+        if (!input.IsOpen())
+            throw TFileError(TCipher::kMessages.InputNotFound);
+        return input;
+    }
+
+    // Creating the output would empty an input that is the same file under another name.
+    static void RefuseSameFile(const std::string& Input, const std::string& Output)
+    {
+        if (SameFile(Input, Output))
+            throw TFileError(TCipher::kMessages.SameFile);
+    }
+
+    static TFileHandle CreateOutput(const std::string& Input, const std::string& Output)
+    {
+        RefuseSameFile(Input, Output);
+        TFileHandle output = CreateForWriting(Output);
+        if (!output.IsOpen())
+            throw TFileError(TCipher::kMessages.CouldNotOpenOutput);
+        return output;
+    }
+
+    static std::size_t Read(const TFileHandle& Input, std::uint8_t* Target)
+    {
+        const auto n = ReadChunk(Input, Target, kChunkSize);
+        if (!n)
+            throw TFileError(TCipher::kMessages.ErrorReadingInput);
+        return *n;
+    }
+
+    static void Write(const TFileHandle& Output, const std::uint8_t* Source, std::size_t Count)
+    {
+        if (!WriteChunk(Output, Source, Count))
+            throw TFileError(TCipher::kMessages.ErrorWritingOutput);
+    }
+
+    // A full disk may show only when the file is closed.
+    static void CloseOutput(TFileHandle& Output)
+    {
+        if (!Output.Close())
+            throw TFileError(TCipher::kMessages.ErrorWritingOutput);
+    }
+
+    // Pads the n bytes of the last chunk to whole blocks: p bytes of value p, 1 <= p <= kBlockSize.
+    std::size_t AppendPadding(std::size_t n)
+    {
+        const std::size_t p = kBlockSize - n % kBlockSize;
+        std::fill_n(m_buffer.data() + n, p, static_cast<std::uint8_t>(p));
+        return n + p;
+    }
+
+    // The length without the padding of the Total decrypted bytes at the front of the buffer
+    // (Total >= kBlockSize). A wrong key leaves random bytes there, which almost never pass.
+    std::size_t UnpaddedLength(std::size_t Total) const
+    {
+        const std::uint8_t p = m_buffer[Total - 1];
+        const bool valid = p >= 1 && p <= kBlockSize &&
+                           std::all_of(m_buffer.data() + Total - p, m_buffer.data() + Total,
+                                       [p](std::uint8_t b) { return b == p; });
+        if (!valid)
+            throw TFileError(TCipher::kMessages.WrongKeyOrDamaged);
+        return Total - p;
+    }
+
+    std::unique_ptr<TCore> m_core;
+    bool m_keySet = false;
+    bool m_ivSet = false;
+    TBlock m_iv{};
+    TBlock m_saved{};
+    TCipherMode m_cipherMode = TCipherMode::ECB;
+    std::array<std::uint8_t, kChunkSize + kBlockSize> m_buffer{};
+};

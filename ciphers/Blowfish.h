@@ -1,0 +1,98 @@
+#pragma once
+// Blowfish (Schneier, 1993): the block cipher core TBlowCore and the file component TBlowfish.
+#include "BlockFileCipher.h"
+#include "Exception.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace Blowfish {
+
+enum TCipherMode { ECB, CBC, CFB, OFB };
+enum TStringMode { smEncode, smNormal };
+
+class EKeyError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+class EFileError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+inline constexpr std::size_t kMaxKeyLength = 56;
+
+// The key-dependent tables and one 64-bit block. Zero-filled until ScheduleKey runs.
+class TBlowCore
+{
+public:
+    // Copies the initial P-array and S-boxes (the digits of pi) into the core.
+    void ResetTables();
+    // Key holds Length bytes, 1 <= Length <= kMaxKeyLength (the component checks); the key is read
+    // cyclically into the 18 subkeys, then 521 encipherments of a running pair replace P and S.
+    void ScheduleKey(const std::uint8_t* Key, std::size_t Length);
+
+    // Enciphers or deciphers the pair (L, R) in place: L is the block's first half.
+    void EncipherPair(std::uint32_t& L, std::uint32_t& R) const;
+    void DecipherPair(std::uint32_t& L, std::uint32_t& R) const;
+
+    // The block buffer, its halves read and written big-endian.
+    std::array<std::uint8_t, 8> Block{};
+    void EncipherBlock();
+    void DecipherBlock();
+
+private:
+    [[nodiscard]] std::uint32_t F(std::uint32_t x) const;
+
+    std::uint32_t m_p[18]{};
+    std::uint32_t m_s[4][256]{};
+};
+
+// Describes Blowfish to the shared file machinery.
+struct TBlowfishCipher
+{
+    using TCore = TBlowCore;
+    using TCipherMode = Blowfish::TCipherMode;
+    using TKeyError = EKeyError;
+    using TFileError = EFileError;
+    static constexpr std::size_t kBlockSize = 8;
+    static constexpr TCipherMessages kMessages{
+        .KeyNotSet = "Blowfish: Key not set",
+        .IVNotSet = "Blowfish: IV not set",
+        .InputNotFound = "Blowfish: Input file not found",
+        .CouldNotOpenOutput = "Blowfish: Could not open output file",
+        .ErrorWritingOutput = "Blowfish: Error writing output file",
+        .ErrorReadingInput = "Blowfish: Error reading input file",
+        .SameFile = "Blowfish: Input and output are the same file",
+        .NotWholeBlocks = "Blowfish: Input is not a whole number of 8-byte blocks",
+        .WrongKeyOrDamaged = "Blowfish: Wrong key or damaged input",
+    };
+    static void Encipher(TCore& Core, std::uint8_t* Block);
+    static void Decipher(TCore& Core, std::uint8_t* Block);
+};
+
+inline constexpr const char* kKeyLengthMessage = "Blowfish: Key must be between 1 and 56 bytes";
+
+// The Blowfish file component: a key text, a chaining mode (ECB unless set), whole files.
+class TBlowfish final : public TBlockFileCipher<TBlowfishCipher>
+{
+public:
+    TBlowfish() = default;
+
+    // KeyText's bytes are the key, unchanged (the caller gives Windows-1251 bytes). A length outside
+    // 1..56 raises EKeyError and leaves the previous key in force.
+    void SetKeyText(std::string_view KeyText);
+
+    // A stored setting that no operation reads.
+    [[nodiscard]] TStringMode StringMode() const { return m_stringMode; }
+    void SetStringMode(TStringMode Mode) { m_stringMode = Mode; }
+
+private:
+    TStringMode m_stringMode = smEncode;
+};
+
+} // namespace Blowfish

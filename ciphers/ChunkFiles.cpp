@@ -1,0 +1,69 @@
+// ChunkFiles.cpp: read(2) and write(2) loops; a signal interrupting a call is not a failure.
+#include "ChunkFiles.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TFileHandle::~TFileHandle()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool TFileHandle::Close()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0;
+}
+
+TFileHandle OpenForReading(const std::string& Name)
+{
+    return TFileHandle(::open(Name.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+TFileHandle CreateForWriting(const std::string& Name)
+{
+    return TFileHandle(::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+}
+
+std::optional<std::uint64_t> RegularFileSize(const TFileHandle& File)
+{
+    struct stat st{};
+    if (::fstat(File.Fd(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::size_t> ReadChunk(const TFileHandle& File, std::uint8_t* Buffer, std::size_t Count)
+{
+    std::size_t done = 0;
+    while (done < Count) {
+        const ssize_t got = ::read(File.Fd(), Buffer + done, Count - done);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool WriteChunk(const TFileHandle& File, const std::uint8_t* Buffer, std::size_t Count)
+{
+    std::size_t done = 0;
+    while (done < Count) {
+        const ssize_t put = ::write(File.Fd(), Buffer + done, Count - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}

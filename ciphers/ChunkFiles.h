@@ -1,0 +1,43 @@
+#pragma once
+// POSIX file access for the block ciphers' file operations: whole chunks in, whole chunks out, every
+// result checked. Failures are returned, not thrown, so each cipher raises its own error types.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+// An open descriptor, closed when it goes out of scope unless Close() was called and checked.
+class TFileHandle
+{
+public:
+    TFileHandle() = default;
+    explicit TFileHandle(int Fd) : m_fd(Fd) {}
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    TFileHandle(TFileHandle&& Other) noexcept : m_fd(std::exchange(Other.m_fd, -1)) {}
+    TFileHandle& operator=(TFileHandle&&) = delete;
+    ~TFileHandle();
+
+    [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
+    [[nodiscard]] int Fd() const { return m_fd; }
+    // False when the system reports a failure on closing (a deferred write error, say).
+    [[nodiscard]] bool Close();
+
+private:
+    int m_fd = -1;
+};
+
+// The handle is not open when the file cannot be opened for reading.
+TFileHandle OpenForReading(const std::string& Name);
+// Creates or truncates Name; the handle is not open when that fails.
+TFileHandle CreateForWriting(const std::string& Name);
+
+// The size of an open regular file; nothing for pipes, devices and other streams.
+std::optional<std::uint64_t> RegularFileSize(const TFileHandle& File);
+
+// Reads until Count bytes are in Buffer or the input ends; the number read, or nothing on a read error.
+std::optional<std::size_t> ReadChunk(const TFileHandle& File, std::uint8_t* Buffer, std::size_t Count);
+
+// Writes all Count bytes; false on a short or failed write.
+[[nodiscard]] bool WriteChunk(const TFileHandle& File, const std::uint8_t* Buffer, std::size_t Count);

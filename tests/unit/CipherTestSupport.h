@@ -1,0 +1,140 @@
+#pragma once
+// Shared by the block-cipher tests: a scratch directory, whole files as byte strings, the
+// Key/In/Out records of a vector file, and OpenSSL's ciphers as the independent oracle.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class CipherFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                ("vexilock-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Path(const std::string& Name) const { return (m_dir / Name).string(); }
+
+    std::string Write(const std::string& Name, const std::string& Bytes) const
+    {
+        std::ofstream(Path(Name), std::ios::binary) << Bytes;
+        return Path(Name);
+    }
+
+    static std::string Read(const std::string& PathName)
+    {
+        std::ifstream in(PathName, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path m_dir;
+};
+
+inline std::string RandomBytes(std::mt19937& rng, std::size_t Size)
+{
+    std::string bytes(Size, '\0');
+    for (auto& c : bytes)
+        c = static_cast<char>(rng());
+    return bytes;
+}
+
+inline std::string FromHex(const std::string& Hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < Hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(Hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+// One record of a vector file, with its line for failure messages.
+struct TCipherVector
+{
+    std::string Section, Key, In, Out;
+    int Line;
+};
+
+// The Key/In/Out records of every [Section] of the file, bytes decoded from hexadecimal.
+inline std::vector<TCipherVector> ReadCipherVectors(const std::string& FileName)
+{
+    std::ifstream in(FileName);
+    std::vector<TCipherVector> vectors;
+    TCipherVector current{};
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            current.Section = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        const auto eq = line.find(" = ");
+        const std::string name = line.substr(0, eq), value = FromHex(line.substr(eq + 3));
+        if (name == "Key") {
+            current.Key = value;
+            current.Line = number;
+        } else if (name == "In") {
+            current.In = value;
+        } else if (name == "Out") {
+            current.Out = value;
+            vectors.push_back(current);
+        }
+    }
+    return vectors;
+}
+
+// OpenSSL's Blowfish and its other legacy ciphers live in the legacy provider; loading one provider
+// by hand stops the default one loading by itself. Unloaded at exit, or LeakSanitizer reports them.
+struct TCipherProviders
+{
+    OSSL_PROVIDER* Legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    OSSL_PROVIDER* Default = OSSL_PROVIDER_load(nullptr, "default");
+    ~TCipherProviders()
+    {
+        for (OSSL_PROVIDER* provider : {Default, Legacy})
+            if (provider)
+                OSSL_PROVIDER_unload(provider);
+    }
+};
+
+// Encrypts (or decrypts) Data with OpenSSL's cipher Name ("BF-ECB", "AES-128-CBC") under a raw key
+// of any length the cipher takes, with PKCS #7 padding or none. Fails the test when OpenSSL refuses.
+inline std::string OpenSslCipher(const char* Name, const std::string& Key, const std::string& IV,
+                                 const std::string& Data, bool Pad, bool Encrypt = true)
+{
+    static const TCipherProviders providers;
+    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, Name, nullptr);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::string out(Data.size() + 64, '\0');
+    int n = 0, tail = 0;
+    const auto* key = reinterpret_cast<const unsigned char*>(Key.data());
+    const auto* iv = reinterpret_cast<const unsigned char*>(IV.data());
+    const bool done = cipher && ctx && EVP_CipherInit_ex(ctx, cipher, nullptr, nullptr, nullptr, Encrypt) == 1 &&
+                      EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(Key.size())) == 1 &&
+                      EVP_CipherInit_ex(ctx, nullptr, nullptr, key, IV.empty() ? nullptr : iv, Encrypt) == 1 &&
+                      EVP_CIPHER_CTX_set_padding(ctx, Pad) == 1 &&
+                      EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                                       reinterpret_cast<const unsigned char*>(Data.data()),
+                                       static_cast<int>(Data.size())) == 1 &&
+                      EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &tail) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    EVP_CIPHER_free(cipher);
+    EXPECT_TRUE(done) << "OpenSSL " << Name << " with a " << Key.size() << "-byte key";
+    out.resize(done ? static_cast<std::size_t>(n + tail) : 0);
+    return out;
+}
