@@ -1,0 +1,180 @@
+// Rijndael.cpp: Rijndael with a 128-bit block (AES, FIPS-197): the key expansion of section 5.2,
+// the cipher by round tables, the equivalent inverse cipher of section 5.3.5, and the key text
+// of the file component.
+#include "Rijndael.h"
+
+#include "RijndaelTables.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace Rijndael {
+
+namespace {
+
+using TState = std::array<std::uint32_t, 4>;
+using TRoundKey = TRijnCore::TRoundKey;
+
+[[gnu::always_inline]] inline std::uint8_t Row(std::uint32_t column, int r)
+{
+    return static_cast<std::uint8_t>(column >> (8 * r));
+}
+
+[[gnu::always_inline]] inline std::uint32_t LoadColumn(const std::uint8_t* p)
+{
+    return p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+[[gnu::always_inline]] inline void StoreColumn(std::uint8_t* p, std::uint32_t column)
+{
+    for (int r = 0; r < 4; ++r)
+        p[r] = Row(column, r);
+}
+
+[[gnu::always_inline]] inline TState LoadState(std::span<const std::uint8_t, 16> block, const TRoundKey& key)
+{
+    return {LoadColumn(&block[0]) ^ key[0], LoadColumn(&block[4]) ^ key[1], LoadColumn(&block[8]) ^ key[2],
+            LoadColumn(&block[12]) ^ key[3]};
+}
+
+[[gnu::always_inline]] inline void StoreState(std::span<std::uint8_t, 16> block, const TState& s)
+{
+    for (int c = 0; c < 4; ++c)
+        StoreColumn(&block[4 * c], s[c]);
+}
+
+// ShiftRows moves row r of column c + r into column c; InvShiftRows moves it back from c - r.
+// Each output column takes one table word per row of the column it comes from.
+template <int Step>
+[[gnu::always_inline]] inline std::uint32_t TableColumn(const std::array<TRijnWordTable, 4>& T, const TState& s, int c)
+{
+    return T[0][Row(s[c], 0)] ^ T[1][Row(s[(c + Step) & 3], 1)] ^ T[2][Row(s[(c + 2 * Step) & 3], 2)] ^
+           T[3][Row(s[(c + 3 * Step) & 3], 3)];
+}
+
+template <int Step>
+[[gnu::always_inline]] inline std::uint32_t SubstitutedColumn(const TRijnByteTable& box, const TState& s, int c)
+{
+    return box[Row(s[c], 0)] | std::uint32_t{box[Row(s[(c + Step) & 3], 1)]} << 8 |
+           std::uint32_t{box[Row(s[(c + 2 * Step) & 3], 2)]} << 16 |
+           std::uint32_t{box[Row(s[(c + 3 * Step) & 3], 3)]} << 24;
+}
+
+template <int Step>
+[[gnu::always_inline]] inline TState Round(const std::array<TRijnWordTable, 4>& T, const TState& s, const TRoundKey& key)
+{
+    return {TableColumn<Step>(T, s, 0) ^ key[0], TableColumn<Step>(T, s, 1) ^ key[1],
+            TableColumn<Step>(T, s, 2) ^ key[2], TableColumn<Step>(T, s, 3) ^ key[3]};
+}
+
+template <int Step>
+[[gnu::always_inline]] inline TState FinalRound(const TRijnByteTable& box, const TState& s, const TRoundKey& key)
+{
+    return {SubstitutedColumn<Step>(box, s, 0) ^ key[0], SubstitutedColumn<Step>(box, s, 1) ^ key[1],
+            SubstitutedColumn<Step>(box, s, 2) ^ key[2], SubstitutedColumn<Step>(box, s, 3) ^ key[3]};
+}
+
+// The Nr - 1 full rounds are written out by the fold, so no loop or round count is tested per round.
+template <std::size_t Nr>
+void Encipher(const TRijnCore::TRoundKeys& keys, std::span<std::uint8_t, 16> block)
+{
+    TState s = LoadState(block, keys[0]);
+    [&]<std::size_t... R>(std::index_sequence<R...>) {
+        ((s = Round<1>(kRijnForward, s, keys[R + 1])), ...);
+    }(std::make_index_sequence<Nr - 1>{});
+    StoreState(block, FinalRound<1>(kRijnSBox, s, keys[Nr]));
+}
+
+template <std::size_t Nr>
+void Decipher(const TRijnCore::TRoundKeys& keys, std::span<std::uint8_t, 16> block)
+{
+    TState s = LoadState(block, keys[Nr]);
+    [&]<std::size_t... R>(std::index_sequence<R...>) {
+        ((s = Round<-1>(kRijnInverse, s, keys[Nr - 1 - R])), ...);
+    }(std::make_index_sequence<Nr - 1>{});
+    StoreState(block, FinalRound<-1>(kRijnInvSBox, s, keys[0]));
+}
+
+std::uint32_t SubWord(std::uint32_t column)
+{
+    return SubstitutedColumn<0>(kRijnSBox, TState{column}, 0);
+}
+
+std::uint32_t InvMixColumn(std::uint32_t column)
+{
+    return TableColumn<0>(kRijnInvMix, TState{column}, 0);
+}
+
+} // namespace
+
+void TRijnCore::ExpandKey(const std::array<std::uint8_t, kMaxKeySize>& Key, std::size_t L)
+{
+    const std::size_t Nk = L <= 16 ? 4 : L <= 24 ? 6 : 8;
+    m_rounds = static_cast<std::uint8_t>(Nk + 6);
+    m_encryptionKeys = {};
+    m_decryptionKeys = {};
+
+    std::array<std::uint8_t, kMaxKeySize> working{};
+    std::copy_n(Key.begin(), std::min(L, kMaxKeySize), working.begin());
+
+    // w[i] is column i of the expansion: set i / 4, column i % 4.
+    const auto w = [this](std::size_t i) -> std::uint32_t& { return m_encryptionKeys[i / 4][i % 4]; };
+    for (std::size_t i = 0; i < Nk; ++i)
+        w(i) = LoadColumn(&working[4 * i]);
+    for (std::size_t i = Nk; i < 4 * (m_rounds + 1u); ++i) {
+        std::uint32_t t = w(i - 1);
+        if (i % Nk == 0)
+            t = SubWord(std::rotr(t, 8)) ^ kRijnRoundConstants[i / Nk - 1]; // RotWord lifts row 1 to row 0
+        else if (Nk == 8 && i % Nk == 4)
+            t = SubWord(t);
+        w(i) = w(i - Nk) ^ t;
+    }
+
+    m_decryptionKeys = m_encryptionKeys;
+    for (std::size_t round = 1; round < m_rounds; ++round)
+        for (auto& column : m_decryptionKeys[round])
+            column = InvMixColumn(column);
+}
+
+void TRijnCore::EncipherBlock(std::span<std::uint8_t, kBlockSize> Block) const
+{
+    switch (m_rounds) {
+    case 10: return Encipher<10>(m_encryptionKeys, Block);
+    case 12: return Encipher<12>(m_encryptionKeys, Block);
+    case 14: return Encipher<14>(m_encryptionKeys, Block);
+    }
+}
+
+void TRijnCore::DecipherBlock(std::span<std::uint8_t, kBlockSize> Block) const
+{
+    switch (m_rounds) {
+    case 10: return Decipher<10>(m_decryptionKeys, Block);
+    case 12: return Decipher<12>(m_decryptionKeys, Block);
+    case 14: return Decipher<14>(m_decryptionKeys, Block);
+    }
+}
+
+std::size_t KeyBytes(TKeySize Size)
+{
+    switch (Size) {
+    case Med192: return 24;
+    case Large256: return 32;
+    default: return 16;
+    }
+}
+
+void TRijndael::SetKeyText(std::string_view KeyText)
+{
+    if (KeyText.empty() || KeyText.size() > kMaxKeyLength)
+        throw EKeyError(kKeyLengthMessage);
+    // A text longer than the key wraps round and is XORed onto the bytes before it.
+    const std::size_t K = KeyBytes(m_keySize);
+    std::array<std::uint8_t, TRijnCore::kMaxKeySize> key{};
+    for (std::size_t i = 0; i < KeyText.size(); ++i)
+        key[i % K] ^= static_cast<std::uint8_t>(KeyText[i]);
+    Core().ExpandKey(key, K);
+    KeyScheduled();
+}
+
+} // namespace Rijndael
