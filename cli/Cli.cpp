@@ -17,6 +17,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     AddPasswordCommand(app, io, status);
     AddRsaCommand(app, io, status);
     AddHashCommand(app, io, status);
+    AddCipherCommands(app, io, status);
 
     std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first
     try {

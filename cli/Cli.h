@@ -35,6 +35,7 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
 void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status);
 void AddRsaCommand(CLI::App& App, const TCliContext& Io, int& Status);
 void AddHashCommand(CLI::App& App, const TCliContext& Io, int& Status);
+void AddCipherCommands(CLI::App& App, const TCliContext& Io, int& Status); // blowfish, rijndael
 
 // A UTF-8 argument as Windows-1251 bytes; a character without one is a usage error naming Option.
 std::string ArgumentToCp1251(const std::string& Text, const char* Option);
