@@ -12,3 +12,4 @@ echo "== bench_hash, OpenSSL without CPU extensions (OPENSSL_ia32cap=0:0), its r
 OPENSSL_ia32cap=0:0 "$dir/bin/bench_hash" --benchmark_min_time=0.2 --benchmark_filter='^openssl/'
 "$(dirname "$0")/rsa_compare.sh" "$dir"
 "$(dirname "$0")/hash_files.sh" "$dir"
+"$(dirname "$0")/cipher_files.sh" "$dir"
