@@ -4,6 +4,7 @@
 #include "CipherTestSupport.h"
 
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -200,6 +201,30 @@ TEST_F(BlowfishFileTest, FullDiskIsAnErrorAndTheInputStays)
                             "Blowfish: Error writing output file");
     EXPECT_EQ(Read(input), plain);
     EXPECT_EQ(Read(Path("cipher")), cipher);
+}
+
+// A pipe has no size, so the end shows only as a read of nothing after a full chunk: the block held
+// back from that chunk is the one whose padding is checked.
+TEST_F(BlowfishFileTest, CipherTextFromAPipeIsCheckedAtItsEnd)
+{
+    const std::string plain(2 * 4096 - 8, 'p'); // its cipher text is exactly two chunks
+    const std::string cipher = Encrypt(plain);
+    ASSERT_EQ(cipher.size(), 2 * 4096u);
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* key : {"secret key", "wrong key"}) {
+        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << cipher; });
+        TBlowfish cipherWithKey;
+        cipherWithKey.SetKeyText(key);
+        try {
+            cipherWithKey.DecryptFile(fifo, Path("out"));
+            EXPECT_EQ(Read(Path("out")), plain) << key;
+        } catch (const EFileError& e) {
+            EXPECT_STREQ(e.what(), "Blowfish: Wrong key or damaged input") << key;
+            EXPECT_EQ(std::string(key), "wrong key");
+        }
+        writer.join();
+    }
 }
 
 TEST_F(BlowfishFileTest, UnreadableInputIsAReadError)
