@@ -71,7 +71,8 @@ public:
     {
         CheckKeyState();
         const TFileHandle input = OpenInput(Input);
-        TFileHandle output = CreateOutput(Input, Output);
+        RefuseSameFile(Input, Output);
+        TFileHandle output = CreateOutput(Output);
         const auto size = RegularFileSize(input);
         std::uint64_t position = 0;
         for (bool last = false; !last;) {
@@ -100,7 +101,7 @@ public:
         const auto size = RegularFileSize(input);
         if (size && (*size == 0 || *size % kBlockSize != 0))
             throw TFileError(TCipher::kMessages.NotWholeBlocks);
-        TFileHandle output = CreateOutput(Input, Output);
+        TFileHandle output = CreateOutput(Output);
         std::uint64_t position = 0;
         std::size_t held = 0; // decrypted bytes at the front of the buffer, not yet written
         for (bool last = false; !last;) {
@@ -236,9 +237,8 @@ private:
             throw TFileError(TCipher::kMessages.SameFile);
     }
 
-    static TFileHandle CreateOutput(const std::string& Input, const std::string& Output)
+    static TFileHandle CreateOutput(const std::string& Output)
     {
-        RefuseSameFile(Input, Output);
         TFileHandle output = CreateForWriting(Output);
         if (!output.IsOpen())
             throw TFileError(TCipher::kMessages.CouldNotOpenOutput);
