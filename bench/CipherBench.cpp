@@ -1,6 +1,7 @@
 // Block-cipher throughput over whole 4096-byte chunks, as the file operations feed it: each
 // component's ECB beside OpenSSL's same cipher and key, in the same run.
 #include "Blowfish.h"
+#include "Rijndael.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -10,11 +11,13 @@
 
 namespace {
 
-// The component's own chunk loop on its data buffer, under a key text of KeyLength bytes.
-template <class TComponent>
+// The component's own chunk loop on its data buffer, under a key text of KeyLength bytes and, for
+// a component that has one, the KeySize setting given.
+template <class TComponent, auto... KeySize>
 void OursChunks(benchmark::State& state, std::size_t KeyLength, bool Encrypt)
 {
     TComponent cipher;
+    (cipher.SetKeySize(KeySize), ...);
     cipher.SetKeyText(std::string(KeyLength, 'k'));
     for (std::size_t i = 0; i < kChunkSize; ++i)
         cipher.Buffer()[i] = static_cast<std::uint8_t>(i * 7);
@@ -73,6 +76,10 @@ struct TCipherRow
 
 const TCipherRow kCipherRows[] = {
     {"Blowfish-ECB", &OursChunks<Blowfish::TBlowfish>, "BF-ECB", 16},
+    // Key texts of the key's own length, so the folded key is the text and OpenSSL gets the same.
+    {"Rijndael-128-ECB", &OursChunks<Rijndael::TRijndael, Rijndael::Small128>, "AES-128-ECB", 16},
+    {"Rijndael-192-ECB", &OursChunks<Rijndael::TRijndael, Rijndael::Med192>, "AES-192-ECB", 24},
+    {"Rijndael-256-ECB", &OursChunks<Rijndael::TRijndael, Rijndael::Large256>, "AES-256-ECB", 32},
 };
 
 } // namespace

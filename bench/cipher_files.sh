@@ -34,11 +34,16 @@ openssl_enc() { openssl enc -provider legacy -provider default "$@"; }
 # length OpenSSL's -K takes for that cipher, so both sides use the same raw key)
 rows=(
     "Blowfish-ECB|blowfish|-bf-ecb|0123456789abcdef"
+    "Rijndael-128-ECB|rijndael --key-size 128|-aes-128-ecb|0123456789abcdef"
+    "Rijndael-192-ECB|rijndael --key-size 192|-aes-192-ecb|0123456789abcdefghijklmn"
+    "Rijndael-256-ECB|rijndael --key-size 256|-aes-256-ecb|0123456789abcdefghijklmnopqrstuv"
 )
 
 key="$data/cipher.key"
+# OpenSSL's AES uses AES-NI where the CPU has it; "portable" is openssl again with the capability
+# mask 0:0, its plain x86-64 code, the speed to hold our portable C++ against.
 echo "== cipher_files: 1 GiB, best of $runs, seconds (ratio = vexilock-cli / openssl)"
-printf "%-14s %-8s %8s %8s %6s\n" cipher action ours openssl ratio
+printf "%-16s %-8s %8s %8s %6s %9s %6s\n" cipher action ours openssl ratio portable ratio
 for row in "${rows[@]}"; do
     IFS='|' read -r label command ossl keytext <<< "$row"
     printf '%s' "$keytext" > "$key"
@@ -46,11 +51,16 @@ for row in "${rows[@]}"; do
     read -r -a cmd <<< "$command"
     ours=$(best "$cli" "${cmd[@]}" encrypt --key-file "$key" "$file" "$data/ours.enc")
     theirs=$(best openssl_enc "$ossl" -nosalt -K "$hex" -in "$file" -out "$data/openssl.enc")
+    portable=$(OPENSSL_ia32cap=0:0 best openssl_enc "$ossl" -nosalt -K "$hex" -in "$file" -out "$data/openssl.enc")
     cmp -s "$data/ours.enc" "$data/openssl.enc" || echo "$label: cipher texts differ!" >&2
-    printf "%-14s %-8s %8s %8s %6s\n" "$label" encrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
+    printf "%-16s %-8s %8s %8s %6s %9s %6s\n" "$label" encrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")" \
+        "$portable" "$(ratio "$ours" "$portable")"
     ours=$(best "$cli" "${cmd[@]}" decrypt --key-file "$key" "$data/ours.enc" "$data/ours.dec")
     theirs=$(best openssl_enc -d "$ossl" -nosalt -K "$hex" -in "$data/openssl.enc" -out "$data/openssl.dec")
+    portable=$(OPENSSL_ia32cap=0:0 best openssl_enc -d "$ossl" -nosalt -K "$hex" -in "$data/openssl.enc" \
+        -out "$data/openssl.dec")
     cmp -s "$data/ours.dec" "$file" || echo "$label: decryption differs from the input!" >&2
-    printf "%-14s %-8s %8s %8s %6s\n" "$label" decrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
+    printf "%-16s %-8s %8s %8s %6s %9s %6s\n" "$label" decrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")" \
+        "$portable" "$(ratio "$ours" "$portable")"
 done
 rm -f "$key" "$data"/ours.enc "$data"/ours.dec "$data"/openssl.enc "$data"/openssl.dec
