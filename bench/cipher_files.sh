@@ -30,8 +30,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # Blowfish lives in OpenSSL's legacy provider.
 openssl_enc() { openssl enc -provider legacy -provider default "$@"; }
 
-# label | vexilock-cli subcommand and key-size arguments | openssl cipher | key bytes (ASCII, the
-# length OpenSSL's -K takes for that cipher, so both sides use the same raw key)
+# label | vexilock-cli subcommand, then its key-size arguments (passed after the action) | openssl
+# cipher | key bytes (ASCII, the length OpenSSL's -K takes for that cipher, so both sides use the
+# same raw key)
 rows=(
     "Blowfish-ECB|blowfish|-bf-ecb|0123456789abcdef"
     "Rijndael-128-ECB|rijndael --key-size 128|-aes-128-ecb|0123456789abcdef"
@@ -49,13 +50,13 @@ for row in "${rows[@]}"; do
     printf '%s' "$keytext" > "$key"
     hex=$(printf '%s' "$keytext" | od -An -tx1 | tr -d ' \n')
     read -r -a cmd <<< "$command"
-    ours=$(best "$cli" "${cmd[@]}" encrypt --key-file "$key" "$file" "$data/ours.enc")
+    ours=$(best "$cli" "${cmd[0]}" encrypt "${cmd[@]:1}" --key-file "$key" "$file" "$data/ours.enc")
     theirs=$(best openssl_enc "$ossl" -nosalt -K "$hex" -in "$file" -out "$data/openssl.enc")
     portable=$(OPENSSL_ia32cap=0:0 best openssl_enc "$ossl" -nosalt -K "$hex" -in "$file" -out "$data/openssl.enc")
     cmp -s "$data/ours.enc" "$data/openssl.enc" || echo "$label: cipher texts differ!" >&2
     printf "%-16s %-8s %8s %8s %6s %9s %6s\n" "$label" encrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")" \
         "$portable" "$(ratio "$ours" "$portable")"
-    ours=$(best "$cli" "${cmd[@]}" decrypt --key-file "$key" "$data/ours.enc" "$data/ours.dec")
+    ours=$(best "$cli" "${cmd[0]}" decrypt "${cmd[@]:1}" --key-file "$key" "$data/ours.enc" "$data/ours.dec")
     theirs=$(best openssl_enc -d "$ossl" -nosalt -K "$hex" -in "$data/openssl.enc" -out "$data/openssl.dec")
     portable=$(OPENSSL_ia32cap=0:0 best openssl_enc -d "$ossl" -nosalt -K "$hex" -in "$data/openssl.enc" \
         -out "$data/openssl.dec")
