@@ -2,6 +2,7 @@
 // as the window's bytes, files round-trip, and failures give the component's message and status 1,
 // command-line mistakes status 2. Expected cipher blocks come from the published Blowfish table
 // and FIPS-197.
+#include "TempDirTest.h"
 #include "CliTestSupport.h"
 
 #include "Cp1251.h"
@@ -24,31 +25,8 @@ std::string FromHexForTest(const std::string& Hex)
     return bytes;
 }
 
-class CipherCommandTest : public ::testing::Test
+class CipherCommandTest : public TempDirTest
 {
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("vexilock-cipher-cli-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Path(const std::string& Name) const { return (m_dir / Name).string(); }
-
-    std::string Write(const std::string& Name, const std::string& Bytes) const
-    {
-        std::ofstream(Path(Name), std::ios::binary) << Bytes;
-        return Path(Name);
-    }
-
-    static std::string Read(const std::string& Name)
-    {
-        std::ifstream in(Name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path m_dir;
 };
 
 // Eric Young's first ECB row: the all-zero key enciphers the all-zero block to 4EF997456198DD78.

@@ -2,6 +2,7 @@
 // passes, the list, the self-test, and failures that leave the other files printed.
 // Expected digests come from RFC 1321 A.5, FIPS 180-2, the hashing window's own vectors and
 // tests/data (tiger_reference.py).
+#include "TempDirTest.h"
 #include "CliTestSupport.h"
 
 #include <filesystem>
@@ -13,24 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HashCommandTest : public ::testing::Test
+class HashCommandTest : public TempDirTest
 {
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("vexilock-hash-cli-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Write(const std::string& Name, const std::string& Bytes) const
-    {
-        const fs::path path = m_dir / Name;
-        std::ofstream(path, std::ios::binary) << Bytes;
-        return path.string();
-    }
-
-    fs::path m_dir;
 };
 
 struct TTextCase

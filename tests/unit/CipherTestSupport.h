@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the block-cipher tests: a scratch directory, whole files as byte strings, the
 // Key/In/Out records of a vector file, and OpenSSL's ciphers as the independent oracle.
+#include "TempDirTest.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,35 +17,8 @@
 
 namespace fs = std::filesystem;
 
-// A fresh directory per test, removed afterwards.
-class CipherFileTest : public ::testing::Test
+class CipherFileTest : public TempDirTest
 {
-protected:
-    void SetUp() override
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("vexilock-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Path(const std::string& Name) const { return (m_dir / Name).string(); }
-
-    std::string Write(const std::string& Name, const std::string& Bytes) const
-    {
-        std::ofstream(Path(Name), std::ios::binary) << Bytes;
-        return Path(Name);
-    }
-
-    static std::string Read(const std::string& PathName)
-    {
-        std::ifstream in(PathName, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path m_dir;
 };
 
 inline std::string RandomBytes(std::mt19937& rng, std::size_t Size)
@@ -138,3 +113,4 @@ inline std::string OpenSslCipher(const char* Name, const std::string& Key, const
     out.resize(done ? static_cast<std::size_t>(n + tail) : 0);
     return out;
 }
+

@@ -1,5 +1,6 @@
 // Hashing files: block edges, the codes for files that cannot be opened or read whole, ranges,
 // and the keep-alive that lets a window repaint.
+#include "TempDirTest.h"
 #include "HashPieces.h"
 
 #include <filesystem>
@@ -11,24 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HashFileTest : public ::testing::Test
+class HashFileTest : public TempDirTest
 {
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("vexilock-hashfile-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Write(const std::string& Name, const std::string& Bytes) const
-    {
-        const fs::path path = m_dir / Name;
-        std::ofstream(path, std::ios::binary) << Bytes;
-        return path.string();
-    }
-
-    fs::path m_dir;
 };
 
 std::string Pattern(std::size_t Size)
