@@ -7,25 +7,9 @@ set -euo pipefail
 dir=${1:-build}
 cli="$dir/bin/vexilock-cli"
 runs=${RUNS:-3}
-data="$dir/bench-data"
-file="$data/hash-1g.bin" # the same random file as hash_files.sh
-
-if [ ! -f "$file" ] || [ "$(stat -c %s "$file")" -ne $((1 << 30)) ]; then
-    mkdir -p "$data"
-    head -c $((1 << 30)) /dev/urandom > "$file"
-fi
-cat "$file" > /dev/null
-
-best() { # command...: best wall time in seconds
-    local t min=""
-    for _ in $(seq "$runs"); do
-        t=$( { TIMEFORMAT=%R; time "$@" > /dev/null; } 2>&1 )
-        if [ -z "$min" ] || awk -v a="$t" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$t; fi
-    done
-    echo "$min"
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+source "$(dirname "$0")/timing.sh"
+file=$(bench_file "$dir") # the same file as hash_files.sh
+data=$(dirname "$file")
 
 # Blowfish lives in OpenSSL's legacy provider.
 openssl_enc() { openssl enc -provider legacy -provider default "$@"; }

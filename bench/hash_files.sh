@@ -6,29 +6,8 @@ set -euo pipefail
 dir=${1:-build}
 cli="$dir/bin/vexilock-cli"
 runs=${RUNS:-3}
-file="$dir/bench-data/hash-1g.bin"
-
-if [ ! -f "$file" ] || [ "$(stat -c %s "$file")" -ne $((1 << 30)) ]; then
-    mkdir -p "$(dirname "$file")"
-    head -c $((1 << 30)) /dev/urandom > "$file"
-fi
-cat "$file" > /dev/null # into the page cache
-
-# Best wall time of RUNS runs of the command, in seconds; "-" when the tool is missing.
-best() {
-    command -v "$1" > /dev/null || { echo "-"; return; }
-    local t min=""
-    for _ in $(seq "$runs"); do
-        t=$( { TIMEFORMAT=%R; time "$@" > /dev/null; } 2>&1 )
-        if [ -z "$min" ] || awk -v a="$t" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$t; fi
-    done
-    echo "$min"
-}
-
-ratio() { # ours other
-    [ "$2" = "-" ] && { echo "-"; return; }
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
-}
+source "$(dirname "$0")/timing.sh"
+file=$(bench_file "$dir")
 
 # label for --algo | coreutils tool | rhash option | openssl digest
 rows=(

@@ -1,0 +1,31 @@
+# Sourced by the whole-process comparisons: their shared 1 GiB input and the best-of-RUNS timer.
+
+# bench_file DIR: prints the path of a 1 GiB random file under DIR/bench-data, made once and then
+# read into the page cache, so every tool is timed on the same warm input.
+bench_file() {
+    local file="$1/bench-data/hash-1g.bin"
+    if [ ! -f "$file" ] || [ "$(stat -c %s "$file")" -ne $((1 << 30)) ]; then
+        mkdir -p "$(dirname "$file")"
+        head -c $((1 << 30)) /dev/urandom > "$file"
+    fi
+    cat "$file" > /dev/null
+    echo "$file"
+}
+
+# best COMMAND...: the best wall time of RUNS runs (default 3), in seconds; "-" when the command
+# is missing.
+best() {
+    command -v "$1" > /dev/null || { echo "-"; return; }
+    local t min=""
+    for _ in $(seq "${RUNS:-3}"); do
+        t=$( { TIMEFORMAT=%R; time "$@" > /dev/null; } 2>&1 )
+        if [ -z "$min" ] || awk -v a="$t" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$t; fi
+    done
+    echo "$min"
+}
+
+# ratio A B: A / B to two places; "-" when B is "-".
+ratio() {
+    [ "$2" = "-" ] && { echo "-"; return; }
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
