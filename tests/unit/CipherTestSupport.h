@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the block-cipher tests: a scratch directory, whole files as byte strings, the
 // Key/In/Out records of a vector file, and OpenSSL's ciphers as the independent oracle.
+#include "OracleSupport.h"
 #include "TempDirTest.h"
 
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,13 +21,6 @@ class CipherFileTest : public TempDirTest
 {
 };
 
-inline std::string RandomBytes(std::mt19937& rng, std::size_t Size)
-{
-    std::string bytes(Size, '\0');
-    for (auto& c : bytes)
-        c = static_cast<char>(rng());
-    return bytes;
-}
 
 inline std::string FromHex(const std::string& Hex)
 {
@@ -73,26 +66,13 @@ inline std::vector<TCipherVector> ReadCipherVectors(const std::string& FileName)
     return vectors;
 }
 
-// OpenSSL's Blowfish and its other legacy ciphers live in the legacy provider; loading one provider
-// by hand stops the default one loading by itself. Unloaded at exit, or LeakSanitizer reports them.
-struct TCipherProviders
-{
-    OSSL_PROVIDER* Legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER* Default = OSSL_PROVIDER_load(nullptr, "default");
-    ~TCipherProviders()
-    {
-        for (OSSL_PROVIDER* provider : {Default, Legacy})
-            if (provider)
-                OSSL_PROVIDER_unload(provider);
-    }
-};
 
 // Encrypts (or decrypts) Data with OpenSSL's cipher Name ("BF-ECB", "AES-128-CBC") under a raw key
 // of any length the cipher takes, with PKCS #7 padding or none. Fails the test when OpenSSL refuses.
 inline std::string OpenSslCipher(const char* Name, const std::string& Key, const std::string& IV,
                                  const std::string& Data, bool Pad, bool Encrypt = true)
 {
-    static const TCipherProviders providers;
+    static const TOpenSslProviders providers;
     EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, Name, nullptr);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     std::string out(Data.size() + 64, '\0');

@@ -2,21 +2,13 @@
 // Random messages and random splits for tests that compare our digests with another library's,
 // and OpenSSL's digests as lowercase hex. Callers seed the generator, so a failure repeats.
 #include "HashPieces.h"
+#include "OracleSupport.h"
 
 #include <algorithm>
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 #include <random>
 #include <string>
 #include <string_view>
-
-inline std::string RandomMessage(std::mt19937& rng, std::size_t size)
-{
-    std::string message(size, '\0');
-    for (auto& c : message)
-        c = static_cast<char>(rng());
-    return message;
-}
 
 // Pieces of 0 to MaxPiece bytes, so that block boundaries fall at every offset within a piece.
 inline TPieces RandomPieces(std::mt19937& rng, std::string_view message, std::size_t MaxPiece)
@@ -41,21 +33,8 @@ inline std::string ToHex(const unsigned char* bytes, std::size_t count)
     return hex;
 }
 
-// The digest of OpenSSL's algorithm Name ("MD5"), or "" when OpenSSL lacks it. MD4 lives in the
-// legacy provider, and loading one provider by hand stops the default one loading by itself.
-// The providers are unloaded at exit, before OpenSSL's own clean-up runs, or LeakSanitizer
-// reports them.
-struct TOpenSslProviders
-{
-    OSSL_PROVIDER* Legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER* Default = OSSL_PROVIDER_load(nullptr, "default");
-    ~TOpenSslProviders()
-    {
-        for (OSSL_PROVIDER* provider : {Default, Legacy})
-            if (provider)
-                OSSL_PROVIDER_unload(provider);
-    }
-};
+// The digest of OpenSSL's algorithm Name ("MD5"), or "" when OpenSSL lacks it (MD4 is in the
+// legacy provider).
 
 inline std::string OpenSslDigest(const char* Name, std::string_view message)
 {

@@ -14,7 +14,7 @@ std::string Expected(std::string_view message)
 
 void CheckWholeAndInPieces(std::mt19937& rng, std::size_t size, std::size_t maxPiece)
 {
-    const std::string message = RandomMessage(rng, size);
+    const std::string message = RandomBytes(rng, size);
     const std::string expected = Expected(message);
     ASSERT_FALSE(expected.empty()) << "libgcrypt lacks GOSTR3411_94";
     EXPECT_EQ(DigestOf(HASH_GOST, {message}), expected) << "length " << size;
@@ -40,7 +40,7 @@ TEST(GostDifferential, MegabyteMessagesWholeAndInPieces)
 TEST(GostDifferential, PiecesOfOneSize)
 {
     std::mt19937 rng(32);
-    const std::string message = RandomMessage(rng, 1000);
+    const std::string message = RandomBytes(rng, 1000);
     const std::string expected = Expected(message);
     ASSERT_FALSE(expected.empty()) << "libgcrypt lacks GOSTR3411_94";
     for (const std::size_t size : {1, 31, 32, 33, 63, 64, 65, 127, 128, 129}) {

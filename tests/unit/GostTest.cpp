@@ -20,7 +20,7 @@ TEST(GostEncrypt, MatchesLibgcryptOnRandomKeysAndBlocks)
     ASSERT_EQ(gcry_cipher_ctl(cipher, GCRYCTL_SET_SBOX, const_cast<char*>(kTestParamSet), 0), 0u);
     std::mt19937 rng(28147);
     for (int i = 0; i < 200; ++i) {
-        const std::string key = RandomMessage(rng, 32), block = RandomMessage(rng, 8);
+        const std::string key = RandomBytes(rng, 32), block = RandomBytes(rng, 8);
         ASSERT_EQ(gcry_cipher_setkey(cipher, key.data(), key.size()), 0u);
         unsigned char theirs[8];
         ASSERT_EQ(gcry_cipher_encrypt(cipher, theirs, sizeof theirs, block.data(), block.size()), 0u);

@@ -109,7 +109,7 @@ TEST(HavalPieces, PiecesOfAnySizeGiveTheWholeDigest)
 TEST(HavalState, CountAndBufferBetweenCalls)
 {
     std::mt19937 rng(128);
-    const std::string message = RandomMessage(rng, 5000);
+    const std::string message = RandomBytes(rng, 5000);
     THavalState state;
     HavalInit(state);
     std::size_t fed = 0;

@@ -85,7 +85,7 @@ protected:
     {
         const std::uint32_t ours = HashTypeNamed(GetParam().Name);
         ASSERT_NE(ours, 0u);
-        const std::string message = RandomMessage(rng, size);
+        const std::string message = RandomBytes(rng, size);
         const std::string expected = GetParam().Expected(message);
         ASSERT_FALSE(expected.empty()) << "the other library lacks " << GetParam().Name;
         EXPECT_EQ(DigestOf(ours, {message}), expected) << "length " << size;
@@ -113,7 +113,7 @@ TEST_P(MdCrcDifferential, PiecesOfOneSize)
     const std::uint32_t ours = HashTypeNamed(GetParam().Name);
     ASSERT_NE(ours, 0u);
     std::mt19937 rng(65);
-    const std::string message = RandomMessage(rng, 1000);
+    const std::string message = RandomBytes(rng, 1000);
     const std::string expected = GetParam().Expected(message);
     for (const std::size_t size : {1, 63, 64, 65}) {
         TPieces pieces;
@@ -158,7 +158,7 @@ std::string OursAfter(std::uint64_t skippedBits, std::string_view message, TMDTr
 TEST(MdBitCount, CarriesIntoTheHighWordAndWritesBoth)
 {
     std::mt19937 rng(64);
-    const std::string message = RandomMessage(rng, 300);
+    const std::string message = RandomBytes(rng, 300);
     const auto md4 = OpenSslAfter<MD4_CTX, MD4_Init, MD4_Update, MD4_Final>;
     const auto md5 = OpenSslAfter<MD5_CTX, MD5_Init, MD5_Update, MD5_Final>;
     // The second start stays below the carry; the others cross it or start high already.

@@ -14,7 +14,7 @@ TEST(RipemdDifferential, EveryLengthUpTo1100WholeAndInPieces)
 {
     std::mt19937 rng(160);
     for (std::size_t size = 0; size <= 1100; ++size) {
-        const std::string message = RandomMessage(rng, size);
+        const std::string message = RandomBytes(rng, size);
         const std::string expected = OpenSslDigest("RIPEMD160", message);
         ASSERT_FALSE(expected.empty()) << "OpenSSL lacks RIPEMD160";
         EXPECT_EQ(DigestOf(HASH_RIPEMD160, {message}), expected) << "length " << size;
@@ -26,7 +26,7 @@ TEST(RipemdDifferential, MegabyteMessagesWholeAndInPieces)
 {
     std::mt19937 rng(1600);
     for (const std::size_t size : {std::size_t{1} << 20, std::size_t{1'000'003}, (std::size_t{3} << 20) + 63}) {
-        const std::string message = RandomMessage(rng, size);
+        const std::string message = RandomBytes(rng, size);
         const std::string expected = OpenSslDigest("RIPEMD160", message);
         ASSERT_FALSE(expected.empty()) << "OpenSSL lacks RIPEMD160";
         EXPECT_EQ(DigestOf(HASH_RIPEMD160, {message}), expected) << "length " << size;

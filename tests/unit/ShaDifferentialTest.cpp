@@ -49,7 +49,7 @@ TEST_P(ShaDifferential, EveryLengthUpTo1100WholeAndInPieces)
 {
     std::mt19937 rng(GetParam().Seed);
     for (std::size_t size = 0; size <= 1100; ++size) {
-        const std::string message = RandomMessage(rng, size);
+        const std::string message = RandomBytes(rng, size);
         ExpectSameDigest(message, RandomPieces(rng, message, 300));
     }
 }
@@ -59,7 +59,7 @@ TEST_P(ShaDifferential, MegabyteMessagesWholeAndInPieces)
 {
     std::mt19937 rng(GetParam().Seed + 1000);
     for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{2} << 20) + 111}) {
-        const std::string message = RandomMessage(rng, size);
+        const std::string message = RandomBytes(rng, size);
         ExpectSameDigest(message, RandomPieces(rng, message, 100'000));
     }
 }

@@ -18,7 +18,7 @@ constexpr const char* kSha512Abc = "ddaf35a193617abacc417349ae20413112e6fa4e89a9
 TEST(ShaState, IndexBlockAndLengthBitsBetweenCalls)
 {
     std::mt19937 rng(7);
-    const std::string message = RandomMessage(rng, 5000);
+    const std::string message = RandomBytes(rng, 5000);
     TSHAState small;
     SHA256Init(small);
     TSHA512State large;

@@ -39,7 +39,7 @@ TEST(TigerDifferential, EveryLengthUpTo600WholeAndInPieces)
 {
     std::mt19937 rng(192);
     for (std::size_t size = 0; size <= 600; ++size) {
-        const std::string message = RandomMessage(rng, size);
+        const std::string message = RandomBytes(rng, size);
         const std::string expected = GcryptDigest(GCRY_MD_TIGER, message);
         ASSERT_EQ(expected.size(), 48u) << "libgcrypt lacks Tiger";
         ASSERT_EQ(WordsFromByteOrder(GcryptDigest(GCRY_MD_TIGER1, message)), expected) << "length " << size;
@@ -52,7 +52,7 @@ TEST(TigerDifferential, MegabyteMessagesWholeAndInPieces)
 {
     std::mt19937 rng(1920);
     for (const std::size_t size : {std::size_t{1} << 20, std::size_t{1'000'003}, (std::size_t{2} << 20) + 63}) {
-        const std::string message = RandomMessage(rng, size);
+        const std::string message = RandomBytes(rng, size);
         const std::string expected = GcryptDigest(GCRY_MD_TIGER, message);
         ASSERT_EQ(expected.size(), 48u) << "libgcrypt lacks Tiger";
         EXPECT_EQ(DigestOf(HASH_TIGER192, {message}), expected) << "length " << size;
@@ -67,7 +67,7 @@ TEST(TigerDifferential, FixedPieceSizesEqualWhole)
 {
     std::mt19937 rng(64);
     for (const std::size_t size : {std::size_t{200}, std::size_t{1000}, std::size_t{4099}}) {
-        const std::string message = RandomMessage(rng, size);
+        const std::string message = RandomBytes(rng, size);
         const std::string expected = GcryptDigest(GCRY_MD_TIGER, message);
         ASSERT_EQ(expected.size(), 48u) << "libgcrypt lacks Tiger";
         for (const std::size_t piece : {1, 31, 32, 33, 63, 64, 65, 127, 128, 129}) {

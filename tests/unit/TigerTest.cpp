@@ -31,7 +31,7 @@ TEST(TigerTables, FirstWordOfEachBox)
 TEST(TigerState, IndexBufferAndCountBetweenCalls)
 {
     std::mt19937 rng(8);
-    const std::string message = RandomMessage(rng, 5000);
+    const std::string message = RandomBytes(rng, 5000);
     TTigerState state;
     TigerInit(state);
     std::size_t fed = 0;
