@@ -15,6 +15,7 @@
 //   static void Decipher(TCore&, std::uint8_t* Block);
 #include "ChunkFiles.h"
 #include "Files.h"
+#include "KeepAlive.h"
 
 #include <algorithm>
 #include <array>
@@ -54,6 +55,10 @@ public:
     TBlockFileCipher(const TBlockFileCipher&) = delete;
     TBlockFileCipher& operator=(const TBlockFileCipher&) = delete;
 
+    // Called by the file operations once both files are open, then between chunks on a time budget,
+    // so a window can repaint while a big file is processed.
+    TKeepAlive OnKeepAlive;
+
     [[nodiscard]] TCipherMode CipherMode() const { return m_cipherMode; }
     void SetCipherMode(TCipherMode Mode) { m_cipherMode = Mode; }
 
@@ -74,8 +79,9 @@ public:
         RefuseSameFile(Input, Output);
         TFileHandle output = CreateOutput(Output);
         const auto size = RegularFileSize(input);
+        TKeepAliveClock keepAlive(OnKeepAlive);
         std::uint64_t position = 0;
-        for (bool last = false; !last;) {
+        for (bool last = false; !last; keepAlive.Tick()) {
             std::size_t n = Read(input, m_buffer.data());
             position += n;
             last = n < kChunkSize || (size && position >= *size);
@@ -102,9 +108,10 @@ public:
         if (size && (*size == 0 || *size % kBlockSize != 0))
             throw TFileError(TCipher::kMessages.NotWholeBlocks);
         TFileHandle output = CreateOutput(Output);
+        TKeepAliveClock keepAlive(OnKeepAlive);
         std::uint64_t position = 0;
         std::size_t held = 0; // decrypted bytes at the front of the buffer, not yet written
-        for (bool last = false; !last;) {
+        for (bool last = false; !last; keepAlive.Tick()) {
             const std::size_t n = Read(input, m_buffer.data() + held);
             position += n;
             last = n < kChunkSize || (size && position >= *size);

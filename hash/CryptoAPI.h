@@ -1,9 +1,10 @@
 #pragma once
 // CryptoAPI: the hash library's one interface. 21 hash and checksum types behind init, update and
 // final; every operation returns an integer code and never throws.
+#include "KeepAlive.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,7 @@ struct THashContext
 
 // Called while a file is read: once before it is opened, then on a time budget (about every 50 ms),
 // so a window can repaint.
-using THashKeepAlive = std::function<void()>;
+using THashKeepAlive = TKeepAlive;
 
 // Sizes and offsets are 64-bit, so files of 4 GiB and more hash correctly.
 inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};

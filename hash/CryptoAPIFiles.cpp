@@ -1,9 +1,10 @@
 // CryptoAPIFiles.cpp: hashing files, read in 4096-byte blocks and never loaded whole.
 #include "CryptoAPI.h"
 
+#include "KeepAlive.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr std::size_t kBlockSize = 4096;
-constexpr auto kKeepAliveBudget = std::chrono::milliseconds(50);
 
 // An open file descriptor, closed when it goes out of scope.
 class TReadFile
@@ -51,28 +51,6 @@ public:
 
 private:
     int m_fd;
-};
-
-// Calls KeepAlive when the budget since its last call is spent.
-class TKeepAliveClock
-{
-public:
-    explicit TKeepAliveClock(const THashKeepAlive& KeepAlive) : m_keepAlive(KeepAlive) { Call(); }
-    void Tick()
-    {
-        if (m_keepAlive && std::chrono::steady_clock::now() - m_last >= kKeepAliveBudget)
-            Call();
-    }
-
-private:
-    void Call()
-    {
-        if (m_keepAlive)
-            m_keepAlive();
-        m_last = std::chrono::steady_clock::now();
-    }
-    const THashKeepAlive& m_keepAlive;
-    std::chrono::steady_clock::time_point m_last;
 };
 
 // The common end of HashFile and HashFileContext, once the file's size is known.
