@@ -1,7 +1,10 @@
 // WindowPlacement.cpp
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 
@@ -37,4 +40,13 @@ void CentreOnDesktop(QWidget* Window)
     const QRect frame = Window->frameGeometry();
     Window->move((desktop.x() + desktop.width()) / 2 - frame.width() / 2,
                  (desktop.y() + desktop.height()) / 2 - frame.height() / 2);
+}
+
+void PlaceMenuAboveClientArea(QWidget* Form, QMenuBar* Menu)
+{
+    Form->layout()->setMenuBar(Menu);
+    // Menus keep the desktop's menu font, as their drop-down lists do; the form's font is for its controls.
+    Menu->setFont(QApplication::font(Menu));
+    Form->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Form->layout()->activate();
 }

@@ -9,6 +9,7 @@
 #include "QtText.h"
 #include "StoredSetting.h"
 #include "SystemRandom.h"
+#include "WindowPlacement.h"
 #include "WholeFile.h"
 #include "ui_TRSAForm.h"
 
@@ -36,7 +37,7 @@ TRSAForm::TRSAForm(QWidget* parent)
 {
     m_ui->setupUi(this);
     ApplyStoredFontPixelSize(this);
-    PlaceMenuAboveClientArea();
+    PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
     RSA1.OnKeepAlive = [] { QApplication::processEvents(); };
     ConnectHandlers();
@@ -50,16 +51,6 @@ void TRSAForm::ApplyStoredSettings()
     RSA1.SetKeyBits(StoredSetting(*this, "RSA1.KeyBits", kKeyBitsNames));
     RSA1.SetStatus(ToCp1251(property("RSA1.Status").toString()));
     RSA1.SetSymKeyLength(StoredSetting(*this, "RSA1.SymKeyLength", kSymKeyLengthNames));
-}
-
-void TRSAForm::PlaceMenuAboveClientArea()
-{
-    // The control positions are client-area positions, below the menu bar; the window keeps its size.
-    layout()->setMenuBar(m_ui->MainMenu1);
-    // Menus keep the desktop's menu font, as their drop-down lists do; the form's font is for its controls.
-    m_ui->MainMenu1->setFont(QApplication::font(m_ui->MainMenu1));
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    layout()->activate(); // sized now, so that it can be placed before its first showing
 }
 
 void TRSAForm::ConnectHandlers()

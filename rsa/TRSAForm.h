@@ -47,7 +47,6 @@ private slots:
 
 private:
     void ApplyStoredSettings();
-    void PlaceMenuAboveClientArea();
     void ConnectHandlers();
     void FormCreate();
 
