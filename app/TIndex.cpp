@@ -5,7 +5,9 @@
 #include "Main.h"
 #include "PasswordGenerator.h"
 #include "QtText.h"
+#include "TBlowFishForm.h"
 #include "TRSAForm.h"
+#include "TRijdaelForm.h"
 #include "WindowPlacement.h"
 #include "Windows.h"
 #include "ui_TIndex.h"
@@ -20,6 +22,8 @@ TIndex::TIndex(QWidget* parent)
     CentreOnScreen(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TIndex::Button1Click));
     connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TIndex::Button4Click));
+    connect(m_ui->Button5, &QPushButton::clicked, this, Guarded(this, &TIndex::Button5Click));
+    connect(m_ui->Button11, &QPushButton::clicked, this, Guarded(this, &TIndex::Button11Click));
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TIndex::Button2Click));
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
 }
@@ -38,10 +42,25 @@ void TIndex::Button1Click()
     m_ui->Pass->setText(FromCp1251(password));
 }
 
+void TIndex::ShowTool(QDialog* Form)
+{
+    CentreOver(Form, this);
+    Form->exec();
+}
+
 void TIndex::Button4Click()
 {
-    CentreOver(RSAForm, this);
-    RSAForm->exec();
+    ShowTool(RSAForm);
+}
+
+void TIndex::Button5Click()
+{
+    ShowTool(BlowFishForm);
+}
+
+void TIndex::Button11Click()
+{
+    ShowTool(RijdaelForm);
 }
 
 void TIndex::Button2Click()

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+class QDialog;
+
 namespace Ui {
 class TIndex;
 }
@@ -17,9 +19,14 @@ public:
 private slots:
     void Button1Click();
     void Button4Click();
+    void Button5Click();
+    void Button11Click();
     void Button2Click();
     void SpecialStrChange();
 
 private:
+    // Shows Form modally, centred over the main window; returns when it is closed.
+    void ShowTool(QDialog* Form);
+
     std::unique_ptr<Ui::TIndex> m_ui;
 };

@@ -2,11 +2,15 @@
 #include "Windows.h"
 
 #include "Fonts.h"
+#include "TBlowFishForm.h"
 #include "TIndex.h"
 #include "TRSAForm.h"
+#include "TRijdaelForm.h"
 
 TIndex* Index = nullptr;
 TRSAForm* RSAForm = nullptr;
+TBlowFishForm* BlowFishForm = nullptr;
+TRijdaelForm* RijdaelForm = nullptr;
 
 // Creation handlers run in this order, so a new window goes in its place in the list.
 TWindowSet::TWindowSet()
@@ -14,6 +18,8 @@ TWindowSet::TWindowSet()
     InstallFontSubstitutes();
     Create(Index);
     Create(RSAForm);
+    Create(BlowFishForm);
+    Create(RijdaelForm);
 }
 
 TWindowSet::~TWindowSet()

@@ -5,9 +5,13 @@
 
 class TIndex;
 class TRSAForm;
+class TBlowFishForm;
+class TRijdaelForm;
 
 extern TIndex* Index;
 extern TRSAForm* RSAForm;
+extern TBlowFishForm* BlowFishForm;
+extern TRijdaelForm* RijdaelForm;
 
 // Creates every window hidden, in start-up order, and destroys them in reverse order when it goes.
 class TWindowSet

@@ -1,6 +1,8 @@
 // Start-up: every window exists, only the main window shows.
 #include "TIndex.h"
+#include "TBlowFishForm.h"
 #include "TRSAForm.h"
+#include "TRijdaelForm.h"
 #include "Windows.h"
 
 #include <QApplication>
@@ -24,8 +26,12 @@ private slots:
             return n;
         };
         QCOMPARE(visible(), 1);
-        QVERIFY(RSAForm && !RSAForm->isVisible());
-        QCOMPARE(RSAForm->windowTitle(), QString("RSAForm"));
+        const std::pair<QWidget*, QString> tools[] = {
+            {RSAForm, "RSAForm"}, {BlowFishForm, "BlowFish"}, {RijdaelForm, "Rijndael"}};
+        for (const auto& [window, title] : tools) {
+            QVERIFY(window && !window->isVisible());
+            QCOMPARE(window->windowTitle(), title);
+        }
         QCOMPARE(Index->windowTitle(), QString("Vexilock"));
         QCOMPARE(Index->size(), QSize(353, 349));
     }

@@ -2,7 +2,6 @@
 #include "PasswordGenerator.h"
 #include "ScriptedDialogs.h"
 #include "TIndex.h"
-#include "TRSAForm.h"
 #include "Windows.h"
 
 #include <QCheckBox>
@@ -113,8 +112,18 @@ private slots:
         QCOMPARE(dialogs.LastMessage(), QString("The character '中' (U+4E2D) has no Windows-1251 code"));
     }
 
-    void rsaButtonOpensTheRsaWindowModallyOverTheMainWindow()
+    void toolButtonsOpenTheirWindowModallyOverTheMainWindow_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("RSA") << "Button4" << "RSAForm";
+        QTest::newRow("Blowfish") << "Button5" << "BlowFish";
+        QTest::newRow("Rijndael") << "Button11" << "Rijndael";
+    }
+    void toolButtonsOpenTheirWindowModallyOverTheMainWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
         TWindowSet windows;
         Index->show();
         QVERIFY(QTest::qWaitForWindowExposed(Index));
@@ -130,9 +139,10 @@ private slots:
             modal->close();
         });
         closer.start(10);
-        QTest::mouseClick(Control<QPushButton>(*Index, "Button4"), Qt::LeftButton);
-        QCOMPARE(modal, static_cast<QWidget*>(RSAForm));
-        QVERIFY(!RSAForm->isVisible());
+        QTest::mouseClick(Control<QPushButton>(*Index, qPrintable(button)), Qt::LeftButton);
+        QVERIFY(modal);
+        QCOMPARE(modal->windowTitle(), title);
+        QVERIFY(!modal->isVisible());
         // The frame of a window never shown is not known yet, so its margins may shift the centre a little.
         QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
     }

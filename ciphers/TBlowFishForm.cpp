@@ -1,0 +1,61 @@
+// TBlowFishForm.cpp: the "BlowFish" window's buttons and stored settings.
+#include "TBlowFishForm.h"
+
+#include "DefaultHandler.h"
+#include "StoredSetting.h"
+#include "ui_TBlowFishForm.h"
+
+namespace {
+
+constexpr TEnumName<Blowfish::TCipherMode> kCipherModeNames[] = {
+    {"ECB", Blowfish::ECB}, {"CBC", Blowfish::CBC}, {"CFB", Blowfish::CFB}, {"OFB", Blowfish::OFB}};
+constexpr TEnumName<Blowfish::TStringMode> kStringModeNames[] = {{"smEncode", Blowfish::smEncode},
+                                                                  {"smNormal", Blowfish::smNormal}};
+
+// Only this window compares the two names as texts, and only its encrypt button says "!".
+const TCipherFileForm::TTexts kTexts{QStringLiteral("Файл не знайдено!"), QStringLiteral("Ви не вибрали файл!"), true};
+
+} // namespace
+
+TBlowFishForm::TBlowFishForm(QWidget* parent)
+    : TCipherFileForm(kTexts, parent)
+    , m_ui(std::make_unique<Ui::TBlowFishForm>())
+{
+    m_ui->setupUi(this);
+    Blowfish1.SetCipherMode(StoredSetting(*this, "Blowfish1.CipherMode", kCipherModeNames));
+    Blowfish1.SetStringMode(StoredSetting(*this, "Blowfish1.StringMode", kStringModeNames));
+    Blowfish1.OnKeepAlive = KeepWindowAlive;
+    connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button1Click));
+    connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button2Click));
+    connect(m_ui->Button3, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button3Click));
+    connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button4Click));
+    Wire({m_ui->from1, m_ui->to1, m_ui->keyword, m_ui->Button1, m_ui->Button2, m_ui->N7, m_ui->N8, m_ui->N3, m_ui->N4,
+          m_ui->N6, m_ui->N10, m_ui->MainMenu1});
+}
+
+TBlowFishForm::~TBlowFishForm() = default;
+
+void TBlowFishForm::ProcessFile(const TFileJob& Job)
+{
+    RunJob(Blowfish1, Job);
+}
+
+void TBlowFishForm::Button1Click()
+{
+    RunFileAction(true, TSource::Button);
+}
+
+void TBlowFishForm::Button2Click()
+{
+    RunFileAction(false, TSource::Button);
+}
+
+void TBlowFishForm::Button3Click()
+{
+    ChooseSource(TSource::Button);
+}
+
+void TBlowFishForm::Button4Click()
+{
+    ChooseTarget(TSource::Button);
+}

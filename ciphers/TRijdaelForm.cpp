@@ -1,0 +1,76 @@
+// TRijdaelForm.cpp: the "Rijndael" window's buttons, key-size choice and stored settings.
+#include "TRijdaelForm.h"
+
+#include "DefaultHandler.h"
+#include "StoredSetting.h"
+#include "ui_TRijdaelForm.h"
+
+namespace {
+
+constexpr TEnumName<Rijndael::TCipherMode> kCipherModeNames[] = {
+    {"ECB", Rijndael::ECB}, {"CBC", Rijndael::CBC}, {"CFB", Rijndael::CFB}, {"OFB", Rijndael::OFB}};
+constexpr TEnumName<Rijndael::TKeySize> kKeySizeNames[] = {
+    {"Small128", Rijndael::Small128}, {"Med192", Rijndael::Med192}, {"Large256", Rijndael::Large256}};
+
+// The key sizes of the combo box's list, in list order.
+constexpr Rijndael::TKeySize kListedKeySizes[] = {Rijndael::Small128, Rijndael::Med192, Rijndael::Large256};
+
+// Every missing source says "Файл не знайдено", and the menu's cancelled dialogs are spelled in Russian.
+const TCipherFileForm::TTexts kTexts{QStringLiteral("Файл не знайдено"), QStringLiteral("Вы не выбрали файл!"), false};
+
+} // namespace
+
+TRijdaelForm::TRijdaelForm(QWidget* parent)
+    : TCipherFileForm(kTexts, parent)
+    , m_ui(std::make_unique<Ui::TRijdaelForm>())
+{
+    m_ui->setupUi(this);
+    Rijndael1.SetCipherMode(StoredSetting(*this, "Rijndael1.CipherMode", kCipherModeNames));
+    Rijndael1.SetKeySize(StoredSetting(*this, "Rijndael1.KeySize", kKeySizeNames));
+    Rijndael1.OnKeepAlive = KeepWindowAlive;
+    connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button2Click));
+    connect(m_ui->Button3, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button3Click));
+    connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button4Click));
+    connect(m_ui->Button5, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button5Click));
+    connect(m_ui->keysize, &QComboBox::currentIndexChanged, this, Guarded(this, &TRijdaelForm::keysizeChange));
+    connect(m_ui->keysize, &QComboBox::editTextChanged, this, Guarded(this, &TRijdaelForm::keysizeChange));
+    Wire({m_ui->from1, m_ui->to1, m_ui->keyword, m_ui->Button2, m_ui->Button3, m_ui->N7, m_ui->N8, m_ui->N3, m_ui->N4,
+          m_ui->N6, m_ui->N10, m_ui->MainMenu1});
+}
+
+TRijdaelForm::~TRijdaelForm() = default;
+
+void TRijdaelForm::ProcessFile(const TFileJob& Job)
+{
+    RunJob(Rijndael1, Job);
+}
+
+// A list entry is selected only while the box shows its text: typed text selects none and
+// leaves the key size as it was.
+void TRijdaelForm::keysizeChange()
+{
+    const int entry = m_ui->keysize->currentIndex();
+    if (entry < 0 || m_ui->keysize->currentText() != m_ui->keysize->itemText(entry))
+        return;
+    Rijndael1.SetKeySize(kListedKeySizes[entry]);
+}
+
+void TRijdaelForm::Button2Click()
+{
+    RunFileAction(true, TSource::Button);
+}
+
+void TRijdaelForm::Button3Click()
+{
+    RunFileAction(false, TSource::Button);
+}
+
+void TRijdaelForm::Button4Click()
+{
+    ChooseSource(TSource::Button);
+}
+
+void TRijdaelForm::Button5Click()
+{
+    ChooseTarget(TSource::Button);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The "Rijndael" window: encrypts or decrypts one file into another with Rijndael1, at the key
+// size chosen in its combo box.
+#include "CipherFileForm.h"
+#include "Rijndael.h"
+
+#include <memory>
+
+namespace Ui {
+class TRijdaelForm;
+}
+
+class TRijdaelForm final : public TCipherFileForm
+{
+    Q_OBJECT
+public:
+    explicit TRijdaelForm(QWidget* parent = nullptr);
+    ~TRijdaelForm() override;
+
+private slots:
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void keysizeChange();
+
+private:
+    void ProcessFile(const TFileJob& Job) override;
+
+    std::unique_ptr<Ui::TRijdaelForm> m_ui;
+    Rijndael::TRijndael Rijndael1;
+};
