@@ -1,0 +1,88 @@
+// Tabout.cpp: the about window's picture, its click and its refusal to close.
+#include "Tabout.h"
+
+#include "DefaultHandler.h"
+#include "JpegImage.h"
+#include "TIndex.h"
+#include "WindowPlacement.h"
+#include "Windows.h"
+#include "ui_Tabout.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QMouseEvent>
+
+namespace {
+
+const QString kPicture = QStringLiteral(":/about.jpg");
+
+// The picture is built into the program, so a failure here is a broken build; the window then
+// says why in place of the picture and still hands control back when clicked.
+void ShowPicture(QLabel* Image)
+{
+    QFile file(kPicture);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Image->setText(QStringLiteral("Cannot read the picture %1").arg(kPicture));
+        return;
+    }
+    try {
+        Image->setPixmap(QPixmap::fromImage(DecodeJpeg(file.readAll())));
+    } catch (const EJpegError& e) {
+        Image->setText(QString::fromUtf8(e.what()));
+    }
+}
+
+// A click is a left-button release over the control the press began on.
+bool IsClick(const QWidget* Control, const QEvent* Event)
+{
+    if (Event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(Event);
+    return mouse->button() == Qt::LeftButton && Control->rect().contains(mouse->position().toPoint());
+}
+
+} // namespace
+
+Tabout::Tabout(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_ui(std::make_unique<Ui::Tabout>())
+{
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    // Without a frame the window's frame is its client area, known before the first showing. The
+    // desktop is the whole screen, panels included, which is the hashing window's rule too.
+    CentreOnDesktop(this);
+    ShowPicture(m_ui->Image1);
+    m_ui->Image1->installEventFilter(this);
+}
+
+Tabout::~Tabout() = default;
+
+bool Tabout::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == m_ui->Image1 && IsClick(m_ui->Image1, Event)) {
+        Guarded(this, &Tabout::Image1Click)();
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+// The main window was only hidden, so it comes back where it was and with what it held.
+void Tabout::Image1Click()
+{
+    hide();
+    Index->show();
+}
+
+void Tabout::closeEvent(QCloseEvent* Event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    Event->setAccepted(canClose);
+}
+
+// The window leaves the screen only through its picture, which brings the main window back.
+void Tabout::FormCloseQuery(bool& CanClose)
+{
+    CanClose = false;
+}
