@@ -1,0 +1,43 @@
+#pragma once
+// A word list held in memory for the dictionary check: the file's bytes in one buffer and the offset at
+// which each line starts. A carriage return with line feed, a lone carriage return or a lone line feed
+// ends a line; a break at the very end of the file adds no empty line. Lines are Windows-1251 bytes.
+#include "KeepAlive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TWordList
+{
+public:
+    TWordList() = default; // no lines
+
+    // Reads the file Name whole. Throws Exception naming the file when it cannot be opened or read, when
+    // it is not a regular file, when it is 4 GiB or larger, or when memory runs out. KeepAlive, when
+    // set, is called at once and then on the keep-alive budget.
+    static TWordList LoadFromFile(const std::string& Name, const TKeepAlive& KeepAlive = {});
+
+    [[nodiscard]] std::size_t Count() const { return m_count; }
+    // Line Index (below Count()) without its break; valid while this list lives.
+    [[nodiscard]] std::string_view Line(std::size_t Index) const;
+
+    // True when some line has exactly Word's bytes (letter case counts, nothing is trimmed). The lines
+    // are compared from the first one on, and the search stops at the first equal line.
+    [[nodiscard]] bool Find(std::string_view Word, const TKeepAlive& KeepAlive = {}) const;
+
+private:
+    // Lines start at 32-bit offsets, which is what keeps the index at four bytes a line.
+    using TOffset = std::uint32_t;
+    struct TFreeMemory
+    {
+        void operator()(void* Memory) const noexcept;
+    };
+
+    std::unique_ptr<char[], TFreeMemory> m_bytes;
+    std::size_t m_size = 0;
+    std::unique_ptr<TOffset[], TFreeMemory> m_starts;
+    std::size_t m_count = 0;
+};
