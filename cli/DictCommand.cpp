@@ -1,0 +1,53 @@
+// DictCommand.cpp: `vexilock-cli dict`, the dictionary check of one password.
+#include "Cli.h"
+
+#include "Exception.h"
+#include "Files.h"
+#include "WordList.h"
+
+#include <CLI/CLI.hpp>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+struct TDictOptions
+{
+    std::string Dict;
+    std::optional<std::string> Password;
+};
+
+// The first line of In, ended as a word-list line is: by CR LF, a lone CR or a lone LF.
+std::string PasswordLine(std::istream& In)
+{
+    std::string line;
+    if (!std::getline(In, line))
+        throw TUsageError("no PASSWORD given and standard input is empty");
+    return line.substr(0, line.find('\r'));
+}
+
+int RunDict(const TDictOptions& Options, const TCliContext& Io)
+{
+    const std::string password = Options.Password ? ArgumentToCp1251(*Options.Password, "PASSWORD")
+                                                  : ArgumentToCp1251(PasswordLine(Io.In), "standard input");
+    if (!FileExists(Options.Dict))
+        throw Exception("Словник не знайдено!");
+    const TWordList list = TWordList::LoadFromFile(Options.Dict);
+    Io.Out << "Кількість рядків: " << list.Count() << '\n';
+    const bool found = list.Find(password);
+    Io.Out << (found ? "Пароль знайдено в словнику!" : "Пароль не знайдено!") << '\n';
+    return found ? kExitOk : kExitFailed;
+}
+
+} // namespace
+
+void AddDictCommand(CLI::App& App, const TCliContext& Io, int& Status)
+{
+    auto options = std::make_shared<TDictOptions>();
+    CLI::App* cmd = App.add_subcommand("dict", "Tell whether a password is a whole line of a word list.");
+    cmd->add_option("--dict", options->Dict, "Word-list file, one word per line (Windows-1251)")->required();
+    cmd->add_option("PASSWORD", options->Password, "Password to look for; without it, one line of standard input");
+    cmd->callback([options, &Io, &Status] { Status = RunDict(*options, Io); });
+}

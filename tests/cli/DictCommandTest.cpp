@@ -1,0 +1,88 @@
+// `vexilock-cli dict`: the count and the verdict with their statuses, the password from an argument or
+// from standard input (UTF-8 turned into Windows-1251), and word lists that cannot be used.
+#include "CliTestSupport.h"
+#include "TempDirTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DictCommandTest : public TempDirTest
+{
+};
+
+const std::string kFound = "Пароль знайдено в словнику!\n";
+const std::string kNotFound = "Пароль не знайдено!\n";
+
+struct TDictCase
+{
+    const char* Name;
+    std::string List; // Windows-1251 bytes
+    std::vector<std::string> Password; // the argument, or none
+    std::string Input;                 // standard input
+    std::string Out;
+    int Status;
+};
+
+const TDictCase kDictCases[] = {
+    {"FoundExactly", "abc\nAbc\n abc\n", {"Abc"}, "", "Кількість рядків: 3\n" + kFound, 0},
+    {"CaseCounts", "abc\nAbc\n abc\n", {"ABC"}, "", "Кількість рядків: 3\n" + kNotFound, 1},
+    {"NoTrailingBlankIgnored", "abc\nAbc\n abc", {"abc "}, "", "Кількість рядків: 3\n" + kNotFound, 1},
+    {"EmptyFile", "", {"a"}, "", "Кількість рядків: 0\n" + kNotFound, 1},
+    {"CyrillicCaseCounts", "\xef\xe0\xf0\xee\xeb\xfc\n", {"Пароль"}, "", "Кількість рядків: 1\n" + kNotFound, 1},
+    {"FromStandardInput", "a\r\nb\r\n", {}, "b\n", "Кількість рядків: 2\n" + kFound, 0},
+    {"StandardInputLineEndsAtCr", "a\rb\r", {}, "b\r\n", "Кількість рядків: 2\n" + kFound, 0},
+    {"EmptyLineOfStandardInput", "a\n\nb", {}, "\n", "Кількість рядків: 3\n" + kFound, 0},
+    {"EmptyArgumentNotAfterFinalBreak", "a\nb\n", {""}, "", "Кількість рядків: 2\n" + kNotFound, 1},
+};
+
+class DictCommandCaseTest : public DictCommandTest, public ::testing::WithParamInterface<TDictCase>
+{
+};
+
+TEST_P(DictCommandCaseTest, PrintsTheCountAndTheVerdict)
+{
+    const TDictCase& c = GetParam();
+    std::vector<std::string> args{"dict", "--dict", Write("dic.txt", c.List)};
+    args.insert(args.end(), c.Password.begin(), c.Password.end());
+    const auto r = RunCliWith(args, c.Input);
+    EXPECT_EQ(r.Out, c.Out);
+    EXPECT_EQ(r.Status, c.Status) << r.Err;
+    EXPECT_EQ(r.Err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DictCommandCaseTest, ::testing::ValuesIn(kDictCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DictCommandTest, ACyrillicPasswordIsFoundByItsWindows1251Bytes)
+{
+    const auto r = RunCliWith({"dict", "--dict", Write("dic.txt", "qwerty\n\xef\xe0\xf0\xee\xeb\xfc\n"), "пароль"});
+    EXPECT_EQ(r.Out, "Кількість рядків: 2\n" + kFound);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+}
+
+TEST_F(DictCommandTest, UnusableInputsFailWithAMessage)
+{
+    const struct
+    {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string Input;
+        int Status;
+        std::string Err; // a part of the message
+    } cases[] = {
+        {"missing list", {"dict", "--dict", Path("missing.txt"), "a"}, "", 1, "vexilock-cli: Словник не знайдено!\n"},
+        {"directory as list", {"dict", "--dict", m_dir.string(), "a"}, "", 1, "vexilock-cli: Словник не знайдено!\n"},
+        {"no Windows-1251 byte", {"dict", "--dict", Write("dic.txt", "a\n"), "中"}, "", 2, "PASSWORD"},
+        {"empty standard input", {"dict", "--dict", Write("dic.txt", "a\n")}, "", 2, "standard input is empty"},
+        {"no --dict", {"dict", "a"}, "", 2, "--dict"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCliWith(c.Args, c.Input);
+        EXPECT_EQ(r.Status, c.Status) << c.Name;
+        EXPECT_NE(r.Err.find(c.Err), std::string::npos) << c.Name << ": " << r.Err;
+        EXPECT_EQ(r.Out, "") << c.Name;
+    }
+}
+
+} // namespace
