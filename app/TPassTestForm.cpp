@@ -1,0 +1,91 @@
+// TPassTestForm.cpp: the dictionary check's handlers. The word list lives in DictText; TWordList
+// loads, counts and searches it.
+#include "TPassTestForm.h"
+
+#include "BusyCursor.h"
+#include "DefaultHandler.h"
+#include "Dialogs.h"
+#include "Files.h"
+#include "Fonts.h"
+#include "QtText.h"
+#include "TIndex.h"
+#include "Windows.h"
+#include "ui_TPassTestForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScopedValueRollback>
+
+namespace {
+
+void KeepWindowAlive()
+{
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TPassTestForm::TPassTestForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_ui(std::make_unique<Ui::TPassTestForm>())
+{
+    m_ui->setupUi(this);
+    ApplyStoredFontPixelSize(this);
+    setFixedSize(size());
+    // The list is looked for first where the program was started.
+    m_ui->Path2Dic->setText(QDir::current().absoluteFilePath(QStringLiteral("dic.txt")));
+    connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button2Click));
+    connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button1Click));
+}
+
+TPassTestForm::~TPassTestForm() = default;
+
+void TPassTestForm::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    Guarded(this, &TPassTestForm::FormShow)();
+}
+
+// The main window is absent only when this window is built on its own.
+void TPassTestForm::FormShow()
+{
+    if (Index)
+        m_ui->Pass->setText(Index->PassText());
+}
+
+void TPassTestForm::Button2Click()
+{
+    const TFileDialogOptions options{QString(), QStringLiteral("Словарь (*.dic);;Блокнот (*.txt);;Все файлы (*)"),
+                                     QString(), QDir::currentPath()};
+    const QString name = Dialogs::Current().OpenFileName(this, options);
+    if (name.isEmpty())
+        Dialogs::ShowMessage(this, QStringLiteral("Ви не вибрали файл!"));
+    else
+        m_ui->Path2Dic->setText(name);
+}
+
+// The dictionary mode is the only one: nothing deselects Dic.
+void TPassTestForm::Button1Click()
+{
+    if (m_running)
+        return;
+    const QScopedValueRollback running(m_running, true);
+    const std::string name = ToFileSystemName(m_ui->Path2Dic->text());
+    if (!FileExists(name)) {
+        Dialogs::ShowMessage(this, QStringLiteral("Словник не знайдено!"));
+        return;
+    }
+    const std::string password = ToCp1251(m_ui->Pass->text());
+    const TBusyCursor busy;
+    m_ui->DictText->SetLines(TWordList::LoadFromFile(name, KeepWindowAlive));
+    m_ui->KolvoStrok->setText(QStringLiteral("Кількість рядків: %1").arg(m_ui->DictText->Lines().Count()));
+    m_ui->KolvoStrok->adjustSize();
+    Dialogs::ShowMessage(this, FindInDictionary(password) ? QStringLiteral("Пароль знайдено в словнику!")
+                                                          : QStringLiteral("Пароль не знайдено!"));
+}
+
+bool TPassTestForm::FindInDictionary(const std::string& Password) const
+{
+    return m_ui->DictText->Lines().Find(Password, KeepWindowAlive);
+}

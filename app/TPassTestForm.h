@@ -1,0 +1,32 @@
+#pragma once
+// The dictionary check: whether the password is a whole line of a word-list file.
+#include <QDialog>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TPassTestForm;
+}
+
+class TPassTestForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPassTestForm(QWidget* parent = nullptr);
+    ~TPassTestForm() override;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private slots:
+    void FormShow();
+    void Button2Click();
+    void Button1Click();
+
+private:
+    // True when a line of DictText has exactly Password's Windows-1251 bytes.
+    [[nodiscard]] bool FindInDictionary(const std::string& Password) const;
+
+    std::unique_ptr<Ui::TPassTestForm> m_ui;
+    bool m_running = false;
+};

@@ -1,0 +1,219 @@
+// The dictionary window: its form, the messages of its checks, the count and the verdict, the view
+// over the loaded lines, the password taken from the main window, and a second press while one runs.
+#include "ScriptedDialogs.h"
+#include "TIndex.h"
+#include "TPassTestForm.h"
+#include "Windows.h"
+#include "WordListView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+template <class T = QWidget>
+T* Control(QWidget& form, const char* name)
+{
+    T* control = form.findChild<T*>(name);
+    Q_ASSERT_X(control, "Control", name);
+    return control;
+}
+
+QString Shown(TWordListView* view)
+{
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        rows << view->model()->index(row, 0).data().toString();
+    return rows.join('|');
+}
+
+} // namespace
+
+class tst_TPassTestForm : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString WriteList(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(m_dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return file.fileName();
+    }
+
+    // Types the password and the list's name and presses "Почати перебір".
+    static void Search(TPassTestForm& form, const QString& list, const QString& password)
+    {
+        Control<QLineEdit>(form, "Path2Dic")->setText(list);
+        Control<QLineEdit>(form, "Pass")->setText(password);
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void startsAsTheFormDescribes()
+    {
+        TPassTestForm form;
+        QCOMPARE(form.windowTitle(), QString("Первірка надійності паролю"));
+        QCOMPARE(form.size(), QSize(382, 246));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(Control<QRadioButton>(form, "Dic")->isChecked());
+        QCOMPARE(Control<QLineEdit>(form, "Pass")->maxLength(), 50);
+        const QString path = Control<QLineEdit>(form, "Path2Dic")->text();
+        QVERIFY2(QDir::isAbsolutePath(path) && QFileInfo(path).fileName() == "dic.txt", qPrintable(path));
+        QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString());
+        QCOMPARE(Control<TWordListView>(form, "DictText")->model()->rowCount(), 0);
+        QStringList order;
+        QWidget* w = Control(form, "Pass");
+        for (int i = 0; i < 6; ++i) {
+            order << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty());
+        }
+        QCOMPARE(order, QStringList({"Pass", "Dic", "Button1", "Path2Dic", "Button2", "DictText"}));
+    }
+
+    void searchShowsTheCountAndTheVerdict_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("message");
+        const QString found = "Пароль знайдено в словнику!", notFound = "Пароль не знайдено!";
+        const QByteArray three = "abc\nAbc\n abc\n";
+        QTest::newRow("Abc") << three << "Abc" << "Кількість рядків: 3" << found;
+        QTest::newRow("ABC") << three << "ABC" << "Кількість рядків: 3" << notFound;
+        QTest::newRow("abc and a blank") << three << "abc " << "Кількість рядків: 3" << notFound;
+        QTest::newRow("no final break") << QByteArray("abc\nAbc\n abc") << " abc" << "Кількість рядків: 3" << found;
+        QTest::newRow("empty file") << QByteArray() << "abc" << "Кількість рядків: 0" << notFound;
+        QTest::newRow("empty password, inner empty line") << QByteArray("a\n\nb") << "" << "Кількість рядків: 3" << found;
+        QTest::newRow("empty password, final break only") << QByteArray("a\nb\n") << "" << "Кількість рядків: 2" << notFound;
+        QTest::newRow("CR only") << QByteArray("one\rtwo\rthree\r") << "two" << "Кількість рядків: 3" << found;
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\rc\nd") << "d" << "Кількість рядків: 4" << found;
+        QTest::newRow("Cyrillic") << QByteArray("qwerty\n\xcf\xe0\xf0\xee\xeb\xfc\r\n") << "Пароль" << "Кількість рядків: 2" << found;
+    }
+    void searchShowsTheCountAndTheVerdict()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QString, password);
+        QFETCH(QString, count);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        Search(form, WriteList("dic.txt", list), password);
+        QCOMPARE(dialogs.Messages(), QStringList{message});
+        auto* kolvo = Control<QLabel>(form, "KolvoStrok");
+        QCOMPARE(kolvo->text(), count);
+        QVERIFY(kolvo->width() >= kolvo->sizeHint().width()); // the label grows with its caption
+    }
+
+    // The lines are shown as text, converted from Windows-1251; a new list replaces the old one whole.
+    void aLoadReplacesTheShownLines()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        auto* view = Control<TWordListView>(form, "DictText");
+        Search(form, WriteList("first.txt", "abc\r\n\xcf\xe0\xf0\xee\xeb\xfc\r\n\r\nlast"), "x");
+        QCOMPARE(Shown(view), QString("abc|Пароль||last"));
+        Search(form, WriteList("second.txt", "one\n"), "one");
+        QCOMPARE(Shown(view), QString("one"));
+        QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString("Кількість рядків: 1"));
+        QCOMPARE(dialogs.Messages(), QStringList({"Пароль не знайдено!", "Пароль знайдено в словнику!"}));
+    }
+
+    void aMissingListLeavesTheBoxAndTheCount_data()
+    {
+        QTest::addColumn<bool>("directory");
+        QTest::newRow("missing file") << false;
+        QTest::newRow("directory") << true;
+    }
+    void aMissingListLeavesTheBoxAndTheCount()
+    {
+        QFETCH(bool, directory);
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        Search(form, WriteList("dic.txt", "a\nb\n"), "a");
+        Search(form, directory ? m_dir.path() : m_dir.filePath("missing.txt"), "a");
+        QCOMPARE(dialogs.Messages(), QStringList({"Пароль знайдено в словнику!", "Словник не знайдено!"}));
+        QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString("Кількість рядків: 2"));
+        QCOMPARE(Shown(Control<TWordListView>(form, "DictText")), QString("a|b"));
+    }
+
+    void aPasswordWithoutWindows1251BytesIsRefused()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        Search(form, WriteList("dic.txt", "a\n"), "中");
+        QCOMPARE(dialogs.Messages(), QStringList{"The character '中' (U+4E2D) has no Windows-1251 code"});
+        QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString());
+    }
+
+    void browseFillsThePathOrSaysNothingWasChosen()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        auto* path = Control<QLineEdit>(form, "Path2Dic");
+        const QString initial = path->text();
+        QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
+        QCOMPARE(dialogs.Messages(), QStringList{"Ви не вибрали файл!"});
+        QCOMPARE(path->text(), initial);
+        dialogs.SetNextFileName("/lists/rockyou.dic");
+        QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
+        QCOMPARE(path->text(), QString("/lists/rockyou.dic"));
+        QCOMPARE(dialogs.Messages().size(), 1);
+        const TFileDialogOptions options = dialogs.FileDialogs().value(0);
+        QCOMPARE(options.Filter, QString("Словарь (*.dic);;Блокнот (*.txt);;Все файлы (*)"));
+        QCOMPARE(options.FileName, QDir::currentPath());
+    }
+
+    // Every showing takes the main window's password; editing it here leaves the main window's alone.
+    void showingTakesTheMainWindowsPassword()
+    {
+        TWindowSet windows;
+        auto* mainPass = Control<QLineEdit>(*Index, "Pass");
+        auto* pass = Control<QLineEdit>(*PassTestForm, "Pass");
+        mainPass->setText("Gen3rated!");
+        PassTestForm->show();
+        QCOMPARE(pass->text(), QString("Gen3rated!"));
+        QTest::keyClicks(pass, "xyz");
+        QCOMPARE(mainPass->text(), QString("Gen3rated!"));
+        PassTestForm->hide();
+        mainPass->setText("second");
+        PassTestForm->show();
+        QCOMPARE(pass->text(), QString("second"));
+        PassTestForm->hide();
+    }
+
+    // A press delivered while the list is loaded and searched (by the keep-alive) is ignored.
+    void aSecondPressDuringASearchIsIgnored()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        const QString list = WriteList("dic.txt", "a\nb\n");
+        bool pressedDuringSearch = false, busyCursor = false;
+        QTimer::singleShot(0, &form, [&] {
+            pressedDuringSearch = true;
+            busyCursor = QGuiApplication::overrideCursor() != nullptr;
+            QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+        });
+        Search(form, list, "b");
+        QVERIFY(pressedDuringSearch);
+        QVERIFY(busyCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(dialogs.Messages(), QStringList{"Пароль знайдено в словнику!"});
+    }
+};
+
+QTEST_MAIN(tst_TPassTestForm)
+#include "tst_TPassTestForm.moc"
