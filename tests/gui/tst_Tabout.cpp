@@ -176,7 +176,9 @@ private slots:
         QCOMPARE(form.size(), QSize(755, 297));
         QCOMPARE(form.minimumSize(), form.maximumSize());
 
-        const QImage picture = DecodeJpeg(AboutPictureBytes());
+        const QByteArray bytes = AboutPictureBytes();
+        QVERIFY2(!bytes.isEmpty(), "no :/about.jpg among the resources");
+        const QImage picture = DecodeJpeg(bytes);
         QCOMPARE(picture.size(), QSize(756, 300));
         const QImage drawn = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(drawn, picture.copy(0, 0, 755, 297).convertToFormat(QImage::Format_RGB32));
