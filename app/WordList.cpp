@@ -1,5 +1,5 @@
 // WordList.cpp: a word list read in large blocks into one buffer sized from the file, its line starts
-// found eight bytes at a time, and the line-by-line search.
+// found 64 bytes at a time, and the line-by-line search.
 #include "WordList.h"
 
 #include "Exception.h"
@@ -16,6 +16,10 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -78,75 +82,91 @@ T* AllocateLarge(std::size_t Count)
     return static_cast<T*>(memory);
 }
 
-// Up to eight bytes as one word, the first byte lowest; missing bytes are zero, which is no break.
-std::uint64_t LoadWord(const char* Bytes, std::size_t Count)
+// The line feeds and carriage returns among Count (up to 64) bytes, bit i for byte i.
+struct TBreakBits
 {
-    std::uint64_t word = 0;
-    if (Count == sizeof word)
-        std::memcpy(&word, Bytes, sizeof word);
-    else
-        std::memcpy(&word, Bytes, Count);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
+    std::uint64_t Lf, Cr;
+};
 
-// The top bit of every byte of Word that equals Byte, and no other bit.
+#ifdef __SSE2__
+TBreakBits BreakBitsOf64(const char* Bytes)
+{
+    TBreakBits bits{0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + 16 * i));
+        const auto bitsOf = [v](char Byte) {
+            return std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(Byte)))));
+        };
+        bits.Lf |= bitsOf('\n') << (16 * i);
+        bits.Cr |= bitsOf('\r') << (16 * i);
+    }
+    return bits;
+}
+#else
+// The top bit of every byte of Word that equals Byte, gathered into the low eight bits.
 std::uint64_t BytesEqual(std::uint64_t Word, unsigned char Byte)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101, kLow7 = 0x7f7f7f7f7f7f7f7f;
     const std::uint64_t x = Word ^ (kOnes * Byte);
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
+    const std::uint64_t flags = ~(((x & kLow7) + kLow7) | x | kLow7);
+    return ((flags >> 7) * 0x0102040810204080) >> 56;
 }
 
-// Calls OnWord(At, Starts) for each eight bytes at offset At, where Starts has the top bit of each byte
-// that starts a line other than the first: a byte after a break, unless it is the line feed of a CR LF
-// pair. A break at the very end starts no line. Branch-free, since short lines make breaks unpredictable.
-template <class F>
-void ForEachStartsWord(const char* Bytes, std::size_t Size, TKeepAliveClock& Clock, F&& OnWord)
+TBreakBits BreakBitsOf64(const char* Bytes)
 {
-    std::uint64_t breakBefore = 0, crBefore = 0; // the flags of the byte before the current word
+    TBreakBits bits{0, 0};
+    for (int i = 0; i < 8; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, Bytes + 8 * i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        bits.Lf |= BytesEqual(word, '\n') << (8 * i);
+        bits.Cr |= BytesEqual(word, '\r') << (8 * i);
+    }
+    return bits;
+}
+#endif
+
+TBreakBits BreakBits(const char* Bytes, std::size_t Count)
+{
+    if (Count == 64)
+        return BreakBitsOf64(Bytes);
+    char block[64] = {}; // zero bytes are no break
+    std::memcpy(block, Bytes, Count);
+    return BreakBitsOf64(block);
+}
+
+// Calls OnBlock(At, Starts) for each 64 bytes at offset At, where bit i of Starts marks byte At + i as
+// the start of a line other than the first: a byte after a break, unless it is the line feed of a
+// CR LF pair. A break at the very end starts no line. Branch-free, since short lines make breaks
+// unpredictable.
+template <class F>
+void ForEachStartsBlock(const char* Bytes, std::size_t Size, TKeepAliveClock& Clock, F&& OnBlock)
+{
+    std::uint64_t breakBefore = 0, crBefore = 0; // the byte before the current block
     for (std::size_t slice = 0; slice < Size; slice += kScanSlice) {
         const std::size_t sliceEnd = std::min(Size, slice + kScanSlice);
-        for (std::size_t at = slice; at < sliceEnd; at += 8) {
-            const std::size_t count = std::min<std::size_t>(8, sliceEnd - at);
-            const std::uint64_t word = LoadWord(Bytes + at, count);
-            const std::uint64_t lf = BytesEqual(word, '\n'), cr = BytesEqual(word, '\r');
-            const std::uint64_t afterBreak = ((lf | cr) << 8) | breakBefore;
-            const std::uint64_t afterCr = (cr << 8) | crBefore;
-            const std::uint64_t inFile = count == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * count)) - 1;
-            OnWord(at, afterBreak & ~(afterCr & lf) & inFile);
-            breakBefore = (lf | cr) >> 56;
-            crBefore = cr >> 56;
+        for (std::size_t at = slice; at < sliceEnd; at += 64) {
+            const std::size_t count = std::min<std::size_t>(64, sliceEnd - at);
+            const TBreakBits bits = BreakBits(Bytes + at, count);
+            const std::uint64_t afterBreak = ((bits.Lf | bits.Cr) << 1) | breakBefore;
+            const std::uint64_t afterCr = (bits.Cr << 1) | crBefore;
+            const std::uint64_t inFile = count == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
+            OnBlock(at, afterBreak & ~(afterCr & bits.Lf) & inFile);
+            breakBefore = (bits.Lf | bits.Cr) >> 63;
+            crBefore = bits.Cr >> 63;
         }
         Clock.Tick();
     }
 }
 
-// The number of flagged bytes: the flags, moved to the bytes' lowest bits, summed by one multiplication
-// (std::popcount is a library call on the baseline x86-64).
-int FlagCount(std::uint64_t Flags)
+// std::popcount is a library call on the baseline x86-64.
+std::size_t BitCount(std::uint64_t x)
 {
-    return static_cast<int>(((Flags >> 7) * 0x0101010101010101) >> 56);
-}
-
-// Lines are about a word long, so most words start no line or one: the first two offsets are written
-// without a test (into slack past the end when there are fewer), and only more take the loop.
-constexpr std::size_t kDecodeSlack = 2;
-
-template <class TOffset>
-TOffset* DecodeStarts(TOffset* Out, std::size_t At, std::uint64_t Starts)
-{
-    const int count = FlagCount(Starts);
-    TOffset* const end = Out + count;
-    const auto offset = [At](std::uint64_t Bits) { return static_cast<TOffset>(At + std::countr_zero(Bits) / 8); };
-    Out[0] = offset(Starts);
-    Starts &= Starts - 1;
-    Out[1] = offset(Starts);
-    Starts &= Starts - 1;
-    for (Out += 2; Starts; Starts &= Starts - 1)
-        *Out++ = offset(Starts);
-    return end;
+    x -= (x >> 1) & 0x5555555555555555;
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0f;
+    return static_cast<std::size_t>((x * 0x0101010101010101) >> 56);
 }
 
 } // namespace
@@ -192,13 +212,16 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
 
         // Counted first, so that the index is allocated once, at its size.
         std::size_t count = list.m_size > 0 ? 1 : 0;
-        ForEachStartsWord(bytes, list.m_size, clock,
-                          [&count](std::size_t, std::uint64_t Starts) { count += FlagCount(Starts); });
-        list.m_starts.reset(AllocateLarge<TOffset>(count + kDecodeSlack));
+        ForEachStartsBlock(bytes, list.m_size, clock,
+                           [&count](std::size_t, std::uint64_t Starts) { count += BitCount(Starts); });
+        list.m_starts.reset(AllocateLarge<TOffset>(count));
         TOffset* out = list.m_starts.get();
-        *out++ = 0;
-        ForEachStartsWord(bytes, list.m_size, clock,
-                          [&out](std::size_t At, std::uint64_t Starts) { out = DecodeStarts(out, At, Starts); });
+        if (count > 0)
+            *out++ = 0;
+        ForEachStartsBlock(bytes, list.m_size, clock, [&out](std::size_t At, std::uint64_t Starts) {
+            for (; Starts; Starts &= Starts - 1)
+                *out++ = static_cast<TOffset>(At + static_cast<std::size_t>(std::countr_zero(Starts)));
+        });
         list.m_count = count;
     } catch (const std::bad_alloc&) {
         Fail("Cannot load word list", Name, "not enough memory");
