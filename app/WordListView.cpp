@@ -1,70 +1,81 @@
-// WordListView.cpp: a list model that reads rows straight from the word list.
+// WordListView.cpp: one scroll-bar step per line; each paint draws the rows in sight.
 #include "WordListView.h"
 
 #include "QtText.h"
 
-#include <QAbstractListModel>
+#include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 #include <climits>
 
 namespace {
 
-// Enough bytes to fill the box's width; a longer line is shown cut, never laid out whole.
+// Far more bytes than the box shows across; a longer line is cut before it is converted or laid out.
 constexpr std::size_t kShownBytes = 512;
+constexpr int kTextMargin = 2;
 
 } // namespace
 
-class TWordListModel final : public QAbstractListModel
+TWordListView::TWordListView(QWidget* parent) : QAbstractScrollArea(parent)
 {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void SetLines(TWordList List)
-    {
-        beginResetModel();
-        m_lines = std::move(List);
-        endResetModel();
-    }
-    const TWordList& Lines() const { return m_lines; }
-
-    // A view counts rows in int; lines past that are searched and counted, only not shown.
-    int rowCount(const QModelIndex& Parent) const override
-    {
-        return Parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(m_lines.Count(), INT_MAX));
-    }
-
-    QVariant data(const QModelIndex& Index, int Role) const override
-    {
-        if (Role != Qt::DisplayRole || !Index.isValid())
-            return {};
-        const std::string_view line = m_lines.Line(static_cast<std::size_t>(Index.row()));
-        const QString shown = FromCp1251(line.substr(0, kShownBytes));
-        return line.size() > kShownBytes ? shown + QChar(0x2026) : shown;
-    }
-
-private:
-    TWordList m_lines;
-};
-
-TWordListView::TWordListView(QWidget* parent) : QListView(parent), m_model(new TWordListModel(this))
-{
-    setModel(m_model);
-    setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched); // a long list is laid out a batch at a time, between events
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextElideMode(Qt::ElideRight);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    UpdateScrollRange();
 }
-
-TWordListView::~TWordListView() = default;
 
 void TWordListView::SetLines(TWordList List)
 {
-    m_model->SetLines(std::move(List));
+    m_lines = std::move(List);
+    UpdateScrollRange();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
 }
 
 const TWordList& TWordListView::Lines() const
 {
-    return m_model->Lines();
+    return m_lines;
+}
+
+QString TWordListView::ShownText(std::size_t Row) const
+{
+    const std::string_view line = m_lines.Line(Row);
+    const QString shown = FromCp1251(line.substr(0, kShownBytes));
+    return line.size() > kShownBytes ? shown + QChar(0x2026) : shown;
+}
+
+int TWordListView::VisibleRows() const
+{
+    return std::max(1, viewport()->height() / fontMetrics().height());
+}
+
+// The scroll bar counts in int: lines past that are counted and searched, only not reached by scrolling.
+void TWordListView::UpdateScrollRange()
+{
+    const auto rows = static_cast<int>(std::min<std::size_t>(m_lines.Count(), INT_MAX));
+    verticalScrollBar()->setRange(0, std::max(0, rows - VisibleRows()));
+    verticalScrollBar()->setPageStep(VisibleRows());
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void TWordListView::resizeEvent(QResizeEvent* Event)
+{
+    QAbstractScrollArea::resizeEvent(Event);
+    UpdateScrollRange();
+}
+
+void TWordListView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const int rowHeight = fontMetrics().height();
+    const int width = viewport()->width() - 2 * kTextMargin;
+    const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
+    const std::size_t last = std::min(m_lines.Count(), first + static_cast<std::size_t>(VisibleRows()) + 1);
+    for (std::size_t row = first; row < last; ++row) {
+        const QRect box(kTextMargin, static_cast<int>(row - first) * rowHeight, width, rowHeight);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(ShownText(row), Qt::ElideRight, width));
+    }
 }

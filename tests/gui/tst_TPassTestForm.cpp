@@ -29,8 +29,8 @@ T* Control(QWidget& form, const char* name)
 QString Shown(TWordListView* view)
 {
     QStringList rows;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        rows << view->model()->index(row, 0).data().toString();
+    for (std::size_t row = 0; row < view->Lines().Count(); ++row)
+        rows << view->ShownText(row);
     return rows.join('|');
 }
 
@@ -72,7 +72,7 @@ private slots:
         const QString path = Control<QLineEdit>(form, "Path2Dic")->text();
         QVERIFY2(QDir::isAbsolutePath(path) && QFileInfo(path).fileName() == "dic.txt", qPrintable(path));
         QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString());
-        QCOMPARE(Control<TWordListView>(form, "DictText")->model()->rowCount(), 0);
+        QCOMPARE(Control<TWordListView>(form, "DictText")->Lines().Count(), std::size_t(0));
         QStringList order;
         QWidget* w = Control(form, "Pass");
         for (int i = 0; i < 6; ++i) {
@@ -130,6 +130,20 @@ private slots:
         QCOMPARE(Shown(view), QString("one"));
         QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString("Кількість рядків: 1"));
         QCOMPARE(dialogs.Messages(), QStringList({"Пароль не знайдено!", "Пароль знайдено в словнику!"}));
+    }
+
+    // A line far wider than the box is shown cut; it is still counted and compared whole.
+    void aVeryLongLineIsShownCutAndFoundWhole()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        const QByteArray longLine(100000, 'w');
+        Search(form, WriteList("long.txt", "short\n" + longLine + "\n"), QString(50, 'w'));
+        QCOMPARE(dialogs.Messages(), QStringList{"Пароль не знайдено!"});
+        auto* view = Control<TWordListView>(form, "DictText");
+        QCOMPARE(view->ShownText(1), QString(512, 'w') + QChar(0x2026));
+        QCOMPARE(view->Lines().Line(1).size(), std::size_t(100000));
+        QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString("Кількість рядків: 2"));
     }
 
     void aMissingListLeavesTheBoxAndTheCount_data()
