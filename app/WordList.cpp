@@ -82,7 +82,7 @@ T* AllocateLarge(std::size_t Count)
     return static_cast<T*>(memory);
 }
 
-// The line feeds and carriage returns among Count (up to 64) bytes, bit i for byte i.
+// The line feeds and carriage returns of 64 bytes, bit i for byte i.
 struct TBreakBits
 {
     std::uint64_t Lf, Cr;
