@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace {
 
@@ -24,7 +25,6 @@ TXoRForm::TXoRForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint)
     , m_ui(std::make_unique<Ui::TXoRForm>())
-    , Open1{QString(), QString(), QString(), QString()} // no filter; starts in the current directory
     , Save1{QString(), QStringLiteral("Блокнот (*.txt);;Все файлы (*)"), QStringLiteral("txt"), QStringLiteral("1")}
 {
     m_ui->setupUi(this);

@@ -36,7 +36,8 @@ private:
     void ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, QLineEdit* Edit);
 
     std::unique_ptr<Ui::TXoRForm> m_ui;
-    // The two file dialogs, each keeping its last chosen name.
+    // The two file dialogs, each keeping its last chosen name. Open1 has no filter and, with no name
+    // yet, starts in the current directory.
     TFileDialogOptions Open1;
     TFileDialogOptions Save1;
     bool m_running = false;

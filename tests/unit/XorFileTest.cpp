@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -39,6 +40,13 @@ std::string FailureOf(Action action)
         return e.what();
     }
     return "";
+}
+
+// The number of files this process holds open.
+std::size_t OpenFiles()
+{
+    const fs::directory_iterator fds("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
 }
 
 class XorFileTest : public TempDirTest
@@ -137,10 +145,11 @@ TEST_F(XorFileTest, SourcesThatAreNoFileAreRefusedBeforeTheDestinationIsCreated)
     EXPECT_FALSE(fs::exists(Path("out")));
 }
 
-// Failures carry the file's name and the system's reason; none passes as success.
+// Failures carry the file's name and the system's reason; none passes as success, and none keeps a file open.
 TEST_F(XorFileTest, InputOutputFailuresNameTheFileAndTheReason)
 {
     Write("plain", Sample(100));
+    const std::size_t openBefore = OpenFiles();
     EXPECT_EQ(FailureOf([&] { XorFile(Path("plain"), Path("no/such/dir"), "1"); }),
               "Cannot create file \"" + Path("no/such/dir") + "\": No such file or directory");
     EXPECT_EQ(FailureOf([&] { XorFile(Path("plain"), m_dir.string(), "1"); }),
@@ -151,6 +160,8 @@ TEST_F(XorFileTest, InputOutputFailuresNameTheFileAndTheReason)
     EXPECT_EQ(FailureOf([&] { XorFile("/proc/self/mem", Path("out"), "not a number"); }),
               "Cannot read file \"/proc/self/mem\": Input/output error");
     EXPECT_EQ(fs::file_size(Path("out")), 0u);
+    EXPECT_THROW(XorFile(Path("plain"), Path("out"), "not a number"), EConvertError);
+    EXPECT_EQ(OpenFiles(), openBefore);
 }
 
 } // namespace
