@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint64_t kMostDecimal = std::uint64_t{1} << 31; // the magnitude of -2147483648
 constexpr std::uint64_t kMostHex = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kMostHexDigits = 8; // a 32-bit pattern; a ninth digit is refused even when it is a leading zero
 
 int DigitValue(char c, unsigned Base)
 {
@@ -25,7 +26,6 @@ int DigitValue(char c, unsigned Base)
 }
 
 // The value of Digits in Base, or nothing when they are empty, hold another character or exceed Most.
-// Leading zeros count towards no limit: only the value does.
 bool ReadDigits(std::string_view Digits, unsigned Base, std::uint64_t Most, std::uint64_t& Value)
 {
     Value = 0;
@@ -56,7 +56,8 @@ std::int32_t StrToInt(std::string_view Text)
     std::string_view rest = Text.substr(std::min(Text.find_first_not_of(' '), Text.size()));
     std::uint64_t value = 0;
     if (const std::size_t prefix = HexPrefixLength(rest)) {
-        if (ReadDigits(rest.substr(prefix), 16, kMostHex, value))
+        const std::string_view digits = rest.substr(prefix);
+        if (digits.size() <= kMostHexDigits && ReadDigits(digits, 16, kMostHex, value))
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     } else {
         const bool negative = rest.starts_with('-');

@@ -1,6 +1,6 @@
 #pragma once
-// POSIX file access for the block ciphers' file operations: whole chunks in, whole chunks out, every
-// result checked. Failures are returned, not thrown, so each cipher raises its own error types.
+// POSIX file access for the file ciphers: whole chunks in, whole chunks out, every result checked.
+// Failures are returned, not thrown (errno tells why), so each cipher raises its own error types.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
