@@ -5,6 +5,7 @@
 #include "DefaultHandler.h"
 #include "Fonts.h"
 #include "QtText.h"
+#include "WindowPlacement.h"
 #include "XorFile.h"
 #include "ui_TXoRForm.h"
 
@@ -29,12 +30,7 @@ TXoRForm::TXoRForm(QWidget* parent)
 {
     m_ui->setupUi(this);
     ApplyStoredFontPixelSize(this);
-    // The menu sits above the client area, so control positions stay client-area positions; menus
-    // keep the desktop's menu font. The layout's minimum keeps every control in view.
-    layout()->setMenuBar(m_ui->MainMenu1);
-    m_ui->MainMenu1->setFont(QApplication::font(m_ui->MainMenu1));
-    resize(sizeHint());
-    layout()->activate(); // places the client area now, so the window can be centred before it shows
+    PlaceMenuAboveClientArea(this, m_ui->MainMenu1, TFormBorder::Sizeable);
 
     for (QLineEdit* edit : {m_ui->from1, m_ui->to1, m_ui->keyword})
         connect(edit, &QLineEdit::textChanged, this, Guarded(this, &TXoRForm::from1Change));

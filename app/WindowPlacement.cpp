@@ -42,11 +42,14 @@ void CentreOnDesktop(QWidget* Window)
                  (desktop.y() + desktop.height()) / 2 - frame.height() / 2);
 }
 
-void PlaceMenuAboveClientArea(QWidget* Form, QMenuBar* Menu)
+void PlaceMenuAboveClientArea(QWidget* Form, QMenuBar* Menu, TFormBorder Border)
 {
     Form->layout()->setMenuBar(Menu);
     // Menus keep the desktop's menu font, as their drop-down lists do; the form's font is for its controls.
     Menu->setFont(QApplication::font(Menu));
-    Form->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (Border == TFormBorder::Fixed)
+        Form->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    else
+        Form->resize(Form->sizeHint()); // the layout's minimum keeps every control in view
     Form->layout()->activate();
 }

@@ -11,7 +11,9 @@ void CentreOver(QWidget* Window, const QWidget* Owner);
 // width and height, halves truncated: the hashing window's own rule, which ignores panels.
 void CentreOnDesktop(QWidget* Window);
 
-// Puts Menu above Form's client area, whose control positions then stay client-area positions,
-// and fixes Form's size to the two together, so that it can be placed before its first showing.
-// Form has a box layout around its client area.
-void PlaceMenuAboveClientArea(QWidget* Form, QMenuBar* Menu);
+enum class TFormBorder { Fixed, Sizeable };
+
+// Puts Menu above Form's client area, whose control positions then stay client-area positions, and
+// sizes Form to the two together (fixed, or as its starting size), so that it can be placed before
+// its first showing. Form has a box layout around its client area.
+void PlaceMenuAboveClientArea(QWidget* Form, QMenuBar* Menu, TFormBorder Border = TFormBorder::Fixed);
