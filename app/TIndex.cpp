@@ -6,8 +6,11 @@
 #include "PasswordGenerator.h"
 #include "QtText.h"
 #include "TBlowFishForm.h"
+#include "TPassTestForm.h"
 #include "TRSAForm.h"
 #include "TRijdaelForm.h"
+#include "TXoRForm.h"
+#include "Tabout.h"
 #include "WindowPlacement.h"
 #include "Windows.h"
 #include "ui_TIndex.h"
@@ -21,14 +24,22 @@ TIndex::TIndex(QWidget* parent)
     setFixedSize(size());
     CentreOnScreen(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TIndex::Button1Click));
+    connect(m_ui->Button3, &QPushButton::clicked, this, Guarded(this, &TIndex::Button3Click));
+    connect(m_ui->X0R, &QPushButton::clicked, this, Guarded(this, &TIndex::X0RClick));
     connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TIndex::Button4Click));
     connect(m_ui->Button5, &QPushButton::clicked, this, Guarded(this, &TIndex::Button5Click));
     connect(m_ui->Button11, &QPushButton::clicked, this, Guarded(this, &TIndex::Button11Click));
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TIndex::Button2Click));
+    connect(m_ui->Button6, &QPushButton::clicked, this, Guarded(this, &TIndex::Button6Click));
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
 }
 
 TIndex::~TIndex() = default;
+
+QString TIndex::PassText() const
+{
+    return m_ui->Pass->text();
+}
 
 void TIndex::Button1Click()
 {
@@ -40,6 +51,16 @@ void TIndex::Button1Click()
                          m_ui->Special->isChecked(), ToCp1251(m_ui->SpecialStr->text()),
                          static_cast<std::int8_t>(m_ui->Count->value()), SystemDraw);
     m_ui->Pass->setText(FromCp1251(password));
+}
+
+void TIndex::Button3Click()
+{
+    ShowTool(PassTestForm);
+}
+
+void TIndex::X0RClick()
+{
+    ShowTool(XoRForm);
 }
 
 void TIndex::ShowTool(QDialog* Form)
@@ -66,6 +87,13 @@ void TIndex::Button11Click()
 void TIndex::Button2Click()
 {
     RunHashDialog();
+}
+
+// The about window hands control back by showing this window again.
+void TIndex::Button6Click()
+{
+    hide();
+    about->show();
 }
 
 void TIndex::SpecialStrChange()

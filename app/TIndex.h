@@ -16,12 +16,18 @@ public:
     explicit TIndex(QWidget* parent = nullptr);
     ~TIndex() override;
 
+    // The text of Pass, which the dictionary check takes over each time it is shown.
+    [[nodiscard]] QString PassText() const;
+
 private slots:
     void Button1Click();
+    void Button3Click();
+    void X0RClick();
     void Button4Click();
     void Button5Click();
     void Button11Click();
     void Button2Click();
+    void Button6Click();
     void SpecialStrChange();
 
 private:

@@ -4,22 +4,31 @@
 #include "Fonts.h"
 #include "TBlowFishForm.h"
 #include "TIndex.h"
+#include "TPassTestForm.h"
 #include "TRSAForm.h"
 #include "TRijdaelForm.h"
+#include "TXoRForm.h"
+#include "Tabout.h"
 
 TIndex* Index = nullptr;
+TXoRForm* XoRForm = nullptr;
+TPassTestForm* PassTestForm = nullptr;
 TRSAForm* RSAForm = nullptr;
 TBlowFishForm* BlowFishForm = nullptr;
 TRijdaelForm* RijdaelForm = nullptr;
+Tabout* about = nullptr;
 
 // Creation handlers run in this order, so a new window goes in its place in the list.
 TWindowSet::TWindowSet()
 {
     InstallFontSubstitutes();
     Create(Index);
+    Create(XoRForm);
+    Create(PassTestForm);
     Create(RSAForm);
     Create(BlowFishForm);
     Create(RijdaelForm);
+    Create(about);
 }
 
 TWindowSet::~TWindowSet()

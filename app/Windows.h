@@ -4,14 +4,20 @@
 #include <vector>
 
 class TIndex;
+class TXoRForm;
+class TPassTestForm;
 class TRSAForm;
 class TBlowFishForm;
 class TRijdaelForm;
+class Tabout;
 
 extern TIndex* Index;
+extern TXoRForm* XoRForm;
+extern TPassTestForm* PassTestForm;
 extern TRSAForm* RSAForm;
 extern TBlowFishForm* BlowFishForm;
 extern TRijdaelForm* RijdaelForm;
+extern Tabout* about;
 
 // Creates every window hidden, in start-up order, and destroys them in reverse order when it goes.
 class TWindowSet

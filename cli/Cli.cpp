@@ -18,6 +18,8 @@ int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream&
     AddRsaCommand(app, io, status);
     AddHashCommand(app, io, status);
     AddCipherCommands(app, io, status);
+    AddXorCommand(app, io, status);
+    AddDictCommand(app, io, status);
 
     std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first
     try {

@@ -1,8 +1,11 @@
 // Start-up: every window exists, only the main window shows.
 #include "TIndex.h"
 #include "TBlowFishForm.h"
+#include "TPassTestForm.h"
 #include "TRSAForm.h"
 #include "TRijdaelForm.h"
+#include "TXoRForm.h"
+#include "Tabout.h"
 #include "Windows.h"
 
 #include <QApplication>
@@ -27,11 +30,16 @@ private slots:
         };
         QCOMPARE(visible(), 1);
         const std::pair<QWidget*, QString> tools[] = {
-            {RSAForm, "RSAForm"}, {BlowFishForm, "BlowFish"}, {RijdaelForm, "Rijndael"}};
+            {XoRForm, "XoR"},           {PassTestForm, "Первірка надійності паролю"},
+            {RSAForm, "RSAForm"},       {BlowFishForm, "BlowFish"},
+            {RijdaelForm, "Rijndael"},  {about, "Про  Vexilock"}};
         for (const auto& [window, title] : tools) {
             QVERIFY(window && !window->isVisible());
             QCOMPARE(window->windowTitle(), title);
         }
+        // The hashing window is made each time it is opened, never at start-up.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!w->inherits("THashDialog"));
         QCOMPARE(Index->windowTitle(), QString("Vexilock"));
         QCOMPARE(Index->size(), QSize(353, 349));
     }
