@@ -1,6 +1,7 @@
 // The "BlowFish" and "Rijndael" windows: enabling rules, the checks before the component is called,
 // their messages, the key-size box, and files that match vexilock-cli's.
 #include "Cli.h"
+#include "FormTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "TBlowFishForm.h"
 #include "TRijdaelForm.h"
@@ -43,49 +44,10 @@ const TWindow& Window(const QString& title)
     return title == "BlowFish" ? blowfish : rijndael;
 }
 
-template <class T = QWidget>
-T* Control(QDialog& form, const char* name)
-{
-    T* control = form.findChild<T*>(name);
-    Q_ASSERT_X(control, "Control", name);
-    return control;
-}
-
-QLineEdit* Edit(QDialog& form, const char* name)
-{
-    return Control<QLineEdit>(form, name);
-}
-
-// Clicks a button, or triggers a menu item, by its control name.
-void Press(QDialog& form, const char* name)
-{
-    if (auto* item = form.findChild<QAction*>(name))
-        item->trigger();
-    else
-        QTest::mouseClick(Control<QPushButton>(form, name), Qt::LeftButton);
-}
-
 // The action controls that are enabled, in the order encrypt button, decrypt button, N7, N8.
-QString Enabled(QDialog& form, const TWindow& window)
+QString Enabled(QWidget& form, const TWindow& window)
 {
-    QStringList on;
-    for (const char* name : {window.EncryptButton, window.DecryptButton, "N7", "N8"})
-        if (form.findChild<QObject*>(name)->property("enabled").toBool())
-            on << name;
-    return on.join(' ');
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    return EnabledOf(form, {window.EncryptButton, window.DecryptButton, "N7", "N8"});
 }
 
 // Runs vexilock-cli in-process; its messages are appended to the failure text.
@@ -178,14 +140,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, source);
         auto form = Window(window).Make();
-        QStringList menus;
-        for (QAction* menu : Control<QMenuBar>(*form, "MainMenu1")->actions()) {
-            QStringList items;
-            for (QAction* item : menu->menu()->actions())
-                items << (item->isSeparator() ? "-" : item->text());
-            menus << menu->text() + ": " + items.join(" | ");
-        }
-        QCOMPARE(menus, QStringList({"Файл: " + source + " | Кінцевий | - | Вихід",
+        QCOMPARE(MenuLines(*form), QStringList({"Файл: " + source + " | Кінцевий | - | Вихід",
                                      "Дії: Зашифрувати | Розшифрувати | - | Очистити"}));
     }
 

@@ -2,6 +2,7 @@
 // RunHashDialog, and the main window's "Хешування". Expected digests come from Python's hashlib and zlib.
 #include "HashDialog.h"
 #include "Main.h"
+#include "FormTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "TIndex.h"
 
@@ -22,13 +23,6 @@ const QString kTextMd2 = "f7b41e4a3a0e43d7f94c8882af31db76"; // MD2 of "Текс
 const QString kAbcMd5 = "900150983cd24fb0d6963f7d28e17f72";
 const QString kAbcSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
 
-template <class T>
-T* Control(QWidget& form, const char* name)
-{
-    T* control = form.findChild<T*>(name);
-    Q_ASSERT(control);
-    return control;
-}
 QPlainTextEdit* TextBox(QWidget& form) { return Control<QPlainTextEdit>(form, "TextBox102"); }
 QString Result(QWidget& form) { return Control<QPlainTextEdit>(form, "ResultBox107")->toPlainText(); }
 QComboBox* TypeList(QWidget& form) { return Control<QComboBox>(form, "TypeList101"); }

@@ -1,5 +1,6 @@
 // The dictionary window: its form, the messages of its checks, the count and the verdict, the view
 // over the loaded lines, the password taken from the main window, and a second press while one runs.
+#include "FormTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "TIndex.h"
 #include "TPassTestForm.h"
@@ -17,14 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-template <class T = QWidget>
-T* Control(QWidget& form, const char* name)
-{
-    T* control = form.findChild<T*>(name);
-    Q_ASSERT_X(control, "Control", name);
-    return control;
-}
 
 QString Shown(TWordListView* view)
 {

@@ -1,5 +1,6 @@
 // The RSA window: enabling rules, the wiring of its buttons and menu items to RSA1, and the files
 // of its eight load and save items.
+#include "FormTestSupport.h"
 #include "Random.h"
 #include "ScriptedDialogs.h"
 #include "TRSAForm.h"
@@ -23,13 +24,6 @@ class tst_TRSAForm : public QObject
     QTemporaryDir m_dir;
     QString m_publicKey, m_privateKey; // a 512-bit pair made once, by the window itself
 
-    template <class T = QWidget>
-    static T* Control(TRSAForm& form, const char* name)
-    {
-        T* control = form.findChild<T*>(name);
-        Q_ASSERT(control);
-        return control;
-    }
     static QPlainTextEdit* Memo(TRSAForm& form, const char* name) { return Control<QPlainTextEdit>(form, name); }
     static QAction* Item(TRSAForm& form, const char* name) { return Control<QAction>(form, name); }
     static void Click(TRSAForm& form, const char* button)
@@ -38,17 +32,6 @@ class tst_TRSAForm : public QObject
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
-    static QByteArray FileBytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
-    static void WriteFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
 
     void LoadKeys(TRSAForm& form) const
     {
@@ -57,16 +40,7 @@ class tst_TRSAForm : public QObject
     }
 
     // The controls that follow the key memos, as "Encrypt N10 Decrypt N11 DoIt" with the enabled ones named.
-    static QString Enabled(TRSAForm& form)
-    {
-        QStringList on;
-        for (const char* name : {"Encrypt", "N10", "Decrypt", "N11", "DoIt"}) {
-            QObject* control = form.findChild<QObject*>(name);
-            if (control->property("enabled").toBool())
-                on << name;
-        }
-        return on.join(' ');
-    }
+    static QString Enabled(TRSAForm& form) { return EnabledOf(form, {"Encrypt", "N10", "Decrypt", "N11", "DoIt"}); }
 
 private slots:
     void initTestCase()
@@ -100,14 +74,7 @@ private slots:
     void theMenusHoldTheirItemsInOrder()
     {
         TRSAForm form;
-        QStringList menus;
-        for (QAction* menu : Control<QMenuBar>(form, "MainMenu1")->actions()) {
-            QStringList items;
-            for (QAction* item : menu->menu()->actions())
-                items << (item->isSeparator() ? "-" : item->text());
-            menus << menu->text() + ": " + items.join(" | ");
-        }
-        QCOMPARE(menus, QStringList({
+        QCOMPARE(MenuLines(form), QStringList({
                             "Файл: Завантажити текст | Завантажити зашифрований | Завантажити Public Key | "
                             "Завантажити Private Key | - | Зберегти текст | Зберегти зашифрований | Зберегти Public Key | "
                             "Зберегти Private Key | - | Вихід",

@@ -1,5 +1,6 @@
 // The "XoR" window: its enabling rule, the checks before the copy and their messages, the dialogs,
 // "Очистити", and files that come back on a second run.
+#include "FormTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "TXoRForm.h"
 
@@ -16,49 +17,10 @@
 
 namespace {
 
-template <class T = QWidget>
-T* Control(QDialog& form, const char* name)
-{
-    T* control = form.findChild<T*>(name);
-    Q_ASSERT_X(control, "Control", name);
-    return control;
-}
-
-QLineEdit* Edit(QDialog& form, const char* name)
-{
-    return Control<QLineEdit>(form, name);
-}
-
-// Clicks a button, or triggers a menu item, by its control name.
-void Press(QDialog& form, const char* name)
-{
-    if (auto* item = form.findChild<QAction*>(name))
-        item->trigger();
-    else
-        QTest::mouseClick(Control<QPushButton>(form, name), Qt::LeftButton);
-}
-
 // The action controls that are enabled: "Button1 N7", one of them, or "".
-QString Enabled(QDialog& form)
+QString Enabled(QWidget& form)
 {
-    QStringList on;
-    for (const char* name : {"Button1", "N7"})
-        if (form.findChild<QObject*>(name)->property("enabled").toBool())
-            on << name;
-    return on.join(' ');
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    return EnabledOf(form, {"Button1", "N7"});
 }
 
 } // namespace
@@ -123,14 +85,7 @@ private slots:
     void theMenusHoldTheirItemsInOrder()
     {
         TXoRForm form;
-        QStringList menus;
-        for (QAction* menu : Control<QMenuBar>(form, "MainMenu1")->actions()) {
-            QStringList items;
-            for (QAction* item : menu->menu()->actions())
-                items << (item->isSeparator() ? "-" : item->text());
-            menus << menu->text() + ": " + items.join(" | ");
-        }
-        QCOMPARE(menus, QStringList({"Файл: Початковий | Кінцевий | - | Вихід",
+        QCOMPARE(MenuLines(form), QStringList({"Файл: Початковий | Кінцевий | - | Вихід",
                                      "Дії: Зашифрувати/Розшифрувати | - | Очистити"}));
     }
 
