@@ -4,6 +4,7 @@
 #include "TempDirTest.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -23,6 +24,12 @@ struct TDictCase
     std::string Out;
     int Status;
 };
+
+// The case's name stands for it in test listings and failures.
+void PrintTo(const TDictCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 const TDictCase kDictCases[] = {
     {"FoundExactly", "abc\nAbc\n abc\n", {"Abc"}, "", "Кількість рядків: 3\n" + kFound, 0},
