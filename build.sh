@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The one entry point: ./build.sh deps | build | run | test | bench  [--sanitize]
+#                       ./build.sh fuzz [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # Debian packages: the toolchain, Qt, the libraries the product links, fonts that match the forms'
-# faces, and the independent libraries the tests and benchmarks compare against.
+# faces, the independent libraries the tests and benchmarks compare against, and clang with its
+# runtime libraries (libFuzzer, the sanitizers) for the fuzzing build.
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev
     fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
     libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev openssl rhash
+    clang libclang-rt-14-dev
 )
 
-usage() { echo "usage: ./build.sh deps | build | run | test | bench  [--sanitize]" >&2; exit 2; }
+usage() { echo "usage: ./build.sh deps | build | run | test | bench  [--sanitize]  |  ./build.sh fuzz [SECONDS]" >&2; exit 2; }
 
 deps() {
     local missing=()
@@ -37,7 +40,21 @@ configure_and_build() { # DIR [cmake args...]
     cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# The engines alone, built by clang with libFuzzer and the sanitizers; every target runs SECONDS.
+fuzz() { # [SECONDS]
+    local seconds=${1:-60}
+    [[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
+    deps
+    CC=clang CXX=clang++ configure_and_build build-fuzz -DVX_FUZZ=ON
+    fuzz/run.sh build-fuzz "$seconds"
+}
+
 cmd=${1:-}; shift || true
+if [ "$cmd" = fuzz ]; then
+    [ $# -le 1 ] || usage
+    fuzz "$@"
+    exit
+fi
 sanitize=0
 for a in "$@"; do
     case "$a" in
