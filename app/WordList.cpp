@@ -2,6 +2,7 @@
 // found 64 bytes at a time, and the line-by-line search.
 #include "WordList.h"
 
+#include "ChunkFiles.h"
 #include "Exception.h"
 
 #include <algorithm>
@@ -9,11 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <new>
+#include <optional>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -36,23 +36,6 @@ constexpr std::size_t kFindSlice = std::size_t(1) << 16; // lines compared betwe
 {
     throw Exception(std::string(What) + " \"" + Name + "\": " + Reason);
 }
-
-class TDescriptor
-{
-public:
-    explicit TDescriptor(int Fd) : m_fd(Fd) {}
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    ~TDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    [[nodiscard]] int Fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool IsBreak(char Byte)
 {
@@ -179,17 +162,16 @@ void TWordList::TFreeMemory::operator()(void* Memory) const noexcept
 TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& KeepAlive)
 {
     TKeepAliveClock clock(KeepAlive);
-    const TDescriptor file(::open(Name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Fd() < 0)
-        Fail("Cannot open file", Name, errno);
-    struct stat st{};
-    if (::fstat(file.Fd(), &st) != 0)
+    const TInputFile input = OpenInputFile(Name);
+    if (!input.Handle.IsOpen())
+        Fail("Cannot open file", Name, input.Failure.c_str());
+    const TFileHandle& file = input.Handle;
+    const std::optional<std::uint64_t> size = RegularFileSize(file);
+    if (!size)
         Fail("Cannot read file", Name, errno);
-    if (!S_ISREG(st.st_mode))
-        Fail("Cannot read file", Name, "not a regular file");
-    if (static_cast<std::uint64_t>(st.st_size) > std::numeric_limits<TOffset>::max())
+    if (*size > std::numeric_limits<TOffset>::max())
         Fail("Cannot load word list", Name, "4 GiB or larger");
-    const auto fileSize = static_cast<std::size_t>(st.st_size);
+    const auto fileSize = static_cast<std::size_t>(*size);
 
     TWordList list;
     try {

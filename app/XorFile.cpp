@@ -67,9 +67,10 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
 {
     if (const TXorRefusal refusal = XorRefusal(Source, Destination); refusal != TXorRefusal::None)
         throw Exception(RefusalMessage(refusal, Source, Destination));
-    TFileHandle source = OpenForReading(Source);
-    if (!source.IsOpen())
-        Fail("Cannot open file", Source);
+    const TInputFile input = OpenInputFile(Source);
+    if (!input.Handle.IsOpen())
+        throw Exception("Cannot open file \"" + Source + "\": " + input.Failure);
+    const TFileHandle& source = input.Handle;
     TFileHandle destination = CreateForWriting(Destination);
     if (!destination.IsOpen())
         Fail("Cannot create file", Destination);

@@ -1,10 +1,18 @@
-// ChunkFiles.cpp: read(2) and write(2) loops; a signal interrupting a call is not a failure.
+// ChunkFiles.cpp: inputs opened only when they are regular files, and read(2) and write(2) loops; a
+// signal interrupting a call is not a failure.
 #include "ChunkFiles.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+
+namespace {
+
+constexpr const char* kNotARegularFile = "Not a regular file";
+
+} // namespace
 
 TFileHandle::~TFileHandle()
 {
@@ -19,9 +27,35 @@ bool TFileHandle::Close()
     return ::close(fd) == 0;
 }
 
+TInputFile OpenInputFile(const std::string& Name)
+{
+    const auto refused = [](std::string Failure) { return TInputFile{TFileHandle(), std::move(Failure)}; };
+    const auto systemReason = [] { return std::generic_category().message(errno ? errno : EIO); };
+    // Looked at before it is opened, since opening a device may already act on it.
+    struct stat st{};
+    if (::stat(Name.c_str(), &st) != 0)
+        return refused(systemReason());
+    if (S_ISDIR(st.st_mode))
+        return refused(std::generic_category().message(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return refused(kNotARegularFile);
+    // Without blocking, in case the name was replaced by a FIFO meanwhile; checked again once open.
+    TFileHandle file(::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen())
+        return refused(systemReason());
+    if (::fstat(file.Fd(), &st) != 0)
+        return refused(systemReason());
+    if (!S_ISREG(st.st_mode))
+        return refused(kNotARegularFile);
+    const int flags = ::fcntl(file.Fd(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return refused(systemReason());
+    return {std::move(file), {}};
+}
+
 TFileHandle OpenForReading(const std::string& Name)
 {
-    return TFileHandle(::open(Name.c_str(), O_RDONLY | O_CLOEXEC));
+    return OpenInputFile(Name).Handle;
 }
 
 TFileHandle CreateForWriting(const std::string& Name)

@@ -1,6 +1,7 @@
 #pragma once
-// POSIX file access for the file ciphers: whole chunks in, whole chunks out, every result checked.
-// Failures are returned, not thrown (errno tells why), so each cipher raises its own error types.
+// POSIX file access for the engines: inputs opened only when they are regular files, whole chunks in,
+// whole chunks out, every result checked. Failures are returned, not thrown (errno or the input's
+// Failure tells why), so each engine raises its own error types.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,7 +29,17 @@ private:
     int m_fd = -1;
 };
 
-// The handle is not open when the file cannot be opened for reading.
+// An input opened by name, or why it was refused.
+struct TInputFile
+{
+    TFileHandle Handle;  // not open when the input was refused
+    std::string Failure; // then the reason: the system's words, or "Not a regular file"
+};
+
+// Opens Name for reading when it reaches a regular file (links followed). Anything else is refused at
+// once: a directory, a device that may never end, and a FIFO without waiting for a writer to appear.
+TInputFile OpenInputFile(const std::string& Name);
+// The same, for callers that word the refusal themselves.
 TFileHandle OpenForReading(const std::string& Name);
 // Creates or truncates Name; the handle is not open when that fails.
 TFileHandle CreateForWriting(const std::string& Name);

@@ -1,11 +1,13 @@
 // WholeFile.cpp: stdio over POSIX descriptors, every result checked; errno carries the reason into the message.
 #include "WholeFile.h"
 
+#include "ChunkFiles.h"
 #include "Exception.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -22,17 +24,19 @@ namespace {
 
 std::string ReadWholeFile(const std::string& Name)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(Name.c_str(), "rb"), &std::fclose);
-    if (!file)
-        Fail("Cannot open file", Name, errno);
+    const TInputFile file = OpenInputFile(Name);
+    if (!file.Handle.IsOpen())
+        throw Exception("Cannot open file \"" + Name + "\": " + file.Failure);
     std::string bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, got);
-    if (std::ferror(file.get()))
-        Fail("Cannot read file", Name, errno);
-    return bytes;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const std::optional<std::size_t> got = ReadChunk(file.Handle, buffer, sizeof buffer);
+        if (!got)
+            Fail("Cannot read file", Name, errno);
+        if (*got == 0)
+            return bytes;
+        bytes.append(reinterpret_cast<const char*>(buffer), *got);
+    }
 }
 
 void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAccess Access)

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The file's whole content, byte for byte.
+// The file's whole content, byte for byte. Only a regular file is read: a directory, a device or a
+// FIFO is refused at once.
 std::string ReadWholeFile(const std::string& Name);
 
 enum class TNewFileAccess { Everyone, OwnerOnly };

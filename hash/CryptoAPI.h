@@ -75,8 +75,9 @@ using THashKeepAlive = TKeepAlive;
 
 // Sizes and offsets are 64-bit, so files of 4 GiB and more hash correctly.
 inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};
-// 5 when the file cannot be opened (missing, unreadable, a directory), 4 when it cannot be read
-// whole (a read error, or shorter than its size said); never a partial digest.
+// 5 when the file cannot be opened (missing, unreadable, not a regular file: a directory, a FIFO, a
+// device), 4 when it cannot be read whole (a read error, or shorter than its size said); never a
+// partial digest.
 [[nodiscard]] int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest,
                            const THashKeepAlive& KeepAlive = {});
 // HashFile through a context the caller has started (and may have given other Passes). The context
@@ -87,7 +88,7 @@ inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};
 // be opened or read, ends before End, or the context refuses the bytes. The context stays started.
 [[nodiscard]] bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint64_t Start,
                                  std::uint64_t End, const THashKeepAlive& KeepAlive = {});
-// kFileSizeUnknown when the file cannot be opened for reading or is a directory.
+// kFileSizeUnknown when the file cannot be opened for reading or is no regular file.
 [[nodiscard]] std::uint64_t GetFileSizeByName(const std::string& FileName);
 
 // Writes up to Capacity identifiers, ascending; returns their count.

@@ -1,56 +1,39 @@
 // CryptoAPIFiles.cpp: hashing files, read in 4096-byte blocks and never loaded whole.
 #include "CryptoAPI.h"
 
+#include "ChunkFiles.h"
 #include "KeepAlive.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kBlockSize = 4096;
 
-// An open file descriptor, closed when it goes out of scope.
+// A file opened for positioned reads. Only a regular file opens: a directory has no bytes to give, a
+// FIFO would wait for a writer, and neither has a size that says where its bytes end.
 class TReadFile
 {
 public:
-    explicit TReadFile(const std::string& FileName) : m_fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~TReadFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TReadFile(const TReadFile&) = delete;
-    TReadFile& operator=(const TReadFile&) = delete;
+    explicit TReadFile(const std::string& FileName) : m_file(OpenForReading(FileName)) {}
 
-    // Open, and not a directory: a directory opens for reading here but has no bytes to give.
-    bool IsReadable() const
-    {
-        struct stat st{};
-        return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    }
-    std::uint64_t Size() const
-    {
-        struct stat st{};
-        ::fstat(m_fd, &st);
-        return static_cast<std::uint64_t>(st.st_size);
-    }
+    bool IsReadable() const { return m_file.IsOpen(); }
+    std::uint64_t Size() const { return RegularFileSize(m_file).value_or(0); }
     // Bytes read at Offset, 0 at the end of the file, -1 on an error.
     ssize_t ReadAt(std::uint8_t* Buffer, std::size_t Count, std::uint64_t Offset) const
     {
         ssize_t n;
         do
-            n = ::pread(m_fd, Buffer, Count, static_cast<off_t>(Offset));
+            n = ::pread(m_file.Fd(), Buffer, Count, static_cast<off_t>(Offset));
         while (n < 0 && errno == EINTR);
         return n;
     }
 
 private:
-    int m_fd;
+    TFileHandle m_file;
 };
 
 // The common end of HashFile and HashFileContext, once the file's size is known.

@@ -4,7 +4,6 @@
 #include "CipherTestSupport.h"
 
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
 
@@ -203,35 +202,18 @@ TEST_F(BlowfishFileTest, FullDiskIsAnErrorAndTheInputStays)
     EXPECT_EQ(Read(Path("cipher")), cipher);
 }
 
-// A pipe has no size, so the end shows only as a read of nothing after a full chunk: the block held
-// back from that chunk is the one whose padding is checked.
-TEST_F(BlowfishFileTest, CipherTextFromAPipeIsCheckedAtItsEnd)
-{
-    const std::string plain(2 * 4096 - 8, 'p'); // its cipher text is exactly two chunks
-    const std::string cipher = Encrypt(plain);
-    ASSERT_EQ(cipher.size(), 2 * 4096u);
-    const std::string fifo = Path("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const char* key : {"secret key", "wrong key"}) {
-        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << cipher; });
-        TBlowfish cipherWithKey;
-        cipherWithKey.SetKeyText(key);
-        try {
-            cipherWithKey.DecryptFile(fifo, Path("out"));
-            EXPECT_EQ(Read(Path("out")), plain) << key;
-        } catch (const EFileError& e) {
-            EXPECT_STREQ(e.what(), "Blowfish: Wrong key or damaged input") << key;
-            EXPECT_EQ(std::string(key), "wrong key");
-        }
-        writer.join();
-    }
-}
-
-TEST_F(BlowfishFileTest, UnreadableInputIsAReadError)
+// Only a regular file is read: a directory, and a FIFO that no writer will ever open, are refused at
+// once (a FIFO would otherwise block the open for good), before the output is created.
+TEST_F(BlowfishFileTest, InputsThatAreNoRegularFileAreRefusedBeforeTheOutputIsCreated)
 {
     fs::create_directories(m_dir / "dir");
-    ExpectError<EFileError>([&] { m_cipher.EncryptFile(Path("dir"), Path("out")); },
-                            "Blowfish: Error reading input file");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    Write("out", "kept");
+    for (const std::string& input : {Path("dir"), Path("fifo")}) {
+        ExpectError<EFileError>([&] { m_cipher.EncryptFile(input, Path("out")); }, "Blowfish: Input file not found");
+        ExpectError<EFileError>([&] { m_cipher.DecryptFile(input, Path("out")); }, "Blowfish: Input file not found");
+        EXPECT_EQ(Read(Path("out")), "kept") << input;
+    }
 }
 
 } // namespace

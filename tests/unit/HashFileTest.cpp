@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,10 @@ TEST_F(HashFileTest, FilesThatCannotBeOpenedGiveFive)
     EXPECT_EQ(HashFile(HASH_MD5, missing, digest), HASH_FILEOPENERROR) << "missing: 5, not 4";
     EXPECT_EQ(HashFile(0x116, missing, digest), HASH_FILEOPENERROR) << "the file is checked before the type";
     EXPECT_EQ(HashFile(HASH_MD5, m_dir.string(), digest), HASH_FILEOPENERROR) << "a directory has no contents";
+    // Neither has a size to read up to: the FIFO would block the open, /dev/zero pass for an empty file.
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(HashFile(HASH_MD5, Path("fifo"), digest), HASH_FILEOPENERROR) << "a FIFO";
+    EXPECT_EQ(HashFile(HASH_MD5, "/dev/zero", digest), HASH_FILEOPENERROR) << "a device";
     EXPECT_EQ(GetFileSizeByName(missing), kFileSizeUnknown);
     EXPECT_EQ(GetFileSizeByName(m_dir.string()), kFileSizeUnknown);
     const std::string locked = Write("locked", "abc");

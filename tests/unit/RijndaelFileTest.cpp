@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -137,6 +138,7 @@ TEST_F(RijndaelFileTest, FileErrorsCarryRijndaelsTexts)
     const std::string cipherText = Encrypt(m_cipher, std::string(5000, 'z'));
     const std::string plain = Path("plain"), cipher = Path("cipher");
     fs::create_directories(m_dir / "dir");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     const std::string notWhole = Write("short", std::string(15, 'c')), empty = Write("empty", "");
     struct TCase { bool Encrypt; std::string Input, Output; const char* Message; };
     const TCase cases[] = {
@@ -147,7 +149,8 @@ TEST_F(RijndaelFileTest, FileErrorsCarryRijndaelsTexts)
         {false, cipher, cipher, "Rijndael: Input and output are the same file"},
         {false, notWhole, Path("out"), "Rijndael: Input is not a whole number of 16-byte blocks"},
         {false, empty, Path("out"), "Rijndael: Input is not a whole number of 16-byte blocks"},
-        {true, Path("dir"), Path("from-dir"), "Rijndael: Error reading input file"},
+        {true, Path("dir"), Path("from-dir"), "Rijndael: Input file not found"},
+        {false, Path("fifo"), Path("from-fifo"), "Rijndael: Input file not found"}, // never waits for a writer
         {true, plain, "/dev/full", "Rijndael: Error writing output file"},
         {false, cipher, "/dev/full", "Rijndael: Error writing output file"},
     };
@@ -161,7 +164,8 @@ TEST_F(RijndaelFileTest, FileErrorsCarryRijndaelsTexts)
     }
     EXPECT_EQ(Read(plain), std::string(5000, 'z'));
     EXPECT_EQ(Read(cipher), cipherText);
-    EXPECT_FALSE(fs::exists(Path("out")));
+    for (const char* output : {"out", "from-dir", "from-fifo"})
+        EXPECT_FALSE(fs::exists(Path(output))) << output;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -72,7 +73,11 @@ TEST_F(WholeFileTest, ReadFailuresNameTheFileAndTheReason)
     EXPECT_EQ(FailureOf([&] { ReadWholeFile(Path("missing.txt")); }),
               "Cannot open file \"" + Path("missing.txt") + "\": No such file or directory");
     EXPECT_EQ(FailureOf([&] { ReadWholeFile(m_dir.string()); }),
-              "Cannot read file \"" + m_dir.string() + "\": Is a directory");
+              "Cannot open file \"" + m_dir.string() + "\": Is a directory");
+    // Refused at once: a FIFO that no writer opens would block the open, and /dev/zero never ends.
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    for (const std::string& name : {Path("fifo"), std::string("/dev/zero")})
+        EXPECT_EQ(FailureOf([&] { ReadWholeFile(name); }), "Cannot open file \"" + name + "\": Not a regular file");
 }
 
 TEST_F(WholeFileTest, WriteFailuresAreNeverReportedAsSuccess)

@@ -4,6 +4,7 @@
 #include "WordList.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -142,7 +143,11 @@ TEST_F(WordListTest, FilesThatCannotBeReadAreNamedInTheError)
     {
         std::string Name;
         const char* Reason;
-    } cases[] = {{Path("missing.txt"), "No such file or directory"}, {m_dir.string(), "not a regular file"}};
+    } cases[] = {{Path("missing.txt"), "No such file or directory"},
+                 {m_dir.string(), "Is a directory"},
+                 {Path("fifo"), "Not a regular file"}, // refused without waiting for a writer
+                 {"/dev/zero", "Not a regular file"}};
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     for (const auto& c : cases) {
         try {
             (void)TWordList::LoadFromFile(c.Name);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -138,7 +139,8 @@ TEST_F(XorFileTest, ADestinationThatIsTheSourceIsRefused)
 TEST_F(XorFileTest, SourcesThatAreNoFileAreRefusedBeforeTheDestinationIsCreated)
 {
     EXPECT_EQ(XorRefusal(Path("missing"), Path("missing")), TXorRefusal::SameFile);
-    for (const std::string& source : {Path("missing"), m_dir.string()}) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    for (const std::string& source : {Path("missing"), m_dir.string(), Path("fifo")}) {
         EXPECT_EQ(XorRefusal(source, Path("out")), TXorRefusal::SourceNotFound);
         EXPECT_EQ(FailureOf([&] { XorFile(source, Path("out"), "1"); }), "Source file not found: \"" + source + "\"");
     }
