@@ -4,6 +4,7 @@
 
 #include "Blowfish.h"
 #include "CommandLineFiles.h"
+#include "Files.h"
 #include "Rijndael.h"
 
 #include <CLI/CLI.hpp>
@@ -45,6 +46,9 @@ void SetKey(Rijndael::TRijndael& Cipher, const TCipherOptions& Options, const st
 template <class TComponent>
 int RunFileCipher(bool Encrypt, const TCipherOptions& Options, const TCliContext& Io)
 {
+    // Refused before anything is read or created: the output would replace the only copy of the key.
+    if (Options.KeyFile && SameFile(Options.Output, *Options.KeyFile))
+        throw TUsageError("OUTPUT is the same file as the key");
     TComponent cipher;
     SetKey(cipher, Options, KeyBytes(Options, Io));
     if (Encrypt)

@@ -1,0 +1,247 @@
+// What a script may hand vexilock-cli: inputs that are no regular file, outputs on a full device,
+// outputs that reach an input under another name, texts with no Windows-1251 byte, and RSA texts of
+// hostile sizes. Each is refused with a message and its status, and every file that was there keeps
+// its bytes.
+#include "TempDirTest.h"
+#include "CliTestSupport.h"
+
+#include "Base64.h"
+#include "RSA.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPlain = "plain text that must survive";
+
+struct TKeyPair
+{
+    std::string Public, Private;
+};
+
+// One 512-bit pair for the whole suite, from fixed seeds: generating it is the slow part.
+const TKeyPair& Keys()
+{
+    static const TKeyPair keys = [] {
+        TRSA rsa;
+        rsa.SetKeyBits(kb0512);
+        TBigNumber seed1{}, seed2{};
+        seed1[0] = 1;
+        seed2[0] = 2;
+        rsa.GenerateKeys(seed1, seed2);
+        return TKeyPair{rsa.PublicKey(), rsa.PrivateKey()};
+    }();
+    return keys;
+}
+
+struct TCase
+{
+    const char* Name;
+    std::vector<std::string> Args; // "@x" is the scratch file x
+    int Status;
+    std::string Err; // the whole of standard error; "@x" in it is the scratch file x as well
+};
+
+// A scratch directory with a plain file, its Blowfish and Rijndael cipher texts, a key pair, a key
+// file, a directory and a FIFO that no writer will ever open.
+class HostileInputTest : public TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        Write("plain", kPlain);
+        Write("a.pub", Keys().Public);
+        Write("a.key", Keys().Private);
+        Write("key", "key file");
+        fs::create_directory(Path("dir"));
+        ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+        for (const char* cipher : {"blowfish", "rijndael"}) {
+            const auto r = RunCliWith({cipher, "encrypt", "--key", "k", Path("plain"), Path(std::string(cipher) + ".enc")});
+            ASSERT_EQ(r.Status, 0) << r.Err;
+        }
+    }
+
+    std::string Expand(const std::string& Text) const
+    {
+        std::string out;
+        for (std::size_t at = 0; at < Text.size();) {
+            const std::size_t mark = Text.find('@', at);
+            if (mark == std::string::npos) {
+                out += Text.substr(at);
+                break;
+            }
+            const std::size_t end = Text.find_first_of(" \"\n:", mark);
+            out += Text.substr(at, mark - at) + Path(Text.substr(mark + 1, end - mark - 1));
+            at = end == std::string::npos ? Text.size() : end;
+        }
+        return out;
+    }
+
+    // Runs every case; none may print to standard output or create "out".
+    void RunCases(const std::vector<TCase>& Cases, const std::string& Input = "") const
+    {
+        for (const TCase& c : Cases) {
+            std::vector<std::string> args;
+            for (const std::string& a : c.Args)
+                args.push_back(a.starts_with('@') ? Path(a.substr(1)) : a);
+            const auto r = RunCliWith(args, Input);
+            EXPECT_EQ(r.Status, c.Status) << c.Name << ": " << r.Err;
+            EXPECT_EQ(r.Err, Expand(c.Err)) << c.Name;
+            EXPECT_EQ(r.Out, "") << c.Name;
+            EXPECT_FALSE(fs::exists(Path("out"))) << c.Name;
+        }
+    }
+
+    // The files of SetUp still hold what they were given.
+    void ExpectInputsKept() const
+    {
+        EXPECT_EQ(Read(Path("plain")), kPlain);
+        EXPECT_EQ(Read(Path("a.pub")), Keys().Public);
+        EXPECT_EQ(Read(Path("a.key")), Keys().Private);
+        EXPECT_EQ(Read(Path("key")), "key file");
+    }
+};
+
+// A FIFO would block the open until a writer came; it and a directory are refused at once, by every
+// command that reads a named input.
+TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
+{
+    RunCases({
+        {"blowfish encrypt FIFO", {"blowfish", "encrypt", "--key", "k", "@fifo", "@out"}, 1,
+         "vexilock-cli: Blowfish: Input file not found\n"},
+        {"blowfish decrypt directory", {"blowfish", "decrypt", "--key", "k", "@dir", "@out"}, 1,
+         "vexilock-cli: Blowfish: Input file not found\n"},
+        {"rijndael decrypt FIFO", {"rijndael", "decrypt", "--key", "k", "@fifo", "@out"}, 1,
+         "vexilock-cli: Rijndael: Input file not found\n"},
+        {"blowfish key file FIFO", {"blowfish", "encrypt", "--key-file", "@fifo", "@plain", "@out"}, 1,
+         "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
+        {"rijndael key file directory", {"rijndael", "encrypt", "--key-file", "@dir", "@plain", "@out"}, 1,
+         "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
+        {"xor FIFO", {"xor", "--key", "1", "@fifo", "@out"}, 1, "vexilock-cli: Source file not found: \"@fifo\"\n"},
+        {"rsa public key FIFO", {"rsa", "encrypt", "--public", "@fifo", "@plain", "@out"}, 1,
+         "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
+        {"rsa private key directory", {"rsa", "decrypt", "--private", "@dir", "@plain", "@out"}, 1,
+         "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
+        {"rsa encrypt input FIFO", {"rsa", "encrypt", "--public", "@a.pub", "@fifo", "@out"}, 1,
+         "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
+        {"rsa decrypt input directory", {"rsa", "decrypt", "--private", "@a.key", "@dir", "@out"}, 1,
+         "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
+        {"hash FIFO", {"hash", "--algo", "MD5", "@fifo"}, 1, "vexilock-cli: @fifo: Could not open file\n"},
+        {"hash device", {"hash", "--algo", "MD5", "/dev/zero"}, 1, "vexilock-cli: /dev/zero: Could not open file\n"},
+    });
+    // The dictionary check prints nothing either, and fails as for a missing list.
+    for (const char* list : {"fifo", "dir"}) {
+        const auto r = RunCliWith({"dict", "--dict", Path(list), "a"});
+        EXPECT_EQ(r.Status, 1) << list;
+        EXPECT_EQ(r.Err, "vexilock-cli: Словник не знайдено!\n") << list;
+        EXPECT_EQ(r.Out, "") << list;
+    }
+    ExpectInputsKept();
+}
+
+// A full disk is an error with its message, never a success, and the input keeps its bytes.
+TEST_F(HostileInputTest, OutputsOnAFullDeviceFail)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const std::string blowfish = Read(Path("blowfish.enc")), rijndael = Read(Path("rijndael.enc"));
+    const std::string noSpace = "vexilock-cli: Cannot write file \"/dev/full\": No space left on device\n";
+    RunCases({
+        {"blowfish encrypt", {"blowfish", "encrypt", "--key", "k", "@plain", "/dev/full"}, 1,
+         "vexilock-cli: Blowfish: Error writing output file\n"},
+        {"blowfish decrypt", {"blowfish", "decrypt", "--key", "k", "@blowfish.enc", "/dev/full"}, 1,
+         "vexilock-cli: Blowfish: Error writing output file\n"},
+        {"rijndael encrypt", {"rijndael", "encrypt", "--key", "k", "@plain", "/dev/full"}, 1,
+         "vexilock-cli: Rijndael: Error writing output file\n"},
+        {"rijndael decrypt", {"rijndael", "decrypt", "--key", "k", "@rijndael.enc", "/dev/full"}, 1,
+         "vexilock-cli: Rijndael: Error writing output file\n"},
+        {"rsa decrypt", {"rsa", "decrypt", "--private", "@a.key", "-", "/dev/full"}, 1, noSpace},
+        {"rsa keygen", {"rsa", "keygen", "--bits", "512", "--public", "/dev/full", "--private", "@new.key"}, 1, noSpace},
+    }, RunCliWith({"rsa", "encrypt", "--public", Path("a.pub"), Path("plain")}).Out);
+    ExpectInputsKept();
+    EXPECT_EQ(Read(Path("blowfish.enc")), blowfish);
+    EXPECT_EQ(Read(Path("rijndael.enc")), rijndael);
+    EXPECT_FALSE(fs::exists(Path("new.key"))) << "the second key is not written after the first failed";
+}
+
+// Every spelling of an input as the output is refused before the output is created, which would
+// empty it. The key file counts as an input: the output would replace the only copy of the key.
+TEST_F(HostileInputTest, OutputsThatReachAnInputAreRefused)
+{
+    fs::create_symlink(Path("plain"), Path("link"));
+    fs::create_hard_link(Path("plain"), Path("hard"));
+    fs::create_symlink(Path("key"), Path("keylink"));
+    const std::string relative = fs::relative(Path("plain")).string();
+    const std::string blowfishSame = "vexilock-cli: Blowfish: Input and output are the same file\n";
+    const std::string rijndaelSame = "vexilock-cli: Rijndael: Input and output are the same file\n";
+    const std::string xorSame = "vexilock-cli: Source and destination are the same file: \"@plain\" and \"";
+    RunCases({
+        {"blowfish symbolic link", {"blowfish", "encrypt", "--key", "k", "@plain", "@link"}, 1, blowfishSame},
+        {"blowfish dot-dot", {"blowfish", "encrypt", "--key", "k", "@plain", "@dir/../plain"}, 1, blowfishSame},
+        {"rijndael hard link", {"rijndael", "encrypt", "--key", "k", "@plain", "@hard"}, 1, rijndaelSame},
+        {"rijndael relative", {"rijndael", "encrypt", "--key", "k", "@plain", relative}, 1, rijndaelSame},
+        {"xor symbolic link", {"xor", "--key", "1", "@plain", "@link"}, 1, xorSame + "@link\"\n"},
+        {"xor dot-dot", {"xor", "--key", "1", "@plain", "@dir/../plain"}, 1, xorSame + "@dir/../plain\"\n"},
+        {"xor relative", {"xor", "--key", "1", "@plain", relative}, 1, xorSame + relative + "\"\n"},
+        {"blowfish key file", {"blowfish", "encrypt", "--key-file", "@key", "@plain", "@keylink"}, 2,
+         "vexilock-cli: OUTPUT is the same file as the key\n"},
+        {"rijndael key file", {"rijndael", "decrypt", "--key-file", "@key", "@rijndael.enc", "@dir/../key"}, 2,
+         "vexilock-cli: OUTPUT is the same file as the key\n"},
+        {"rsa dot-dot", {"rsa", "encrypt", "--public", "@a.pub", "@plain", "@dir/../plain"}, 2,
+         "vexilock-cli: OUTPUT is the same file as INPUT\n"},
+        {"rsa key relative", {"rsa", "decrypt", "--private", "@a.key", "-", fs::relative(Path("a.key")).string()}, 2,
+         "vexilock-cli: OUTPUT is the same file as the key\n"},
+    });
+    ExpectInputsKept();
+}
+
+// A text argument with no Windows-1251 byte is a usage error in every command, the XOR key's included,
+// and nothing is created.
+TEST_F(HostileInputTest, TextsWithNoWindows1251ByteAreUsageErrors)
+{
+    const std::string noByte = "The character '中' (U+4E2D) has no Windows-1251 code\n";
+    RunCases({
+        {"xor key", {"xor", "--key", "5中", "@plain", "@out"}, 2, "vexilock-cli: --key: " + noByte},
+        {"rijndael key", {"rijndael", "encrypt", "--key", "ключ中", "@plain", "@out"}, 2, "vexilock-cli: --key: " + noByte},
+        {"dict password from standard input", {"dict", "--dict", "@key"}, 2, "vexilock-cli: standard input: " + noByte},
+    }, "中\n");
+    ExpectInputsKept();
+}
+
+// Key texts of 10 MB are refused with the component's message, quickly: every step is linear.
+TEST_F(HostileInputTest, KeyTextsOfTenMegabytesAreRefused)
+{
+    constexpr std::size_t kTenMegabytes = 10 << 20;
+    const std::string half = EncodeBase64(std::string(kTenMegabytes / 8 * 3, 'Z'));
+    Write("long-valid", half + ":" + half);
+    Write("long-colonless", std::string(kTenMegabytes, 'A'));
+    Write("long-undecodable", std::string(kTenMegabytes / 2, '!') + ":" + std::string(kTenMegabytes / 2, '!'));
+    RunCases({
+        {"public, parts too long", {"rsa", "encrypt", "--public", "@long-valid", "@plain", "@out"}, 1,
+         "vexilock-cli: Public key has incorrect length\n"},
+        {"public, no colon", {"rsa", "encrypt", "--public", "@long-colonless", "@plain", "@out"}, 1,
+         "vexilock-cli: Public key not valid\n"},
+        {"private, parts too long", {"rsa", "decrypt", "--private", "@long-valid", "@plain", "@out"}, 1,
+         "vexilock-cli: Private key has incorrect length\n"},
+        {"private, undecodable", {"rsa", "decrypt", "--private", "@long-undecodable", "@plain", "@out"}, 1,
+         "vexilock-cli: Private key not valid\n"},
+    });
+}
+
+// A 512-bit key's cipher block is 64 bytes; a text one byte longer than whole blocks is refused before
+// any block is decrypted, even when it holds some 150 000 of them.
+TEST_F(HostileInputTest, CipherTextsOfWholeBlocksAndOneByteAreRefused)
+{
+    for (const std::size_t blocks : {1u, 2u, 150000u}) {
+        Write("cipher", EncodeBase64(std::string(64 * blocks + 1, '\x01')));
+        RunCases({{"4K·n+1", {"rsa", "decrypt", "--private", "@a.key", "@cipher", "@out"}, 1,
+                   "vexilock-cli: String has incorrect length\n"}});
+    }
+}
+
+} // namespace
