@@ -58,9 +58,14 @@ TFileHandle OpenForReading(const std::string& Name)
     return OpenInputFile(Name).Handle;
 }
 
-TFileHandle CreateForWriting(const std::string& Name)
+TFileHandle CreateForWriting(const std::string& Name, unsigned NewFilePermissions)
 {
-    return TFileHandle(::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    TFileHandle file(::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, NewFilePermissions));
+    // Writes then wait as usual, on a FIFO's reader as on anything else.
+    const int flags = file.IsOpen() ? ::fcntl(file.Fd(), F_GETFL) : -1;
+    if (flags < 0 || ::fcntl(file.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return TFileHandle();
+    return file;
 }
 
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& File)

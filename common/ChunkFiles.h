@@ -41,8 +41,9 @@ struct TInputFile
 TInputFile OpenInputFile(const std::string& Name);
 // The same, for callers that word the refusal themselves.
 TFileHandle OpenForReading(const std::string& Name);
-// Creates or truncates Name; the handle is not open when that fails.
-TFileHandle CreateForWriting(const std::string& Name);
+// Creates or truncates Name with the given permissions for a new file (within the umask); the handle
+// is not open when that fails. A FIFO that no reader has open fails at once (ENXIO) instead of blocking.
+TFileHandle CreateForWriting(const std::string& Name, unsigned NewFilePermissions = 0666);
 
 // The size of an open regular file; nothing for pipes, devices and other streams.
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& File);

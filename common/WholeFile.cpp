@@ -1,4 +1,4 @@
-// WholeFile.cpp: stdio over POSIX descriptors, every result checked; errno carries the reason into the message.
+// WholeFile.cpp: whole files through the checked chunk I/O; errno carries the reason into the message.
 #include "WholeFile.h"
 
 #include "ChunkFiles.h"
@@ -6,11 +6,8 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -41,19 +38,13 @@ std::string ReadWholeFile(const std::string& Name)
 
 void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAccess Access)
 {
-    const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                          Access == TNewFileAccess::OwnerOnly ? 0600 : 0666);
-    if (fd < 0)
+    TFileHandle file = CreateForWriting(Name, Access == TNewFileAccess::OwnerOnly ? 0600 : 0666);
+    if (!file.IsOpen())
         Fail("Cannot create file", Name, errno);
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        Fail("Cannot create file", Name, error);
-    }
-    const bool written = std::fwrite(Bytes.data(), 1, Bytes.size(), file) == Bytes.size();
-    const int writeError = errno;
-    // fclose flushes the buffer: a full disk often shows only here.
-    if (std::fclose(file) != 0 || !written)
-        Fail("Cannot write file", Name, written ? errno : writeError);
+    errno = 0; // a write that stops short without an error sets none
+    if (!WriteChunk(file, reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()))
+        Fail("Cannot write file", Name, errno);
+    // Some file systems report a failed write only here.
+    if (!file.Close())
+        Fail("Cannot write file", Name, errno);
 }

@@ -145,6 +145,7 @@ TEST_F(RijndaelFileTest, FileErrorsCarryRijndaelsTexts)
         {true, Path("missing"), Path("out"), "Rijndael: Input file not found"},
         {false, Path("missing"), Path("out"), "Rijndael: Input file not found"},
         {true, plain, Path("no/such/dir"), "Rijndael: Could not open output file"},
+        {true, plain, Path("fifo"), "Rijndael: Could not open output file"}, // no reader: never waits for one
         {true, plain, plain, "Rijndael: Input and output are the same file"},
         {false, cipher, cipher, "Rijndael: Input and output are the same file"},
         {false, notWhole, Path("out"), "Rijndael: Input is not a whole number of 16-byte blocks"},

@@ -84,9 +84,12 @@ TEST_F(WholeFileTest, WriteFailuresAreNeverReportedAsSuccess)
 {
     EXPECT_EQ(FailureOf([&] { WriteWholeFile(Path("no/such/dir.txt"), "x"); }),
               "Cannot create file \"" + Path("no/such/dir.txt") + "\": No such file or directory");
-    // /dev/full accepts the buffered write and fails the flush at the close, as a full disk does.
     EXPECT_EQ(FailureOf([] { WriteWholeFile("/dev/full", "key text"); }),
               "Cannot write file \"/dev/full\": No space left on device");
+    // A FIFO that no reader has open would block the open for good.
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(FailureOf([&] { WriteWholeFile(Path("fifo"), "x"); }),
+              "Cannot create file \"" + Path("fifo") + "\": No such device or address");
 }
 
 } // namespace

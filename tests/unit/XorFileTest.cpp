@@ -158,6 +158,9 @@ TEST_F(XorFileTest, InputOutputFailuresNameTheFileAndTheReason)
               "Cannot create file \"" + m_dir.string() + "\": Is a directory");
     EXPECT_EQ(FailureOf([&] { XorFile(Path("plain"), "/dev/full", "1"); }),
               "Cannot write file \"/dev/full\": No space left on device");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0); // with no reader, its open would block for good
+    EXPECT_EQ(FailureOf([&] { XorFile(Path("plain"), Path("fifo"), "1"); }),
+              "Cannot create file \"" + Path("fifo") + "\": No such device or address");
     // A regular file whose first byte cannot be read: the key is not reached, the destination is empty.
     EXPECT_EQ(FailureOf([&] { XorFile("/proc/self/mem", Path("out"), "not a number"); }),
               "Cannot read file \"/proc/self/mem\": Input/output error");
