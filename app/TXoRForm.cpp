@@ -126,6 +126,8 @@ void TXoRForm::N7Click()
     case TXorRefusal::None:
         break;
     }
+    // A key with a character that has no Windows-1251 byte is refused before the destination is created.
+    ToCp1251(m_ui->keyword->text());
     {
         const TBusyCursor busy;
         XorFile(source, destination, m_ui->keyword->text().toStdString(), [] { QApplication::processEvents(); });
