@@ -13,6 +13,7 @@
 #include "TXoRForm.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -138,6 +139,16 @@ private slots:
         shown.replaceInStrings("%1", Path(input));
         QCOMPARE(ReadBy(window, Path(input)), shown);
         QVERIFY(!QFile::exists(Path("out")));
+    }
+
+    // A file that turns out shorter than its size said (a kernel file claims a page and gives a few
+    // bytes) shows the read error, never a digest of what was read.
+    void aFileShorterThanItsSizeShowsTheReadError()
+    {
+        const QString shorter = "/sys/devices/system/cpu/online";
+        if (!QFileInfo(shorter).isFile() || QFileInfo(shorter).size() <= FileBytes(shorter).size())
+            QSKIP("no kernel file that is shorter than its size");
+        QCOMPARE(ReadBy("hashing", shorter), QStringList{"Error: Could not read file"});
     }
 
     // A full disk, and a FIFO that nobody reads (whose open would otherwise wait for a reader), fail
