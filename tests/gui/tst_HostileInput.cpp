@@ -33,7 +33,7 @@ QPlainTextEdit* Memo(QWidget& form, const char* name)
 
 // A file window with its three edits filled in, which enables its actions.
 template <class TForm>
-std::unique_ptr<QDialog> Filled(const QString& from, const QString& to, const QString& key = "7")
+std::unique_ptr<QDialog> Filled(const QString& from, const QString& to, const QString& key)
 {
     auto form = std::make_unique<TForm>();
     Edit(*form, "from1")->setText(from);
@@ -42,8 +42,8 @@ std::unique_ptr<QDialog> Filled(const QString& from, const QString& to, const QS
     return form;
 }
 
-// The windows that write a file from another: how to make one, and its menu items, which every one
-// of them has under the same names.
+// The windows that write a file from another: how to make one filled in, and its encrypt and decrypt
+// menu items.
 struct TFileWindow
 {
     std::function<std::unique_ptr<QDialog>(const QString& From, const QString& To, const QString& Key)> Make;
@@ -65,7 +65,7 @@ class tst_HostileInput : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir; // "plain", "dir", and "fifo", which no program ever opens from the other end
-    QString m_privateKey, m_publicKey; // a pair made once, by the RSA window itself
+    QString m_privateKey; // made once, by the RSA window itself
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -81,14 +81,15 @@ class tst_HostileInput : public QObject
             Press(form, "Button1");
             return dialogs.Messages();
         }
-        dialogs.SetNextFileName(input);
         if (window == "RSA") {
+            dialogs.SetNextFileName(input);
             TRSAForm form;
             Memo(form, "From1")->setPlainText("kept");
             Press(form, "N7");
             return QStringList(dialogs.Messages()) << Memo(form, "From1")->toPlainText();
         }
         if (window == "hashing") {
+            dialogs.SetNextFileName(input);
             THashDialog dialog;
             Press(dialog, "FileButton105");
             return {Control<QPlainTextEdit>(dialog, "ResultBox107")->toPlainText()};
@@ -108,7 +109,6 @@ private slots:
         TRSAForm form;
         Press(form, "Button1");
         m_privateKey = Memo(form, "PrivateK")->toPlainText();
-        m_publicKey = Memo(form, "PublicK")->toPlainText();
     }
 
     void init() { QFile::remove(Path("out")); }
