@@ -75,8 +75,8 @@ case "$cmd" in
     test)
         deps; configure_and_build "$dir" "${flags[@]}"
         export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-        # The 5 GiB file test (label "large") takes close to a minute under the sanitizers and
-        # checks only 64-bit sizes and offsets, which the plain run covers; the sanitizer run skips it.
+        # The 5 GiB file tests (label "large") take minutes, several times that under the sanitizers,
+        # and check only 64-bit sizes and offsets, which the plain run covers; the sanitizer run skips them.
         skip=()
         if [ $sanitize -eq 1 ]; then skip=(-LE large); fi
         ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${skip[@]}"
