@@ -1,6 +1,13 @@
 #pragma once
-// The busy cursor for as long as a long action runs, restored on every way out of it.
+// Long work on the user-interface thread: the busy cursor for as long as it runs, and the keep-alive
+// the engines call on their time budget so the window repaints meanwhile.
+#include <QApplication>
 #include <QGuiApplication>
+
+inline void KeepWindowAlive()
+{
+    QApplication::processEvents();
+}
 
 class TBusyCursor
 {

@@ -12,18 +12,8 @@
 #include "Windows.h"
 #include "ui_TPassTestForm.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QScopedValueRollback>
-
-namespace {
-
-void KeepWindowAlive()
-{
-    QApplication::processEvents();
-}
-
-} // namespace
 
 TPassTestForm::TPassTestForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -9,7 +9,6 @@
 #include "XorFile.h"
 #include "ui_TXoRForm.h"
 
-#include <QApplication>
 #include <QScopedValueRollback>
 #include <utility>
 
@@ -130,7 +129,7 @@ void TXoRForm::N7Click()
     ToCp1251(m_ui->keyword->text());
     {
         const TBusyCursor busy;
-        XorFile(source, destination, m_ui->keyword->text().toStdString(), [] { QApplication::processEvents(); });
+        XorFile(source, destination, m_ui->keyword->text().toStdString(), KeepWindowAlive);
     }
     Dialogs::ShowMessage(this, QStringLiteral("Готово!"));
 }

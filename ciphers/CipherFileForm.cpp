@@ -10,7 +10,6 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -124,11 +123,6 @@ void TCipherFileForm::ChooseTarget(TSource Source)
 QString TCipherFileForm::CancelledMessage(TSource Source) const
 {
     return Source == TSource::Menu ? m_texts.CancelledFromMenu : kCancelledFromButton;
-}
-
-void TCipherFileForm::KeepWindowAlive()
-{
-    QApplication::processEvents();
 }
 
 void TCipherFileForm::N3Click()

@@ -68,9 +68,6 @@ protected:
     // Schedules Job.KeyText in the component and runs the file operation; component errors propagate.
     virtual void ProcessFile(const TFileJob& Job) = 0;
 
-    // Every component's file operation calls this between chunks.
-    static void KeepWindowAlive();
-
     // Runs Job on any component with SetKeyText, EncryptFile and DecryptFile.
     template <class TComponent>
     static void RunJob(TComponent& Component, const TFileJob& Job)

@@ -13,7 +13,6 @@
 #include "WindowPlacement.h"
 #include "ui_HashDialog.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTextDocument>
@@ -127,7 +126,7 @@ void THashDialog::UpdateFileHash(const QString& FileName)
     m_ui->TypeList101->setEnabled(false);
     const auto enableList = qScopeGuard([this] { m_ui->TypeList101->setEnabled(true); });
     std::string digest;
-    const int code = HashFile(*type, ToFileSystemName(FileName), digest, [] { QApplication::processEvents(); });
+    const int code = HashFile(*type, ToFileSystemName(FileName), digest, KeepWindowAlive);
     ShowResult(code, digest);
 }
 

@@ -13,7 +13,6 @@
 #include "WholeFile.h"
 #include "ui_TRSAForm.h"
 
-#include <QApplication>
 #include <QScopedValueRollback>
 
 namespace {
@@ -39,7 +38,7 @@ TRSAForm::TRSAForm(QWidget* parent)
     ApplyStoredFontPixelSize(this);
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
-    RSA1.OnKeepAlive = [] { QApplication::processEvents(); };
+    RSA1.OnKeepAlive = KeepWindowAlive;
     ConnectHandlers();
     FormCreate();
 }
