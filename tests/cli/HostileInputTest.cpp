@@ -6,7 +6,7 @@
 #include "CliTestSupport.h"
 
 #include "Base64.h"
-#include "RSA.h"
+#include "RsaTestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,26 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kPlain = "plain text that must survive";
-
-struct TKeyPair
-{
-    std::string Public, Private;
-};
-
-// One 512-bit pair for the whole suite, from fixed seeds: generating it is the slow part.
-const TKeyPair& Keys()
-{
-    static const TKeyPair keys = [] {
-        TRSA rsa;
-        rsa.SetKeyBits(kb0512);
-        TBigNumber seed1{}, seed2{};
-        seed1[0] = 1;
-        seed2[0] = 2;
-        rsa.GenerateKeys(seed1, seed2);
-        return TKeyPair{rsa.PublicKey(), rsa.PrivateKey()};
-    }();
-    return keys;
-}
 
 struct TCase
 {
@@ -55,8 +35,8 @@ protected:
     {
         TempDirTest::SetUp();
         Write("plain", kPlain);
-        Write("a.pub", Keys().Public);
-        Write("a.key", Keys().Private);
+        Write("a.pub", FixedKeys(kb0512).Public);
+        Write("a.key", FixedKeys(kb0512).Private);
         Write("key", "key file");
         fs::create_directory(Path("dir"));
         ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
@@ -101,8 +81,8 @@ protected:
     void ExpectInputsKept() const
     {
         EXPECT_EQ(Read(Path("plain")), kPlain);
-        EXPECT_EQ(Read(Path("a.pub")), Keys().Public);
-        EXPECT_EQ(Read(Path("a.key")), Keys().Private);
+        EXPECT_EQ(Read(Path("a.pub")), FixedKeys(kb0512).Public);
+        EXPECT_EQ(Read(Path("a.key")), FixedKeys(kb0512).Private);
         EXPECT_EQ(Read(Path("key")), "key file");
     }
 };
