@@ -3,7 +3,7 @@
 #include "WordList.h"
 
 #include "ChunkFiles.h"
-#include "Exception.h"
+#include "FileError.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,8 +14,6 @@
 #include <new>
 #include <optional>
 #include <sys/mman.h>
-#include <system_error>
-#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -26,16 +24,6 @@ namespace {
 constexpr std::size_t kReadBlock = std::size_t(1) << 20;
 constexpr std::size_t kScanSlice = std::size_t(1) << 20; // bytes scanned between keep-alive ticks
 constexpr std::size_t kFindSlice = std::size_t(1) << 16; // lines compared between keep-alive ticks
-
-[[noreturn]] void Fail(const char* What, const std::string& Name, int Error)
-{
-    throw Exception(std::string(What) + " \"" + Name + "\": " + std::generic_category().message(Error ? Error : EIO));
-}
-
-[[noreturn]] void Fail(const char* What, const std::string& Name, const char* Reason)
-{
-    throw Exception(std::string(What) + " \"" + Name + "\": " + Reason);
-}
 
 bool IsBreak(char Byte)
 {
@@ -164,13 +152,13 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
     TKeepAliveClock clock(KeepAlive);
     const TInputFile input = OpenInputFile(Name);
     if (!input.Handle.IsOpen())
-        Fail("Cannot open file", Name, input.Failure.c_str());
+        ThrowFileError("Cannot open file", Name, input.Failure);
     const TFileHandle& file = input.Handle;
     const std::optional<std::uint64_t> size = RegularFileSize(file);
     if (!size)
-        Fail("Cannot read file", Name, errno);
+        ThrowSystemFileError("Cannot read file", Name, errno);
     if (*size > std::numeric_limits<TOffset>::max())
-        Fail("Cannot load word list", Name, "4 GiB or larger");
+        ThrowFileError("Cannot load word list", Name, "4 GiB or larger");
     const auto fileSize = static_cast<std::size_t>(*size);
 
     TWordList list;
@@ -180,15 +168,14 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
         // A file that shrinks while it is read ends where the reading ends; one that grows is taken
         // at the size it had when it was opened.
         while (list.m_size < fileSize) {
-            const ssize_t got = ::read(file.Fd(), bytes + list.m_size, std::min(kReadBlock, fileSize - list.m_size));
-            if (got == 0)
+            const std::optional<std::size_t> got =
+                ReadChunk(file, reinterpret_cast<std::uint8_t*>(bytes) + list.m_size,
+                          std::min(kReadBlock, fileSize - list.m_size));
+            if (!got)
+                ThrowSystemFileError("Cannot read file", Name, errno);
+            if (*got == 0)
                 break;
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                Fail("Cannot read file", Name, errno);
-            }
-            list.m_size += static_cast<std::size_t>(got);
+            list.m_size += *got;
             clock.Tick();
         }
 
@@ -206,7 +193,7 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
         });
         list.m_count = count;
     } catch (const std::bad_alloc&) {
-        Fail("Cannot load word list", Name, "not enough memory");
+        ThrowFileError("Cannot load word list", Name, "not enough memory");
     }
     return list;
 }

@@ -3,6 +3,7 @@
 
 #include "ChunkFiles.h"
 #include "Exception.h"
+#include "FileError.h"
 #include "Files.h"
 #include "IntegerText.h"
 
@@ -11,18 +12,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 namespace {
 
 // Few system calls per file, yet the block stays in the cache between its read, XOR and write.
 constexpr std::size_t kBlockSize = 256 * 1024;
-
-// The system's reason, from errno; a failed call that left errno at 0 is reported as an I/O error.
-[[noreturn]] void Fail(const char* What, const std::string& Name)
-{
-    throw Exception(std::string(What) + " \"" + Name + "\": " + std::generic_category().message(errno ? errno : EIO));
-}
 
 std::uint8_t KeyByte(const std::string& KeyText)
 {
@@ -69,18 +63,18 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
         throw Exception(RefusalMessage(refusal, Source, Destination));
     const TInputFile input = OpenInputFile(Source);
     if (!input.Handle.IsOpen())
-        throw Exception("Cannot open file \"" + Source + "\": " + input.Failure);
+        ThrowFileError("Cannot open file", Source, input.Failure);
     const TFileHandle& source = input.Handle;
     TFileHandle destination = CreateForWriting(Destination);
     if (!destination.IsOpen())
-        Fail("Cannot create file", Destination);
+        ThrowSystemFileError("Cannot create file", Destination, errno);
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
     TKeepAliveClock keepAlive(KeepAlive);
     std::optional<std::uint8_t> key;
     for (;;) {
         const std::optional<std::size_t> n = ReadChunk(source, buffer.get(), kBlockSize);
         if (!n)
-            Fail("Cannot read file", Source);
+            ThrowSystemFileError("Cannot read file", Source, errno);
         if (*n == 0)
             break;
         if (!key)
@@ -88,10 +82,10 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
         XorBlock(buffer.get(), *n, *key);
         errno = 0; // a write that stops short without an error sets none
         if (!WriteChunk(destination, buffer.get(), *n))
-            Fail("Cannot write file", Destination);
+            ThrowSystemFileError("Cannot write file", Destination, errno);
         keepAlive.Tick();
     }
     // Some file systems report a failed write only here.
     if (!destination.Close())
-        Fail("Cannot close file", Destination);
+        ThrowSystemFileError("Cannot close file", Destination, errno);
 }
