@@ -1,5 +1,5 @@
 // main.cpp: start-up. The program keeps no command-line options of its own.
-#include "Windows.h"
+#include "WindowSet.h"
 #include "TIndex.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The hashing window: its list and digests, the file button, the keys, opening and closing through
 // RunHashDialog, and the main window's "Хешування". Expected digests come from Python's hashlib and zlib.
 #include "HashDialog.h"
-#include "Main.h"
+#include "RunHashDialog.h"
 #include "FormTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "TIndex.h"

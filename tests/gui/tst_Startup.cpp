@@ -6,7 +6,7 @@
 #include "TRijdaelForm.h"
 #include "TXoRForm.h"
 #include "Tabout.h"
-#include "Windows.h"
+#include "WindowSet.h"
 
 #include <QApplication>
 #include <QtTest>

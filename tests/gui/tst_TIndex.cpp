@@ -2,7 +2,7 @@
 #include "PasswordGenerator.h"
 #include "ScriptedDialogs.h"
 #include "TIndex.h"
-#include "Windows.h"
+#include "WindowSet.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

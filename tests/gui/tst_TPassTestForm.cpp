@@ -4,7 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "TIndex.h"
 #include "TPassTestForm.h"
-#include "Windows.h"
+#include "WindowSet.h"
 #include "WordListView.h"
 
 #include <QDir>

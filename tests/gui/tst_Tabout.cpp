@@ -3,7 +3,7 @@
 #include "JpegImage.h"
 #include "TIndex.h"
 #include "Tabout.h"
-#include "Windows.h"
+#include "WindowSet.h"
 
 #include <QBuffer>
 #include <QFile>

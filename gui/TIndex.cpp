@@ -2,7 +2,7 @@
 #include "TIndex.h"
 
 #include "DefaultHandler.h"
-#include "Main.h"
+#include "RunHashDialog.h"
 #include "PasswordGenerator.h"
 #include "QtText.h"
 #include "TBlowFishForm.h"
@@ -12,7 +12,7 @@
 #include "TXoRForm.h"
 #include "Tabout.h"
 #include "WindowPlacement.h"
-#include "Windows.h"
+#include "WindowSet.h"
 #include "ui_TIndex.h"
 
 TIndex::TIndex(QWidget* parent)

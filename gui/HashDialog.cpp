@@ -2,7 +2,7 @@
 // the window shows its digest or its error.
 #include "HashDialog.h"
 
-#include "BusyCursor.h"
+#include "LongWork.h"
 #include "CryptoAPI.h"
 #include "DefaultHandler.h"
 #include "Dialogs.h"

@@ -1,7 +1,7 @@
 // TRSAForm.cpp: the RSA window's handlers. They move texts between the memos, the files and RSA1.
 #include "TRSAForm.h"
 
-#include "BusyCursor.h"
+#include "LongWork.h"
 #include "DefaultHandler.h"
 #include "Dialogs.h"
 #include "Fonts.h"

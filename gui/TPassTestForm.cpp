@@ -2,14 +2,14 @@
 // loads, counts and searches it.
 #include "TPassTestForm.h"
 
-#include "BusyCursor.h"
+#include "LongWork.h"
 #include "DefaultHandler.h"
 #include "Dialogs.h"
 #include "Files.h"
 #include "Fonts.h"
 #include "QtText.h"
 #include "TIndex.h"
-#include "Windows.h"
+#include "WindowSet.h"
 #include "ui_TPassTestForm.h"
 
 #include <QDir>

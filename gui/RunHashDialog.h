@@ -1,5 +1,5 @@
 #pragma once
-// Main: the hashing window's entry operation.
+// RunHashDialog: the hashing window's entry operation.
 #include <functional>
 
 // Runs the hash library's self-tests, then shows the hashing window, without an owner, and returns

@@ -1,7 +1,7 @@
 // CipherFileForm.cpp: the checks and steps both file cipher windows take around their component.
 #include "CipherFileForm.h"
 
-#include "BusyCursor.h"
+#include "LongWork.h"
 #include "DefaultHandler.h"
 #include "Dialogs.h"
 #include "Files.h"

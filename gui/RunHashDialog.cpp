@@ -1,6 +1,6 @@
-// Main.cpp: opening the hashing window. It runs its own event loop, so the press that opened it
+// RunHashDialog.cpp: opening the hashing window. It runs its own event loop, so the press that opened it
 // returns only when it closes, while the main window stays usable.
-#include "Main.h"
+#include "RunHashDialog.h"
 
 #include "CryptoAPI.h"
 #include "Dialogs.h"

@@ -1,7 +1,7 @@
 // TRijdaelForm.cpp: the "Rijndael" window's buttons, key-size choice and stored settings.
 #include "TRijdaelForm.h"
 
-#include "BusyCursor.h"
+#include "LongWork.h"
 #include "DefaultHandler.h"
 #include "StoredSetting.h"
 #include "ui_TRijdaelForm.h"

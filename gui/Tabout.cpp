@@ -5,7 +5,7 @@
 #include "JpegImage.h"
 #include "TIndex.h"
 #include "WindowPlacement.h"
-#include "Windows.h"
+#include "WindowSet.h"
 #include "ui_Tabout.h"
 
 #include <QCloseEvent>

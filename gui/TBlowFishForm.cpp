@@ -1,7 +1,7 @@
 // TBlowFishForm.cpp: the "BlowFish" window's buttons and stored settings.
 #include "TBlowFishForm.h"
 
-#include "BusyCursor.h"
+#include "LongWork.h"
 #include "DefaultHandler.h"
 #include "StoredSetting.h"
 #include "ui_TBlowFishForm.h"

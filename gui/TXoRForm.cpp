@@ -1,7 +1,7 @@
 // TXoRForm.cpp: the "XoR" window's checks and dialogs around the XOR file copy.
 #include "TXoRForm.h"
 
-#include "BusyCursor.h"
+#include "LongWork.h"
 #include "DefaultHandler.h"
 #include "Fonts.h"
 #include "QtText.h"

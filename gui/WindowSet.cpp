@@ -1,5 +1,5 @@
-// Windows.cpp: start-up order of the windows.
-#include "Windows.h"
+// WindowSet.cpp: start-up order of the windows.
+#include "WindowSet.h"
 
 #include "Fonts.h"
 #include "TBlowFishForm.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The hashing window: the digest of the typed text, or of a chosen file, with one of the 21 types.
-// The hash library does the hashing; this wires the controls to it. RunHashDialog (Main.h) opens it.
+// The hash library does the hashing; this wires the controls to it. RunHashDialog (RunHashDialog.h) opens it.
 #include <QDialog>
 #include <cstdint>
 #include <memory>
