@@ -1,7 +1,7 @@
 // Block-cipher throughput over whole 4096-byte chunks, as the file operations feed it: each
 // component's ECB beside OpenSSL's same cipher and key, in the same run.
-#include "Blowfish.h"
-#include "Rijndael.h"
+#include "ciphers/Blowfish.h"
+#include "ciphers/Rijndael.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -1,7 +1,7 @@
 // Throughput of every hash algorithm on 64 KiB buffers, beside OpenSSL's EVP digests and
 // libgcrypt's digests in the same run. bench/run.sh runs this program twice: as is, and with
 // OpenSSL's CPU extensions switched off.
-#include "CryptoAPI.h"
+#include "hash/CryptoAPI.h"
 
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>

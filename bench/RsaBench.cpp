@@ -2,9 +2,9 @@
 // full-size exponents at the three key sizes, with operands passed at the full TBigNumber length as
 // the RSA code passes them; and the prime search for key-size primes from several fixed starts,
 // one row per start, so a lucky start cannot hide in an average.
-#include "BigNumber.h"
-#include "PrimeFactory.h"
-#include "Random.h"
+#include "rsa/BigNumber.h"
+#include "rsa/PrimeFactory.h"
+#include "common/Random.h"
 
 #include <benchmark/benchmark.h>
 #include <gmpxx.h>

@@ -13,9 +13,9 @@
 //   static constexpr TCipherMessages kMessages;       its texts, each starting with its name
 //   static void Encipher(TCore&, std::uint8_t* Block); in place, kBlockSize bytes
 //   static void Decipher(TCore&, std::uint8_t* Block);
-#include "ChunkFiles.h"
-#include "Files.h"
-#include "KeepAlive.h"
+#include "common/ChunkFiles.h"
+#include "common/Files.h"
+#include "common/KeepAlive.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // Blowfish.cpp: the key schedule and the 16-round Feistel network (Schneier, 1993), and the key
 // text of the file component.
-#include "Blowfish.h"
+#include "ciphers/Blowfish.h"
 
-#include "BlowfishTables.h"
+#include "ciphers/BlowfishTables.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Blowfish (Schneier, 1993): the block cipher core TBlowCore and the file component TBlowfish.
-#include "BlockFileCipher.h"
-#include "Exception.h"
+#include "ciphers/BlockFileCipher.h"
+#include "common/Exception.h"
 
 #include <array>
 #include <cstdint>

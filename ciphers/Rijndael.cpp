@@ -1,9 +1,9 @@
 // Rijndael.cpp: Rijndael with a 128-bit block (AES, FIPS-197): the key expansion of section 5.2,
 // the cipher by round tables, the equivalent inverse cipher of section 5.3.5, and the key text
 // of the file component.
-#include "Rijndael.h"
+#include "ciphers/Rijndael.h"
 
-#include "RijndaelTables.h"
+#include "ciphers/RijndaelTables.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #pragma once
 // Rijndael with a 128-bit block (AES, FIPS-197): the block cipher core TRijnCore and the file
 // component TRijndael, which folds a key text into a 128-, 192- or 256-bit key.
-#include "BlockFileCipher.h"
-#include "Exception.h"
+#include "ciphers/BlockFileCipher.h"
+#include "common/Exception.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // RijndaelTables.cpp: the Rijndael tables, computed at compile time from the arithmetic of
 // GF(2^8) modulo x^8 + x^4 + x^3 + x + 1 (FIPS-197 sections 4 and 5).
-#include "RijndaelTables.h"
+#include "ciphers/RijndaelTables.h"
 
 #include <bit>
 

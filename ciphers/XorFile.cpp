@@ -1,11 +1,11 @@
 // XorFile.cpp: large blocks through one buffer, every system call checked, errno carried into the message.
-#include "XorFile.h"
+#include "ciphers/XorFile.h"
 
-#include "ChunkFiles.h"
-#include "Exception.h"
-#include "FileError.h"
-#include "Files.h"
-#include "IntegerText.h"
+#include "common/ChunkFiles.h"
+#include "common/Exception.h"
+#include "common/FileError.h"
+#include "common/Files.h"
+#include "common/IntegerText.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // The XOR file cipher behind the XoR window and `vexilock-cli xor`: a copy of a file in which every
 // byte is combined with the lowest 8 bits of a key number. The same call enciphers and deciphers.
-#include "KeepAlive.h"
+#include "common/KeepAlive.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 // CipherCommand.cpp: `vexilock-cli blowfish|rijndael (encrypt|decrypt)`, one command over either
 // file cipher component.
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "Blowfish.h"
-#include "CommandLineFiles.h"
-#include "Files.h"
-#include "Rijndael.h"
+#include "ciphers/Blowfish.h"
+#include "cli/CommandLineFiles.h"
+#include "common/Files.h"
+#include "ciphers/Rijndael.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

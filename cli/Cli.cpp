@@ -1,8 +1,8 @@
 // Cli.cpp: the top-level parser and the mapping of errors to exit statuses.
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "Cp1251.h"
-#include "Exception.h"
+#include "common/Cp1251.h"
+#include "common/Exception.h"
 
 #include <CLI/CLI.hpp>
 #include <ostream>

@@ -1,7 +1,7 @@
 // CommandLineFiles.cpp: standard streams for "-", whole files otherwise.
-#include "CommandLineFiles.h"
+#include "cli/CommandLineFiles.h"
 
-#include "Exception.h"
+#include "common/Exception.h"
 
 #include <istream>
 #include <iterator>

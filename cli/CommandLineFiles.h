@@ -1,7 +1,7 @@
 #pragma once
 // Files named on the command line: "-" is standard input or output, any other name a whole file.
 // Failures throw Exception naming the file and the reason.
-#include "WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,9 +1,9 @@
 // DictCommand.cpp: `vexilock-cli dict`, the dictionary check of one password.
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "Exception.h"
-#include "Files.h"
-#include "WordList.h"
+#include "common/Exception.h"
+#include "common/Files.h"
+#include "passwords/WordList.h"
 
 #include <CLI/CLI.hpp>
 #include <istream>

@@ -1,9 +1,9 @@
 // HashCommand.cpp: `vexilock-cli hash`.
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "CryptoAPI.h"
-#include "HashTests.h"
-#include "HashTypeList.h"
+#include "hash/CryptoAPI.h"
+#include "hash/HashTests.h"
+#include "hash/HashTypeList.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

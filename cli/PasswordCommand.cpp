@@ -1,9 +1,9 @@
 // PasswordCommand.cpp: `vexilock-cli password`.
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "Cp1251.h"
-#include "PasswordGenerator.h"
-#include "Random.h"
+#include "common/Cp1251.h"
+#include "passwords/PasswordGenerator.h"
+#include "common/Random.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

@@ -1,11 +1,11 @@
 // RsaCommand.cpp: `vexilock-cli rsa keygen | encrypt | decrypt`.
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "CommandLineFiles.h"
-#include "Files.h"
-#include "KeyText.h"
-#include "RSA.h"
-#include "SystemRandom.h"
+#include "cli/CommandLineFiles.h"
+#include "common/Files.h"
+#include "rsa/KeyText.h"
+#include "rsa/RSA.h"
+#include "common/SystemRandom.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

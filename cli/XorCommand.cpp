@@ -1,7 +1,7 @@
 // XorCommand.cpp: `vexilock-cli xor`, the XoR window's copy with its key text.
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "XorFile.h"
+#include "ciphers/XorFile.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

@@ -1,5 +1,5 @@
 // main.cpp: vexilock-cli.
-#include "Cli.h"
+#include "cli/Cli.h"
 
 #include <iostream>
 

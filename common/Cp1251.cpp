@@ -1,7 +1,7 @@
 // Cp1251.cpp: tables for the upper half of Windows-1251, read once from glibc's iconv.
-#include "Cp1251.h"
+#include "common/Cp1251.h"
 
-#include "Exception.h"
+#include "common/Exception.h"
 
 #include <algorithm>
 #include <array>

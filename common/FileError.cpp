@@ -1,7 +1,7 @@
 // FileError.cpp
-#include "FileError.h"
+#include "common/FileError.h"
 
-#include "Exception.h"
+#include "common/Exception.h"
 
 #include <cerrno>
 #include <system_error>

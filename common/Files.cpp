@@ -1,5 +1,5 @@
 // Files.cpp: stat(2)-based identity, so links and relative spellings are seen through.
-#include "Files.h"
+#include "common/Files.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // IntegerText.cpp: the integer conversion, digit by digit, with its range checked as it goes.
-#include "IntegerText.h"
+#include "common/IntegerText.h"
 
-#include "Exception.h"
+#include "common/Exception.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,5 +1,5 @@
 // Random.cpp: the shared generator and its clock seeding.
-#include "Random.h"
+#include "common/Random.h"
 
 #include <chrono>
 

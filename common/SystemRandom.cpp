@@ -1,7 +1,7 @@
 // SystemRandom.cpp: getrandom(2), retried across signals and short reads.
-#include "SystemRandom.h"
+#include "common/SystemRandom.h"
 
-#include "Exception.h"
+#include "common/Exception.h"
 
 #include <cerrno>
 #include <cstring>

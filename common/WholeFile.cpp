@@ -1,8 +1,8 @@
 // WholeFile.cpp: whole files through the checked chunk I/O; errno carries the reason into the message.
-#include "WholeFile.h"
+#include "common/WholeFile.h"
 
-#include "ChunkFiles.h"
-#include "FileError.h"
+#include "common/ChunkFiles.h"
+#include "common/FileError.h"
 
 #include <cerrno>
 #include <cstdint>

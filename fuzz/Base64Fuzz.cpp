@@ -1,9 +1,9 @@
 // DecodeBase64 on any text: it raises only its own error, and only for a character outside the
 // alphabet; what it decodes has the length the groups give and encodes back to the same text, but
 // for the ignored low bits of a last partial group. The encoder on the same bytes round-trips.
-#include "Base64.h"
-#include "Exception.h"
-#include "FuzzSupport.h"
+#include "rsa/Base64.h"
+#include "common/Exception.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstring>
 

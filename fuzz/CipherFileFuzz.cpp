@@ -3,9 +3,9 @@
 // bit 5 whether an IV is loaded), a key length byte, the key, the IV when loaded, then the file.
 // Only the component's own key and file errors may come out, each for its reason; a decryption is
 // never longer than its input, and one that succeeds encrypts back to the very input.
-#include "Blowfish.h"
-#include "FuzzSupport.h"
-#include "Rijndael.h"
+#include "ciphers/Blowfish.h"
+#include "fuzz/FuzzSupport.h"
+#include "ciphers/Rijndael.h"
 
 #include <array>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Every hash type fed the same bytes in pieces of random lengths, empty pieces included, must give
 // the digest of one update over all of them; for the types without passes that is HashBuf's digest.
 // Input: a signed byte of Passes for HAVAL and Tiger, a seed byte for the piece lengths, the message.
-#include "CryptoAPI.h"
-#include "FuzzSupport.h"
+#include "hash/CryptoAPI.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <vector>
 

@@ -2,10 +2,10 @@
 // signature setter and DecryptText. The first input byte chooses the setter, the rest is its text.
 // Each raises only its documented types and messages, after setting the matching status; what it
 // accepts it keeps, and every text DecryptText accepts encrypts and decrypts back to the same plain text.
-#include "Base64.h"
-#include "FuzzSupport.h"
-#include "RSA.h"
-#include "Random.h"
+#include "rsa/Base64.h"
+#include "fuzz/FuzzSupport.h"
+#include "rsa/RSA.h"
+#include "common/Random.h"
 
 #include <cstring>
 #include <functional>

@@ -1,9 +1,9 @@
 // The dictionary loader on any bytes, read from a scratch file: its lines must be those of a plain
 // split at CR LF, lone CR and lone LF (a break at the very end adds no empty line), and Find must
 // answer for each line, and for words next to them, exactly whether the split holds that word.
-#include "Exception.h"
-#include "FuzzSupport.h"
-#include "WordList.h"
+#include "common/Exception.h"
+#include "fuzz/FuzzSupport.h"
+#include "passwords/WordList.h"
 
 #include <set>
 #include <vector>

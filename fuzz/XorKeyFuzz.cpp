@@ -3,9 +3,9 @@
 // signed, or "$", "x", "X", "0x" or "0X" and one to eight hexadecimal digits taken as a 32-bit
 // pattern; nothing after the digits. Every refusal is EConvertError with the text quoted in its
 // message, and every accepted value reads back from its decimal and hexadecimal spellings.
-#include "Exception.h"
-#include "FuzzSupport.h"
-#include "IntegerText.h"
+#include "common/Exception.h"
+#include "fuzz/FuzzSupport.h"
+#include "common/IntegerText.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // CipherFileForm.cpp: the checks and steps both file cipher windows take around their component.
-#include "CipherFileForm.h"
+#include "gui/CipherFileForm.h"
 
-#include "LongWork.h"
-#include "DefaultHandler.h"
-#include "Dialogs.h"
-#include "Files.h"
-#include "Fonts.h"
-#include "QtText.h"
-#include "WindowPlacement.h"
+#include "gui/LongWork.h"
+#include "gui/DefaultHandler.h"
+#include "gui/Dialogs.h"
+#include "common/Files.h"
+#include "gui/Fonts.h"
+#include "gui/QtText.h"
+#include "gui/WindowPlacement.h"
 
 #include <QAction>
 #include <QLineEdit>

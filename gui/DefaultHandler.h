@@ -2,7 +2,7 @@
 // An exception must not leave a Qt slot. Handlers are connected through Guarded(): the handler
 // itself catches nothing, and the user sees the component's message while the window stays usable,
 // as the toolkit's default handler would show it.
-#include "Dialogs.h"
+#include "gui/Dialogs.h"
 
 #include <QString>
 #include <exception>

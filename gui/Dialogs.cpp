@@ -1,5 +1,5 @@
 // Dialogs.cpp: the real message boxes, file dialogs and font dialog.
-#include "Dialogs.h"
+#include "gui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,5 +1,5 @@
 // Fonts.cpp: Liberation fonts are metric-compatible with the Windows faces the forms name.
-#include "Fonts.h"
+#include "gui/Fonts.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,16 +1,16 @@
 // HashDialog.cpp: the hashing window's commands. Text and files go to the hash library as they are;
 // the window shows its digest or its error.
-#include "HashDialog.h"
+#include "gui/HashDialog.h"
 
-#include "LongWork.h"
-#include "CryptoAPI.h"
-#include "DefaultHandler.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "HashTypeList.h"
-#include "MemoText.h"
-#include "QtText.h"
-#include "WindowPlacement.h"
+#include "gui/LongWork.h"
+#include "hash/CryptoAPI.h"
+#include "gui/DefaultHandler.h"
+#include "gui/Dialogs.h"
+#include "common/Exception.h"
+#include "hash/HashTypeList.h"
+#include "gui/MemoText.h"
+#include "gui/QtText.h"
+#include "gui/WindowPlacement.h"
 #include "ui_HashDialog.h"
 
 #include <QKeyEvent>

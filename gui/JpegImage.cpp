@@ -1,5 +1,5 @@
 // JpegImage.cpp: libjpeg's decompressor behind an error manager that returns instead of exiting.
-#include "JpegImage.h"
+#include "gui/JpegImage.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 // JPEG pictures decoded with libjpeg, the program's one JPEG decoder.
-#include "Exception.h"
+#include "common/Exception.h"
 
 #include <QByteArrayView>
 #include <QImage>

@@ -1,7 +1,7 @@
 // MemoText.cpp
-#include "MemoText.h"
+#include "gui/MemoText.h"
 
-#include "QtText.h"
+#include "gui/QtText.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

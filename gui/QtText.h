@@ -1,6 +1,6 @@
 #pragma once
 // Widgets hold Unicode; the engines take Windows-1251 bytes. Every window converts through these.
-#include "Cp1251.h"
+#include "common/Cp1251.h"
 
 #include <QFile>
 #include <QString>

@@ -1,11 +1,11 @@
 // RunHashDialog.cpp: opening the hashing window. It runs its own event loop, so the press that opened it
 // returns only when it closes, while the main window stays usable.
-#include "RunHashDialog.h"
+#include "gui/RunHashDialog.h"
 
-#include "CryptoAPI.h"
-#include "Dialogs.h"
-#include "HashDialog.h"
-#include "HashTests.h"
+#include "hash/CryptoAPI.h"
+#include "gui/Dialogs.h"
+#include "gui/HashDialog.h"
+#include "hash/HashTests.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

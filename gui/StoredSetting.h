@@ -1,7 +1,7 @@
 #pragma once
 // Component settings stored with a form: dynamic properties of the .ui holding enumeration names
 // ("kb0512", "ECB"), read back when the form is created.
-#include "Exception.h"
+#include "common/Exception.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 // TBlowFishForm.cpp: the "BlowFish" window's buttons and stored settings.
-#include "TBlowFishForm.h"
+#include "gui/TBlowFishForm.h"
 
-#include "LongWork.h"
-#include "DefaultHandler.h"
-#include "StoredSetting.h"
+#include "gui/LongWork.h"
+#include "gui/DefaultHandler.h"
+#include "gui/StoredSetting.h"
 #include "ui_TBlowFishForm.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The "BlowFish" window: encrypts or decrypts one file into another with Blowfish1.
-#include "Blowfish.h"
-#include "CipherFileForm.h"
+#include "ciphers/Blowfish.h"
+#include "gui/CipherFileForm.h"
 
 #include <memory>
 

@@ -1,15 +1,15 @@
 // TPassTestForm.cpp: the dictionary check's handlers. The word list lives in DictText; TWordList
 // loads, counts and searches it.
-#include "TPassTestForm.h"
+#include "gui/TPassTestForm.h"
 
-#include "LongWork.h"
-#include "DefaultHandler.h"
-#include "Dialogs.h"
-#include "Files.h"
-#include "Fonts.h"
-#include "QtText.h"
-#include "TIndex.h"
-#include "WindowSet.h"
+#include "gui/LongWork.h"
+#include "gui/DefaultHandler.h"
+#include "gui/Dialogs.h"
+#include "common/Files.h"
+#include "gui/Fonts.h"
+#include "gui/QtText.h"
+#include "gui/TIndex.h"
+#include "gui/WindowSet.h"
 #include "ui_TPassTestForm.h"
 
 #include <QDir>

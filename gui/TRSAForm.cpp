@@ -1,16 +1,16 @@
 // TRSAForm.cpp: the RSA window's handlers. They move texts between the memos, the files and RSA1.
-#include "TRSAForm.h"
+#include "gui/TRSAForm.h"
 
-#include "LongWork.h"
-#include "DefaultHandler.h"
-#include "Dialogs.h"
-#include "Fonts.h"
-#include "MemoText.h"
-#include "QtText.h"
-#include "StoredSetting.h"
-#include "SystemRandom.h"
-#include "WindowPlacement.h"
-#include "WholeFile.h"
+#include "gui/LongWork.h"
+#include "gui/DefaultHandler.h"
+#include "gui/Dialogs.h"
+#include "gui/Fonts.h"
+#include "gui/MemoText.h"
+#include "gui/QtText.h"
+#include "gui/StoredSetting.h"
+#include "common/SystemRandom.h"
+#include "gui/WindowPlacement.h"
+#include "common/WholeFile.h"
 #include "ui_TRSAForm.h"
 
 #include <QScopedValueRollback>

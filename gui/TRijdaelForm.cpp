@@ -1,9 +1,9 @@
 // TRijdaelForm.cpp: the "Rijndael" window's buttons, key-size choice and stored settings.
-#include "TRijdaelForm.h"
+#include "gui/TRijdaelForm.h"
 
-#include "LongWork.h"
-#include "DefaultHandler.h"
-#include "StoredSetting.h"
+#include "gui/LongWork.h"
+#include "gui/DefaultHandler.h"
+#include "gui/StoredSetting.h"
 #include "ui_TRijdaelForm.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // TSpinEdit.cpp
-#include "TSpinEdit.h"
+#include "gui/TSpinEdit.h"
 
 QValidator::State TSpinEdit::validate(QString&, int&) const
 {

@@ -1,12 +1,12 @@
 // TXoRForm.cpp: the "XoR" window's checks and dialogs around the XOR file copy.
-#include "TXoRForm.h"
+#include "gui/TXoRForm.h"
 
-#include "LongWork.h"
-#include "DefaultHandler.h"
-#include "Fonts.h"
-#include "QtText.h"
-#include "WindowPlacement.h"
-#include "XorFile.h"
+#include "gui/LongWork.h"
+#include "gui/DefaultHandler.h"
+#include "gui/Fonts.h"
+#include "gui/QtText.h"
+#include "gui/WindowPlacement.h"
+#include "ciphers/XorFile.h"
 #include "ui_TXoRForm.h"
 
 #include <QScopedValueRollback>

@@ -1,6 +1,6 @@
 #pragma once
 // The "XoR" window: copies a file into another with every byte XOR a one-byte key.
-#include "Dialogs.h"
+#include "gui/Dialogs.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,11 +1,11 @@
 // Tabout.cpp: the about window's picture, its click and its refusal to close.
-#include "Tabout.h"
+#include "gui/Tabout.h"
 
-#include "DefaultHandler.h"
-#include "JpegImage.h"
-#include "TIndex.h"
-#include "WindowPlacement.h"
-#include "WindowSet.h"
+#include "gui/DefaultHandler.h"
+#include "gui/JpegImage.h"
+#include "gui/TIndex.h"
+#include "gui/WindowPlacement.h"
+#include "gui/WindowSet.h"
 #include "ui_Tabout.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // WindowPlacement.cpp
-#include "WindowPlacement.h"
+#include "gui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QGuiApplication>

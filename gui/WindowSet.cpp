@@ -1,14 +1,14 @@
 // WindowSet.cpp: start-up order of the windows.
-#include "WindowSet.h"
+#include "gui/WindowSet.h"
 
-#include "Fonts.h"
-#include "TBlowFishForm.h"
-#include "TIndex.h"
-#include "TPassTestForm.h"
-#include "TRSAForm.h"
-#include "TRijdaelForm.h"
-#include "TXoRForm.h"
-#include "Tabout.h"
+#include "gui/Fonts.h"
+#include "gui/TBlowFishForm.h"
+#include "gui/TIndex.h"
+#include "gui/TPassTestForm.h"
+#include "gui/TRSAForm.h"
+#include "gui/TRijdaelForm.h"
+#include "gui/TXoRForm.h"
+#include "gui/Tabout.h"
 
 TIndex* Index = nullptr;
 TXoRForm* XoRForm = nullptr;

@@ -1,7 +1,7 @@
 // WordListView.cpp: one scroll-bar step per line; each paint draws the rows in sight.
-#include "WordListView.h"
+#include "gui/WordListView.h"
 
-#include "QtText.h"
+#include "gui/QtText.h"
 
 #include <QPainter>
 #include <QScrollBar>

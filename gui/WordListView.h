@@ -2,7 +2,7 @@
 // The dictionary window's read-only text box: a scrolling view over a loaded word list. It paints only
 // the rows in sight, each converted from Windows-1251 as it is painted, so a list of millions of lines
 // costs no more than its bytes and its index: no per-row layout and no Qt string per line.
-#include "WordList.h"
+#include "passwords/WordList.h"
 
 #include <QAbstractScrollArea>
 #include <QString>

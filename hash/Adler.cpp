@@ -1,7 +1,7 @@
 // Adler.cpp: Adler-32 (RFC 1950).
-#include "Adler.h"
+#include "hash/Adler.h"
 
-#include "CryptoUtils.h"
+#include "hash/CryptoUtils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // CRC.cpp: CRC-32 of the polynomial 0x04C11DB7, MSB-first and reflected, eight bytes a step.
-#include "CRC.h"
+#include "hash/CRC.h"
 
-#include "CryptoUtils.h"
+#include "hash/CryptoUtils.h"
 
 #include <array>
 

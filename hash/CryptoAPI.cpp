@@ -1,15 +1,15 @@
 // CryptoAPI.cpp: the one table of hash types and the init, update and final steps that dispatch
 // through it. The file helpers are in CryptoAPIFiles.cpp.
-#include "CryptoAPI.h"
+#include "hash/CryptoAPI.h"
 
-#include "Adler.h"
-#include "CRC.h"
-#include "Gost.h"
-#include "HAVAL.h"
-#include "MD.h"
-#include "RIPEMD.h"
-#include "SHA.h"
-#include "Tiger.h"
+#include "hash/Adler.h"
+#include "hash/CRC.h"
+#include "hash/Gost.h"
+#include "hash/HAVAL.h"
+#include "hash/MD.h"
+#include "hash/RIPEMD.h"
+#include "hash/SHA.h"
+#include "hash/Tiger.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 // CryptoAPI: the hash library's one interface. 21 hash and checksum types behind init, update and
 // final; every operation returns an integer code and never throws.
-#include "KeepAlive.h"
+#include "common/KeepAlive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // CryptoAPIFiles.cpp: hashing files, read in 4096-byte blocks and never loaded whole.
-#include "CryptoAPI.h"
+#include "hash/CryptoAPI.h"
 
-#include "ChunkFiles.h"
-#include "KeepAlive.h"
+#include "common/ChunkFiles.h"
+#include "common/KeepAlive.h"
 
 #include <algorithm>
 #include <cerrno>

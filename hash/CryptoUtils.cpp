@@ -1,5 +1,5 @@
 // CryptoUtils.cpp
-#include "CryptoUtils.h"
+#include "hash/CryptoUtils.h"
 
 void AppendHex(std::string& Out, int Digits, std::uint64_t Value)
 {

@@ -1,7 +1,7 @@
 // Gost.cpp: the GOST R 34.11-94 hash (test parameter set), with GOST 28147-89 as its block cipher.
-#include "Gost.h"
+#include "hash/Gost.h"
 
-#include "CryptoUtils.h"
+#include "hash/CryptoUtils.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 // HAVAL.cpp: HAVAL (Zheng, Pieprzyk and Seberry, 1992) with 3, 4 or 5 passes, padded with 0x80.
 // The constants are in HAVALTables.cpp.
-#include "HAVAL.h"
+#include "hash/HAVAL.h"
 
-#include "CryptoUtils.h"
-#include "HAVALTables.h"
+#include "hash/CryptoUtils.h"
+#include "hash/HAVALTables.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 // HashTests.cpp: the self-test vectors of every hash type and the runner over them.
-#include "HashTests.h"
+#include "hash/HashTests.h"
 
-#include "CryptoAPI.h"
-#include "HashTestVectors.h"
+#include "hash/CryptoAPI.h"
+#include "hash/HashTestVectors.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // HashTypeList.cpp: the hashing window's 21 labels in the window's order.
-#include "HashTypeList.h"
+#include "hash/HashTypeList.h"
 
-#include "CryptoAPI.h"
+#include "hash/CryptoAPI.h"
 
 // "HAVAl224" has a lowercase l: the window has always shown it so.
 const std::array<THashListEntry, 21> kHashTypeList = {{

@@ -1,7 +1,7 @@
 // MD.cpp: MD2, MD4 and MD5 (RFC 1319, RFC 1320, RFC 1321).
-#include "MD.h"
+#include "hash/MD.h"
 
-#include "CryptoUtils.h"
+#include "hash/CryptoUtils.h"
 
 #include <cstring>
 

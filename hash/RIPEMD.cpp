@@ -1,7 +1,7 @@
 // RIPEMD.cpp: RIPEMD-128 and RIPEMD-160 (Dobbertin, Bosselaers, Preneel; ISO/IEC 10118-3).
-#include "RIPEMD.h"
+#include "hash/RIPEMD.h"
 
-#include "CryptoUtils.h"
+#include "hash/CryptoUtils.h"
 
 #include <algorithm>
 #include <bit>

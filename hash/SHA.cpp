@@ -1,9 +1,9 @@
 // SHA.cpp: SHA-1, SHA-256, SHA-384 and SHA-512 (FIPS 180-2): initial values, message buffering,
 // padding and the digest text. The compressions are in SHACompress.cpp.
-#include "SHA.h"
+#include "hash/SHA.h"
 
-#include "CryptoUtils.h"
-#include "SHACompress.h"
+#include "hash/CryptoUtils.h"
+#include "hash/SHACompress.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 // SHACompress.cpp: the SHA-1, SHA-256 and SHA-512 compression functions of FIPS 180-2. The steps
 // are unrolled at compile time, and the message schedule lives in a ring of sixteen words that each
 // step past the fifteenth overwrites in place.
-#include "SHACompress.h"
+#include "hash/SHACompress.h"
 
-#include "CryptoUtils.h"
+#include "hash/CryptoUtils.h"
 
 #include <bit>
 #include <cstring>

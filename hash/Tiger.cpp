@@ -1,8 +1,8 @@
 // Tiger.cpp: the Tiger hash (Anderson and Biham, 1996), first version, with a chosen number of passes.
-#include "Tiger.h"
+#include "hash/Tiger.h"
 
-#include "CryptoUtils.h"
-#include "TigerTables.h"
+#include "hash/CryptoUtils.h"
+#include "hash/TigerTables.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 // PasswordGenerator.cpp: one class draw per position, then one character draw.
-#include "PasswordGenerator.h"
+#include "passwords/PasswordGenerator.h"
 
-#include "Cp1251.h"
-#include "Random.h"
-#include "SystemRandom.h"
+#include "common/Cp1251.h"
+#include "common/Random.h"
+#include "common/SystemRandom.h"
 
 std::uint32_t SharedGeneratorDraw(std::uint32_t n)
 {

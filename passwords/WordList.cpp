@@ -1,9 +1,9 @@
 // WordList.cpp: a word list read in large blocks into one buffer sized from the file, its line starts
 // found 64 bytes at a time, and the line-by-line search.
-#include "WordList.h"
+#include "passwords/WordList.h"
 
-#include "ChunkFiles.h"
-#include "FileError.h"
+#include "common/ChunkFiles.h"
+#include "common/FileError.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,7 +2,7 @@
 // A word list held in memory for the dictionary check: the file's bytes in one buffer and the offset at
 // which each line starts. A carriage return with line feed, a lone carriage return or a lone line feed
 // ends a line; a break at the very end of the file adds no empty line. Lines are Windows-1251 bytes.
-#include "KeepAlive.h"
+#include "common/KeepAlive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Base64.cpp: standard Base64 bit layout over the program's own alphabet.
-#include "Base64.h"
+#include "rsa/Base64.h"
 
-#include "Exception.h"
+#include "common/Exception.h"
 
 #include <array>
 #include <cstdint>

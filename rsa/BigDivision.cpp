@@ -1,8 +1,8 @@
 // BigDivision.cpp: long division and the routines built on it: remainder, modular product,
 // greatest common divisor and modular inverse.
-#include "BigNumber.h"
+#include "rsa/BigNumber.h"
 
-#include "BigScratch.h"
+#include "rsa/BigScratch.h"
 
 namespace {
 

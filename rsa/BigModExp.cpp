@@ -1,9 +1,9 @@
 // BigModExp.cpp: modular exponentiation, left to right over fixed four-bit groups of the exponent.
 // An odd modulus (every modulus of the keys and the prime tests) is worked in Montgomery form, so a
 // step costs two products instead of a product and a long division; an even one uses BigModMult.
-#include "BigNumber.h"
+#include "rsa/BigNumber.h"
 
-#include "BigScratch.h"
+#include "rsa/BigScratch.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // BigNumber.cpp: the digit routines, assignment, comparison, addition, subtraction, shifts and the
 // schoolbook product.
-#include "BigNumber.h"
+#include "rsa/BigNumber.h"
 
-#include "BigScratch.h"
+#include "rsa/BigScratch.h"
 
 #include <bit>
 #include <cstring>

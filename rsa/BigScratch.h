@@ -1,7 +1,7 @@
 #pragma once
 // A scratch number for the multi-precision routines: a fixed array on the stack that wipes itself
 // when it goes out of scope, so no return path leaves intermediate values behind.
-#include "BigNumber.h"
+#include "rsa/BigNumber.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // KeyText.cpp: writing and reading the numbers of the key texts.
-#include "KeyText.h"
+#include "rsa/KeyText.h"
 
-#include "Base64.h"
+#include "rsa/Base64.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The key texts: two numbers in the key byte form (digit 0 first, each digit most significant
 // byte first), each in the Base64 variant, joined by one colon. A public key text is "E:N", a
 // private key text "N:D".
-#include "BigNumber.h"
-#include "RSA.h"
+#include "rsa/BigNumber.h"
+#include "rsa/RSA.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 // PrimeFactory.cpp: the small-prime table, the sieved window search and the two probable-prime
 // tests.
-#include "PrimeFactory.h"
+#include "rsa/PrimeFactory.h"
 
-#include "BigScratch.h"
-#include "Random.h"
+#include "rsa/BigScratch.h"
+#include "common/Random.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // The search for large probable primes: windows of consecutive numbers sieved by every prime below
 // 6000, then a two-base Fermat test and ten Miller-Rabin rounds whose bases come from the shared
 // generator. All arithmetic runs over the full NumberDigits digits.
-#include "BigNumber.h"
+#include "rsa/BigNumber.h"
 
 #include <array>
 #include <chrono>

@@ -1,11 +1,11 @@
 // RSA.cpp: TRSA: key generation, the key texts, and textbook RSA over padded blocks.
-#include "RSA.h"
+#include "rsa/RSA.h"
 
-#include "Base64.h"
-#include "BigScratch.h"
-#include "KeyText.h"
-#include "PrimeFactory.h"
-#include "Random.h"
+#include "rsa/Base64.h"
+#include "rsa/BigScratch.h"
+#include "rsa/KeyText.h"
+#include "rsa/PrimeFactory.h"
+#include "common/Random.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // TRSA: textbook RSA key pairs of 512, 1024 or 2048 bits, their key texts, and the encryption of
 // texts in padded blocks, all written in the Base64 variant. Every failure sets the status text,
 // fires OnStatusUpdate and then raises.
-#include "BigNumber.h"
-#include "Exception.h"
+#include "rsa/BigNumber.h"
+#include "common/Exception.h"
 
 #include <functional>
 #include <string>

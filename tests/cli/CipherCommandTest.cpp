@@ -2,10 +2,10 @@
 // as the window's bytes, files round-trip, and failures give the component's message and status 1,
 // command-line mistakes status 2. Expected cipher blocks come from the published Blowfish table
 // and FIPS-197.
-#include "TempDirTest.h"
-#include "CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
+#include "tests/cli/CliTestSupport.h"
 
-#include "Cp1251.h"
+#include "common/Cp1251.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
-#include "Cli.h"
+#include "cli/Cli.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 // `vexilock-cli dict`: the count and the verdict with their statuses, the password from an argument or
 // from standard input (UTF-8 turned into Windows-1251), and word lists that cannot be used.
-#include "CliTestSupport.h"
-#include "TempDirTest.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

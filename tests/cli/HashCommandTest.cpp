@@ -2,8 +2,8 @@
 // passes, the list, the self-test, and failures that leave the other files printed.
 // Expected digests come from RFC 1321 A.5, FIPS 180-2, the hashing window's own vectors and
 // tests/data (tiger_reference.py).
-#include "TempDirTest.h"
-#include "CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,11 +2,11 @@
 // outputs that reach an input under another name, texts with no Windows-1251 byte, and RSA texts of
 // hostile sizes. Each is refused with a message and its status, and every file that was there keeps
 // its bytes.
-#include "TempDirTest.h"
-#include "CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
+#include "tests/cli/CliTestSupport.h"
 
-#include "Base64.h"
-#include "RsaTestSupport.h"
+#include "rsa/Base64.h"
+#include "tests/unit/RsaTestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // `vexilock-cli password` and the top-level grammar.
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>
 

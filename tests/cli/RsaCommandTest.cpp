@@ -1,10 +1,10 @@
 // `vexilock-cli rsa`: key files as the window writes them, round trips through files and
 // standard streams, and the failures a script must be able to tell apart.
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
-#include "Base64.h"
-#include "Cp1251.h"
-#include "RsaTestSupport.h"
+#include "rsa/Base64.h"
+#include "common/Cp1251.h"
+#include "tests/unit/RsaTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // `vexilock-cli xor`: the key text read as the XoR window reads it, files that come back on a second
 // run, and failures with the engine's message and status 1, command-line mistakes status 2.
-#include "TempDirTest.h"
-#include "CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

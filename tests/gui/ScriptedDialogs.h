@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in for the real dialogs: records every message and answers file and font dialogs from a script.
-#include "Dialogs.h"
+#include "gui/Dialogs.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // The "BlowFish" and "Rijndael" windows: enabling rules, the checks before the component is called,
 // their messages, the key-size box, and files that match vexilock-cli's.
-#include "Cli.h"
-#include "FormTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "TBlowFishForm.h"
-#include "TRijdaelForm.h"
+#include "cli/Cli.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
+#include "gui/TBlowFishForm.h"
+#include "gui/TRijdaelForm.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The hashing window: its list and digests, the file button, the keys, opening and closing through
 // RunHashDialog, and the main window's "Хешування". Expected digests come from Python's hashlib and zlib.
-#include "HashDialog.h"
-#include "RunHashDialog.h"
-#include "FormTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "TIndex.h"
+#include "gui/HashDialog.h"
+#include "gui/RunHashDialog.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
+#include "gui/TIndex.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 // read, a full device or a FIFO without a reader as the file to write, a key with no Windows-1251
 // byte, and RSA texts of hostile sizes. Each is refused with a message, without waiting on the FIFO,
 // without "Готово!", and the files that were there keep their bytes.
-#include "Base64.h"
-#include "FormTestSupport.h"
-#include "HashDialog.h"
-#include "ScriptedDialogs.h"
-#include "TBlowFishForm.h"
-#include "TPassTestForm.h"
-#include "TRSAForm.h"
-#include "TRijdaelForm.h"
-#include "TXoRForm.h"
+#include "rsa/Base64.h"
+#include "tests/gui/FormTestSupport.h"
+#include "gui/HashDialog.h"
+#include "tests/gui/ScriptedDialogs.h"
+#include "gui/TBlowFishForm.h"
+#include "gui/TPassTestForm.h"
+#include "gui/TRSAForm.h"
+#include "gui/TRijdaelForm.h"
+#include "gui/TXoRForm.h"
 
 #include <QDir>
 #include <QFileInfo>

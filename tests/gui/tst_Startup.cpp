@@ -1,12 +1,12 @@
 // Start-up: every window exists, only the main window shows.
-#include "TIndex.h"
-#include "TBlowFishForm.h"
-#include "TPassTestForm.h"
-#include "TRSAForm.h"
-#include "TRijdaelForm.h"
-#include "TXoRForm.h"
-#include "Tabout.h"
-#include "WindowSet.h"
+#include "gui/TIndex.h"
+#include "gui/TBlowFishForm.h"
+#include "gui/TPassTestForm.h"
+#include "gui/TRSAForm.h"
+#include "gui/TRijdaelForm.h"
+#include "gui/TXoRForm.h"
+#include "gui/Tabout.h"
+#include "gui/WindowSet.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The main window's generator controls: the wiring of Button1Click and SpecialStrChange.
-#include "PasswordGenerator.h"
-#include "ScriptedDialogs.h"
-#include "TIndex.h"
-#include "WindowSet.h"
+#include "passwords/PasswordGenerator.h"
+#include "tests/gui/ScriptedDialogs.h"
+#include "gui/TIndex.h"
+#include "gui/WindowSet.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 // The dictionary window: its form, the messages of its checks, the count and the verdict, the view
 // over the loaded lines, the password taken from the main window, and a second press while one runs.
-#include "FormTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "TIndex.h"
-#include "TPassTestForm.h"
-#include "WindowSet.h"
-#include "WordListView.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
+#include "gui/TIndex.h"
+#include "gui/TPassTestForm.h"
+#include "gui/WindowSet.h"
+#include "gui/WordListView.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The RSA window: enabling rules, the wiring of its buttons and menu items to RSA1, and the files
 // of its eight load and save items.
-#include "FormTestSupport.h"
-#include "Random.h"
-#include "ScriptedDialogs.h"
-#include "TRSAForm.h"
+#include "tests/gui/FormTestSupport.h"
+#include "common/Random.h"
+#include "tests/gui/ScriptedDialogs.h"
+#include "gui/TRSAForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The "XoR" window: its enabling rule, the checks before the copy and their messages, the dialogs,
 // "Очистити", and files that come back on a second run.
-#include "FormTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "TXoRForm.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
+#include "gui/TXoRForm.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The about window: the round trip from the main window and back, the refused close, the picture
 // drawn at its own size; and the libjpeg decoder behind it, with pictures it must refuse.
-#include "JpegImage.h"
-#include "TIndex.h"
-#include "Tabout.h"
-#include "WindowSet.h"
+#include "gui/JpegImage.h"
+#include "gui/TIndex.h"
+#include "gui/Tabout.h"
+#include "gui/WindowSet.h"
 
 #include <QBuffer>
 #include <QFile>

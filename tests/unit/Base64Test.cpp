@@ -1,7 +1,7 @@
 // The Base64 variant: the fixed examples, the error, and agreement with standard Base64 under
 // the alphabet swap (OpenSSL's encoder as the reference).
-#include "Base64.h"
-#include "Exception.h"
+#include "rsa/Base64.h"
+#include "common/Exception.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
 // The multi-precision routines without division: digit routines, addition, subtraction, product,
 // shifts and comparison, against GMP over random operands of random lengths.
-#include "BigTestSupport.h"
+#include "tests/unit/BigTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Long division and the routines built on it (BigDivMod, BigMod, BigModMult, BigGcd, BigModInv),
 // against GMP over random operands of random lengths.
-#include "BigTestSupport.h"
+#include "tests/unit/BigTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Modular exponentiation against GMP's mpz_powm: odd and even moduli, bases not below the modulus,
 // exponents 0 and 1, the result written over the base, and full-length operands as RSA uses them.
-#include "BigTestSupport.h"
+#include "tests/unit/BigTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a routine with its output in a guarded buffer: a fresh one, or one that starts as a copy of
 // an input and is passed in that input's place, so aliasing is exercised the way callers use it.
-#include "GmpNumbers.h"
+#include "tests/unit/GmpNumbers.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Blowfish core against the published test vectors (tests/data/blowfish.vec), and the key
 // schedule's independence from what was scheduled before.
-#include "Blowfish.h"
-#include "CipherTestSupport.h"
+#include "ciphers/Blowfish.h"
+#include "tests/unit/CipherTestSupport.h"
 
 #include <cstring>
 

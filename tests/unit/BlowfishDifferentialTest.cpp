@@ -1,7 +1,7 @@
 // The Blowfish component against OpenSSL: ECB files of every size class under random keys of 1 to
 // 56 bytes, and CBC, CFB and OFB with an IV carried across chunks and from one file to the next.
-#include "Blowfish.h"
-#include "CipherTestSupport.h"
+#include "ciphers/Blowfish.h"
+#include "tests/unit/CipherTestSupport.h"
 
 namespace {
 

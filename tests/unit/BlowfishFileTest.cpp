@@ -1,7 +1,7 @@
 // The Blowfish component on files: sizes and padding, round trips, key and IV checks, and the
 // refusals that keep a decryption or a file name mix-up from passing silently or destroying input.
-#include "Blowfish.h"
-#include "CipherTestSupport.h"
+#include "ciphers/Blowfish.h"
+#include "tests/unit/CipherTestSupport.h"
 
 #include <sys/stat.h>
 

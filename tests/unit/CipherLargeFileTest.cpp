@@ -1,10 +1,10 @@
 // Both ciphers over a sparse file of 5 GiB: the sizes and positions on the way are 64-bit, the
 // cipher text is whole blocks with the padding block, and decryption gives back every byte in its
 // place. CBC, so each cipher block depends on the one before and the chaining runs across 4 GiB.
-#include "Blowfish.h"
-#include "CipherTestSupport.h"
-#include "Rijndael.h"
-#include "SparseFile.h"
+#include "ciphers/Blowfish.h"
+#include "tests/unit/CipherTestSupport.h"
+#include "ciphers/Rijndael.h"
+#include "tests/unit/SparseFile.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the block-cipher tests: a scratch directory, whole files as byte strings, the
 // Key/In/Out records of a vector file, and OpenSSL's ciphers as the independent oracle.
-#include "OracleSupport.h"
-#include "TempDirTest.h"
+#include "tests/unit/OracleSupport.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
 #include <fstream>

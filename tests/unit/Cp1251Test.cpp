@@ -1,6 +1,6 @@
 // Windows-1251 conversion: exact bytes both ways, and refusal instead of replacement.
-#include "Cp1251.h"
-#include "Exception.h"
+#include "common/Cp1251.h"
+#include "common/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The hash interface's own contract: codes and their order, contexts between calls, Passes,
 // the list of types and the error texts. Digest values are the vector runner's job.
-#include "HashPieces.h"
-#include "HashTypeList.h"
+#include "tests/unit/HashPieces.h"
+#include "hash/HashTypeList.h"
 
 #include <algorithm>
 #include <climits>

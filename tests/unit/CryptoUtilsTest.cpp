@@ -1,5 +1,5 @@
 // The word helpers every hash algorithm builds on.
-#include "CryptoUtils.h"
+#include "hash/CryptoUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Random messages and random splits for tests that compare our digests with another library's,
 // and OpenSSL's digests as lowercase hex. Callers seed the generator, so a failure repeats.
-#include "HashPieces.h"
-#include "OracleSupport.h"
+#include "tests/unit/HashPieces.h"
+#include "tests/unit/OracleSupport.h"
 
 #include <algorithm>
 #include <openssl/evp.h>

@@ -1,5 +1,5 @@
 // File identity: names that reach one file are seen as one, whatever their spelling.
-#include "Files.h"
+#include "common/Files.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 // libgcrypt's digests as lowercase hex, for tests that compare ours with an independent library.
-#include "DifferentialSupport.h"
+#include "tests/unit/DifferentialSupport.h"
 
 #include <gcrypt.h>
 #include <string>

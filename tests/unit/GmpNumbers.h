@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the multi-precision routines: digit arrays to and from GMP numbers, which serve
 // as the independent oracle, and random operands rich in the digits that provoke carries.
-#include "BigNumber.h"
+#include "rsa/BigNumber.h"
 
 #include <gmpxx.h>
 #include <random>

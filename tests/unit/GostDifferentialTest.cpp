@@ -1,7 +1,7 @@
 // GOST R 34.11-94 against libgcrypt's GOSTR3411_94 (the same S-boxes and starting value, the same
 // byte order of the digest) on random messages, fed whole and in pieces. Fixed seeds, so a
 // failure repeats.
-#include "GcryptSupport.h"
+#include "tests/unit/GcryptSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Hashing files: block edges, the codes for files that cannot be opened or read whole, ranges,
 // and the keep-alive that lets a window repaint.
-#include "TempDirTest.h"
-#include "HashPieces.h"
+#include "tests/unit/TempDirTest.h"
+#include "tests/unit/HashPieces.h"
 
 #include <filesystem>
 #include <fstream>

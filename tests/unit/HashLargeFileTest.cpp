@@ -4,11 +4,11 @@
 //
 // MD2 is left out: it has no length field (its padding depends only on the length mod 16), so it
 // has no count to carry past 4 GiB, and at about 10 MB/s it would take nine minutes.
-#include "CryptoAPI.h"
-#include "DifferentialSupport.h"
-#include "GcryptSupport.h"
-#include "SparseFile.h"
-#include "TempDirTest.h"
+#include "hash/CryptoAPI.h"
+#include "tests/unit/DifferentialSupport.h"
+#include "tests/unit/GcryptSupport.h"
+#include "tests/unit/SparseFile.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <algorithm>
 #include <atomic>

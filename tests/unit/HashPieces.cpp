@@ -1,4 +1,4 @@
-#include "HashPieces.h"
+#include "tests/unit/HashPieces.h"
 
 #include <gtest/gtest.h>
 

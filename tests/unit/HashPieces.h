@@ -1,7 +1,7 @@
 #pragma once
 // Digests through the library's own interface, for tests: pieces fed through HashInit, HashUpdate
 // and HashFinal, and types found by their constants' names, as vector files write them.
-#include "CryptoAPI.h"
+#include "hash/CryptoAPI.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 // The self-tests: they pass with the real algorithms, refuse unknown ids, and turn a digest that
 // differs in case or byte order into 6 for its type alone.
-#include "CryptoAPI.h"
-#include "HashTestVectors.h"
-#include "HashTests.h"
+#include "hash/CryptoAPI.h"
+#include "hash/HashTestVectors.h"
+#include "hash/HashTests.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // Runs every vector of tests/data/hash.vec through the library's interface (HashInit, HashUpdate,
 // HashFinal) with its section's type: whole, one byte per call, and split at every position for
 // messages under 200 bytes. A failure names the file line.
-#include "HashPieces.h"
+#include "tests/unit/HashPieces.h"
 
 #include <cstdint>
 #include <fstream>

@@ -1,9 +1,9 @@
 // HAVAL beyond the vector file: the number of passes, the published padding byte, feeding in
 // pieces, the 64-bit bit count and the state block between calls and after the final step.
 // Expected values come from tests/data/haval_reference.py unless a comment names another source.
-#include "CryptoUtils.h"
-#include "DifferentialSupport.h"
-#include "HAVAL.h"
+#include "hash/CryptoUtils.h"
+#include "tests/unit/DifferentialSupport.h"
+#include "hash/HAVAL.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The integer conversion of key texts: both notations, their ranges, and the exact refusal text.
-#include "Exception.h"
-#include "IntegerText.h"
+#include "common/Exception.h"
+#include "common/IntegerText.h"
 
 #include <gtest/gtest.h>
 #include <optional>

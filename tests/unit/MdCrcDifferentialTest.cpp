@@ -2,9 +2,9 @@
 // CRC-32/BZIP2 written here from its catalogue parameters: random messages of every length up to
 // 1100 bytes and a few of about a megabyte, each whole and in random pieces. Fixed seeds.
 #define OPENSSL_SUPPRESS_DEPRECATED // the low-level contexts are the only way to reach their bit counters
-#include "CRC.h"
-#include "DifferentialSupport.h"
-#include "MD.h"
+#include "hash/CRC.h"
+#include "tests/unit/DifferentialSupport.h"
+#include "hash/MD.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The generator's exact output for fixed seeds, and the shape of its output over many draws.
-#include "Cp1251.h"
-#include "PasswordGenerator.h"
-#include "Random.h"
+#include "common/Cp1251.h"
+#include "passwords/PasswordGenerator.h"
+#include "common/Random.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 // The prime search and its tests against GMP: the small-prime table, windows and starts that
 // matter, random starts of key sizes, pseudoprimes, and the exact use of the shared generator.
-#include "GmpNumbers.h"
-#include "PrimeFactory.h"
-#include "Random.h"
+#include "tests/unit/GmpNumbers.h"
+#include "rsa/PrimeFactory.h"
+#include "common/Random.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

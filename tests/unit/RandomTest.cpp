@@ -1,5 +1,5 @@
 // The shared generator: exact sequences for fixed seeds.
-#include "Random.h"
+#include "common/Random.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,8 +1,8 @@
 // TRijnCore: the vectors of tests/data/rijndael.vec in both directions, the key expansion words
 // of FIPS-197 Appendix A, the round counts, and the tables against FIPS-197's figures.
-#include "CipherTestSupport.h"
-#include "Rijndael.h"
-#include "RijndaelTables.h"
+#include "tests/unit/CipherTestSupport.h"
+#include "ciphers/Rijndael.h"
+#include "ciphers/RijndaelTables.h"
 
 #include <algorithm>
 

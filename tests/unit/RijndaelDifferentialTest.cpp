@@ -1,8 +1,8 @@
 // TRijndael's files against OpenSSL's AES: the key text folded to 16, 24 or 32 bytes, the data
 // padded to whole blocks here, OpenSSL enciphering without padding of its own. ECB over files
 // around the chunk and block edges, and the chaining modes with a loaded IV.
-#include "CipherTestSupport.h"
-#include "Rijndael.h"
+#include "tests/unit/CipherTestSupport.h"
+#include "ciphers/Rijndael.h"
 
 namespace {
 

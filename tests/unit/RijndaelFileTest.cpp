@@ -1,7 +1,7 @@
 // The Rijndael component: its settings, the key text and key size, the checks made before any
 // file is touched, and its own texts for every file error.
-#include "CipherTestSupport.h"
-#include "Rijndael.h"
+#include "tests/unit/CipherTestSupport.h"
+#include "ciphers/Rijndael.h"
 
 #include <gmock/gmock.h>
 #include <set>

@@ -2,8 +2,8 @@
 // field of messages past 4 GiB against OpenSSL's own length counters. Fixed seeds, so a failure
 // repeats.
 #define OPENSSL_SUPPRESS_DEPRECATED // the low-level context is the only way to reach its length counters
-#include "DifferentialSupport.h"
-#include "RIPEMD.h"
+#include "tests/unit/DifferentialSupport.h"
+#include "hash/RIPEMD.h"
 
 #include <gtest/gtest.h>
 #include <openssl/ripemd.h>

@@ -1,7 +1,7 @@
 // Key generation: exact keys for fixed draws, pinned from an independent reimplementation, and
 // generated pairs of every size checked with GMP and through the component's own round trips.
-#include "Cp1251.h"
-#include "RsaTestSupport.h"
+#include "common/Cp1251.h"
+#include "tests/unit/RsaTestSupport.h"
 
 #include <gtest/gtest.h>
 

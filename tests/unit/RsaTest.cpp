@@ -1,8 +1,8 @@
 // TRSA's settings, key loading, cipher texts and failures: every failure sets the status text and
 // fires OnStatusUpdate before it raises.
-#include "Cp1251.h"
-#include "KeyText.h"
-#include "RsaTestSupport.h"
+#include "common/Cp1251.h"
+#include "rsa/KeyText.h"
+#include "tests/unit/RsaTestSupport.h"
 
 #include <exception>
 #include <functional>

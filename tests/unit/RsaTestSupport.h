@@ -2,10 +2,10 @@
 // Test support for TRSA: a fixed time of day for Randomize and fixed seeds, so key generation is
 // reproducible (tests/data/rsa_keygen_reference.py uses the same ones), and an independent reading
 // of key texts and cipher texts into GMP numbers.
-#include "Base64.h"
-#include "GmpNumbers.h"
-#include "RSA.h"
-#include "Random.h"
+#include "rsa/Base64.h"
+#include "tests/unit/GmpNumbers.h"
+#include "rsa/RSA.h"
+#include "common/Random.h"
 
 #include <map>
 #include <string>

@@ -2,8 +2,8 @@
 // pieces, and the length field of messages past 4 GiB against OpenSSL's own length counters.
 // Fixed seeds, so a failure repeats.
 #define OPENSSL_SUPPRESS_DEPRECATED // the low-level contexts are the only way to reach their length counters
-#include "DifferentialSupport.h"
-#include "SHA.h"
+#include "tests/unit/DifferentialSupport.h"
+#include "hash/SHA.h"
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>

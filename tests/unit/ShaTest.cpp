@@ -1,6 +1,6 @@
 // The SHA state blocks between calls, and the selectors' fallbacks.
-#include "DifferentialSupport.h"
-#include "SHA.h"
+#include "tests/unit/DifferentialSupport.h"
+#include "hash/SHA.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

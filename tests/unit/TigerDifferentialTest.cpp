@@ -2,7 +2,7 @@
 // sizes around the block length. Fixed seeds, so a failure repeats. libgcrypt's GCRY_MD_TIGER
 // prints our form (each word most significant byte first); GCRY_MD_TIGER1 writes the same value
 // byte by byte, each word least significant byte first.
-#include "GcryptSupport.h"
+#include "tests/unit/GcryptSupport.h"
 
 #include <gtest/gtest.h>
 

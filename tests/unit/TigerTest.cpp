@@ -1,7 +1,7 @@
 // The Tiger state block between calls, the length field of long messages, and the digest sizes.
-#include "DifferentialSupport.h"
-#include "Tiger.h"
-#include "TigerTables.h"
+#include "tests/unit/DifferentialSupport.h"
+#include "hash/Tiger.h"
+#include "hash/TigerTables.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Whole-file reading and writing: bytes kept exactly, and every failure reported with the file's name.
-#include "Exception.h"
-#include "WholeFile.h"
+#include "common/Exception.h"
+#include "common/WholeFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The word list: line breaks and counts, whole-line search, the keep-alive, and files it cannot read.
-#include "Exception.h"
-#include "TempDirTest.h"
-#include "WordList.h"
+#include "common/Exception.h"
+#include "tests/unit/TempDirTest.h"
+#include "passwords/WordList.h"
 
 #include <string>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 // The XOR copy: every byte combined with the key's lowest 8 bits, whatever the file's length; the key
 // converted only at the first byte; refusals before anything is created; failures named, never hidden.
-#include "TempDirTest.h"
+#include "tests/unit/TempDirTest.h"
 
-#include "Exception.h"
-#include "XorFile.h"
+#include "common/Exception.h"
+#include "ciphers/XorFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
