@@ -16,7 +16,7 @@
 namespace {
 
 // Few system calls per file, yet the block stays in the cache between its read, XOR and write.
-constexpr std::size_t kBlockSize = 256 * 1024;
+constexpr std::size_t kCopySize = 256 * 1024;
 
 std::uint8_t KeyByte(const std::string& KeyText)
 {
@@ -68,11 +68,11 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
     TFileHandle destination = CreateForWriting(Destination);
     if (!destination.IsOpen())
         ThrowSystemFileError("Cannot create file", Destination, errno);
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kCopySize);
     TKeepAliveClock keepAlive(KeepAlive);
     std::optional<std::uint8_t> key;
     for (;;) {
-        const std::optional<std::size_t> n = ReadChunk(source, buffer.get(), kBlockSize);
+        const std::optional<std::size_t> n = ReadChunk(source, buffer.get(), kCopySize);
         if (!n)
             ThrowSystemFileError("Cannot read file", Source, errno);
         if (*n == 0)

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = 4096;
+// Bytes asked of the file per read; a digest never depends on it.
+constexpr std::size_t kReadSize = 4096;
 
 // A file opened for positioned reads. Only a regular file opens: a directory has no bytes to give, a
 // FIFO would wait for a writer, and neither has a size that says where its bytes end.
@@ -62,9 +63,9 @@ bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint
     const TReadFile file(FileName);
     if (!file.IsReadable() || Start > End || End > static_cast<std::uint64_t>(LLONG_MAX))
         return false;
-    std::uint8_t buffer[kBlockSize];
+    std::uint8_t buffer[kReadSize];
     for (std::uint64_t offset = Start; offset < End;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, End - offset));
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kReadSize, End - offset));
         const ssize_t got = file.ReadAt(buffer, want, offset);
         if (got <= 0) // an error, or the file ended before the range did
             return false;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kReadBlock = std::size_t(1) << 20;
+constexpr std::size_t kReadSize = std::size_t(1) << 20; // bytes asked of the file per read
 constexpr std::size_t kScanSlice = std::size_t(1) << 20; // bytes scanned between keep-alive ticks
 constexpr std::size_t kFindSlice = std::size_t(1) << 16; // lines compared between keep-alive ticks
 
@@ -170,7 +170,7 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
         while (list.m_size < fileSize) {
             const std::optional<std::size_t> got =
                 ReadChunk(file, reinterpret_cast<std::uint8_t*>(bytes) + list.m_size,
-                          std::min(kReadBlock, fileSize - list.m_size));
+                          std::min(kReadSize, fileSize - list.m_size));
             if (!got)
                 ThrowSystemFileError("Cannot read file", Name, errno);
             if (*got == 0)
