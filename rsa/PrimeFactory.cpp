@@ -54,8 +54,7 @@ bool IsDigit(const TDigit* a, TDigit value)
 
 } // namespace
 
-TPrimeFactory::TPrimeFactory(std::function<void()> KeepAlive, std::chrono::steady_clock::duration Interval)
-    : m_keepAlive(std::move(KeepAlive)), m_keepAliveInterval(Interval)
+TPrimeFactory::TPrimeFactory(TKeepAlive KeepAlive) : m_keepAlive(std::move(KeepAlive))
 {
     // Sieve of Eratosthenes; a number still marked when it is reached is the next prime.
     std::array<bool, kSieveLimit> marked;
@@ -76,17 +75,8 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
     SetDigit(one, 1);
     SetDigit(window, kWindow);
     std::array<bool, kWindow> marked;
-    // The first candidate calls at once: a window gets its repaint as the search begins, however short.
-    auto nextKeepAlive = std::chrono::steady_clock::now();
-    const auto keepAlive = [&] {
-        if (!m_keepAlive)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= nextKeepAlive) {
-            m_keepAlive();
-            nextKeepAlive = now + m_keepAliveInterval;
-        }
-    };
+    // Calls at once: a window gets its repaint as the search begins, however short.
+    TKeepAliveClock keepAlive(m_keepAlive);
     for (;;) {
         // A small prime divides itself, so windows below 6000 lose the small primes too.
         marked.fill(true);
@@ -100,11 +90,11 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
         BigAssign(candidate, base, kDigits);
         for (int i = 0; i < kWindow; ++i) {
             if (marked[i]) {
-                keepAlive();
                 if (IsProbablePrime(candidate.Number())) {
                     Prime = candidate.Number();
                     return;
                 }
+                keepAlive.Tick();
             }
             BigAdd(candidate, candidate, one, kDigits);
         }

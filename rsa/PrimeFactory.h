@@ -2,21 +2,18 @@
 // The search for large probable primes: windows of consecutive numbers sieved by every prime below
 // 6000, then a two-base Fermat test and ten Miller-Rabin rounds whose bases come from the shared
 // generator. All arithmetic runs over the full NumberDigits digits.
+#include "common/KeepAlive.h"
 #include "rsa/BigNumber.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 
 class TPrimeFactory
 {
 public:
-    // KeepAlive, when given, is called before the first candidate of FindPrime and then between
-    // candidates once Interval has passed since its last call, so a window can repaint during a long search.
-    // It changes neither the result nor the draws.
-    explicit TPrimeFactory(std::function<void()> KeepAlive = {},
-                           std::chrono::steady_clock::duration Interval = std::chrono::milliseconds(50));
+    // KeepAlive, when given, is called as FindPrime begins and then between candidates on its
+    // interval, so a window can repaint during a long search. It changes neither the result nor the draws.
+    explicit TPrimeFactory(TKeepAlive KeepAlive = {});
 
     // Prime := the first number at or above Start with no prime factor below 6000 that passes
     // IsProbablePrime. There is no limit on the search. Start may be Prime.
@@ -34,6 +31,5 @@ public:
 private:
     std::array<std::uint32_t, 801> m_smallPrimes{};
     int m_smallPrimeCount = 0;
-    std::function<void()> m_keepAlive;
-    std::chrono::steady_clock::duration m_keepAliveInterval;
+    TKeepAlive m_keepAlive;
 };

@@ -2,8 +2,9 @@
 // TRSA: textbook RSA key pairs of 512, 1024 or 2048 bits, their key texts, and the encryption of
 // texts in padded blocks, all written in the Base64 variant. Every failure sets the status text,
 // fires OnStatusUpdate and then raises.
-#include "rsa/BigNumber.h"
 #include "common/Exception.h"
+#include "common/KeepAlive.h"
+#include "rsa/BigNumber.h"
 
 #include <functional>
 #include <string>
@@ -56,9 +57,9 @@ public:
     void SetSymKeyLength(TSymKeyLength Value);
 
     TNotifyEvent OnStatusUpdate; // fired after each status change, before any raise
-    // Called during GenerateKeys about every 50 ms (a time budget, not per candidate) so that a
+    // Called during GenerateKeys on its interval (a time budget, not per candidate) so that a
     // window can repaint.
-    std::function<void()> OnKeepAlive;
+    TKeepAlive OnKeepAlive;
 
     // Each seed supplies at least K / 2 words; both are mixed into the prime search's start values.
     void GenerateKeys(const TBigNumber& Seed1, const TBigNumber& Seed2);

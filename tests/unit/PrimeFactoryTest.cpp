@@ -142,7 +142,7 @@ TEST_F(PrimeFactoryTest, KeepAliveRunsBetweenCandidatesWithoutChangingTheSearch)
     const std::uint32_t seedAfterPlain = RandSeed;
 
     int calls = 0;
-    const TPrimeFactory watched([&] { ++calls; }, std::chrono::steady_clock::duration::zero());
+    const TPrimeFactory watched(TKeepAlive([&] { ++calls; }, std::chrono::steady_clock::duration::zero()));
     RandSeed = 20240601;
     TBigNumber prime{};
     watched.FindPrime(ToNumber(start), prime);
