@@ -13,8 +13,8 @@
 //   static constexpr TCipherMessages kMessages;       its texts, each starting with its name
 //   static void Encipher(TCore&, std::uint8_t* Block); in place, kBlockSize bytes
 //   static void Decipher(TCore&, std::uint8_t* Block);
+#include "ciphers/FileJobRefusal.h"
 #include "common/ChunkFiles.h"
-#include "common/Files.h"
 #include "common/KeepAlive.h"
 
 #include <algorithm>
@@ -75,8 +75,8 @@ public:
     void EncryptFile(const std::string& Input, const std::string& Output)
     {
         CheckKeyState();
+        RefuseFileJob(Input, Output);
         const TFileHandle input = OpenInput(Input);
-        RefuseSameFile(Input, Output);
         TFileHandle output = CreateOutput(Output);
         const auto size = RegularFileSize(input);
         TKeepAliveClock keepAlive(OnKeepAlive);
@@ -102,8 +102,8 @@ public:
     void DecryptFile(const std::string& Input, const std::string& Output)
     {
         CheckKeyState();
+        RefuseFileJob(Input, Output);
         const TFileHandle input = OpenInput(Input);
-        RefuseSameFile(Input, Output);
         const auto size = RegularFileSize(input);
         if (size && (*size == 0 || *size % kBlockSize != 0))
             throw TFileError(TCipher::kMessages.NotWholeBlocks);
@@ -237,11 +237,17 @@ private:
         return input;
     }
 
-    // Creating the output would empty an input that is the same file under another name.
-    static void RefuseSameFile(const std::string& Input, const std::string& Output)
+    // A missing input, or an output that would empty the input reached under another name.
+    static void RefuseFileJob(const std::string& Input, const std::string& Output)
     {
-        if (SameFile(Input, Output))
+        switch (FileJobRefusal(Input, Output, TNameCheck::IdentityOnly)) {
+        case TFileJobRefusal::SourceNotFound:
+            throw TFileError(TCipher::kMessages.InputNotFound);
+        case TFileJobRefusal::SameFile:
             throw TFileError(TCipher::kMessages.SameFile);
+        case TFileJobRefusal::None:
+            break;
+        }
     }
 
     static TFileHandle CreateOutput(const std::string& Output)

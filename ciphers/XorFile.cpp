@@ -4,7 +4,6 @@
 #include "common/ChunkFiles.h"
 #include "common/Exception.h"
 #include "common/FileError.h"
-#include "common/Files.h"
 #include "common/IntegerText.h"
 
 #include <cerrno>
@@ -35,31 +34,20 @@ void XorBlock(std::uint8_t* Buffer, std::size_t Count, std::uint8_t Key)
         Buffer[i] ^= Key;
 }
 
-std::string RefusalMessage(TXorRefusal Refusal, const std::string& Source, const std::string& Destination)
+std::string RefusalMessage(TFileJobRefusal Refusal, const std::string& Source, const std::string& Destination)
 {
-    if (Refusal == TXorRefusal::SourceNotFound)
+    if (Refusal == TFileJobRefusal::SourceNotFound)
         return "Source file not found: \"" + Source + "\"";
     return "Source and destination are the same file: \"" + Source + "\" and \"" + Destination + "\"";
 }
 
 } // namespace
 
-TXorRefusal XorRefusal(const std::string& Source, const std::string& Destination)
-{
-    if (Source == Destination)
-        return TXorRefusal::SameFile;
-    if (!FileExists(Source))
-        return TXorRefusal::SourceNotFound;
-    // Creating the destination would empty a source reached under another name.
-    if (SameFile(Source, Destination))
-        return TXorRefusal::SameFile;
-    return TXorRefusal::None;
-}
-
 void XorFile(const std::string& Source, const std::string& Destination, const std::string& KeyText,
              const TKeepAlive& KeepAlive)
 {
-    if (const TXorRefusal refusal = XorRefusal(Source, Destination); refusal != TXorRefusal::None)
+    if (const TFileJobRefusal refusal = FileJobRefusal(Source, Destination, kXorNameCheck);
+        refusal != TFileJobRefusal::None)
         throw Exception(RefusalMessage(refusal, Source, Destination));
     const TInputFile input = OpenInputFile(Source);
     if (!input.Handle.IsOpen())

@@ -3,6 +3,7 @@
 
 #include "common/Exception.h"
 #include "common/Files.h"
+#include "common/Texts.h"
 #include "passwords/WordList.h"
 
 #include <CLI/CLI.hpp>
@@ -33,11 +34,11 @@ int RunDict(const TDictOptions& Options, const TCliContext& Io)
     const std::string password = Options.Password ? ArgumentToCp1251(*Options.Password, "PASSWORD")
                                                   : ArgumentToCp1251(PasswordLine(Io.In), "standard input");
     if (!FileExists(Options.Dict))
-        throw Exception("Словник не знайдено!");
+        throw Exception(std::string(Texts::kDictionaryNotFound));
     const TWordList list = TWordList::LoadFromFile(Options.Dict);
-    Io.Out << "Кількість рядків: " << list.Count() << '\n';
+    Io.Out << Texts::kLineCount << list.Count() << '\n';
     const bool found = list.Find(password);
-    Io.Out << (found ? "Пароль знайдено в словнику!" : "Пароль не знайдено!") << '\n';
+    Io.Out << (found ? Texts::kPasswordFound : Texts::kPasswordNotFound) << '\n';
     return found ? kExitOk : kExitFailed;
 }
 

@@ -7,8 +7,9 @@
 #include <QString>
 #include <exception>
 
-template <class Form>
-auto Guarded(Form* form, void (Form::*handler)())
+// Handler may be a member of Form's base (the shared handlers of the file windows).
+template <class Form, class Base>
+auto Guarded(Form* form, void (Base::*handler)())
 {
     return [form, handler] {
         try {

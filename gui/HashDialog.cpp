@@ -107,7 +107,7 @@ void THashDialog::FileButton105Click()
         return;
     // "*" rather than "*.*": here a name needs no dot to be a file.
     const QString name = Dialogs::Current().OpenFileName(
-        this, {QString(), QStringLiteral("Any file (*)"), QString(), g_lastFileName});
+        this, {.Title = {}, .Filter = QStringLiteral("Any file (*)"), .DefaultExt = {}, .FileName = g_lastFileName});
     if (name.isEmpty())
         return;
     g_lastFileName = name;

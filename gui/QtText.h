@@ -23,3 +23,9 @@ inline std::string ToFileSystemName(const QString& Name)
 {
     return QFile::encodeName(Name).toStdString();
 }
+
+// One of the shared texts of common/Texts.h (UTF-8) as a widget shows it.
+inline QString UiText(std::string_view Utf8)
+{
+    return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
+}

@@ -2,7 +2,9 @@
 #include "gui/TBlowFishForm.h"
 
 #include "gui/LongWork.h"
+#include "common/Texts.h"
 #include "gui/DefaultHandler.h"
+#include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "ui_TBlowFishForm.h"
 
@@ -13,13 +15,18 @@ constexpr TEnumName<Blowfish::TCipherMode> kCipherModeNames[] = {
 constexpr TEnumName<Blowfish::TStringMode> kStringModeNames[] = {{"smEncode", Blowfish::smEncode},
                                                                   {"smNormal", Blowfish::smNormal}};
 
-// Only this window compares the two names as texts, and only its encrypt button says "!".
-const TCipherFileForm::TTexts kTexts{QStringLiteral("Файл не знайдено!"), QStringLiteral("Ви не вибрали файл!"), true};
-
 } // namespace
 
+// Of the cipher windows only this one compares the two names as texts, and only its encrypt button says "!".
 TBlowFishForm::TBlowFishForm(QWidget* parent)
-    : TCipherFileForm(kTexts, parent)
+    : TFileJobForm({.Border = TFormBorder::Fixed,
+                    .NameCheck = TNameCheck::EqualNamesRefused,
+                    .NotFound = UiText(Texts::kFileNotFound),
+                    .NotFoundFromEncryptButton = UiText(Texts::kFileNotFoundExclaimed),
+                    .CancelledFromMenu = UiText(Texts::kNoFileChosen),
+                    .ClearsKey = true,
+                    .DialogsKeepChoice = false},
+                   parent)
     , m_ui(std::make_unique<Ui::TBlowFishForm>())
 {
     m_ui->setupUi(this);
@@ -30,8 +37,18 @@ TBlowFishForm::TBlowFishForm(QWidget* parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button2Click));
     connect(m_ui->Button3, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button3Click));
     connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button4Click));
-    Wire({m_ui->from1, m_ui->to1, m_ui->keyword, m_ui->Button1, m_ui->Button2, m_ui->N7, m_ui->N8, m_ui->N3, m_ui->N4,
-          m_ui->N6, m_ui->N10, m_ui->MainMenu1});
+    Wire({.from1 = m_ui->from1,
+          .to1 = m_ui->to1,
+          .keyword = m_ui->keyword,
+          .EncryptButton = m_ui->Button1,
+          .DecryptButton = m_ui->Button2,
+          .N7 = m_ui->N7,
+          .N8 = m_ui->N8,
+          .N3 = m_ui->N3,
+          .N4 = m_ui->N4,
+          .N6 = m_ui->N6,
+          .N10 = m_ui->N10,
+          .MainMenu1 = m_ui->MainMenu1});
 }
 
 TBlowFishForm::~TBlowFishForm() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // The "BlowFish" window: encrypts or decrypts one file into another with Blowfish1.
 #include "ciphers/Blowfish.h"
-#include "gui/CipherFileForm.h"
+#include "gui/FileJobForm.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ namespace Ui {
 class TBlowFishForm;
 }
 
-class TBlowFishForm final : public TCipherFileForm
+class TBlowFishForm final : public TFileJobForm
 {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "common/Files.h"
+#include "common/Texts.h"
 #include "gui/Fonts.h"
 #include "gui/QtText.h"
 #include "gui/TIndex.h"
@@ -46,11 +47,13 @@ void TPassTestForm::FormShow()
 
 void TPassTestForm::Button2Click()
 {
-    const TFileDialogOptions options{QString(), QStringLiteral("Словарь (*.dic);;Блокнот (*.txt);;Все файлы (*)"),
-                                     QString(), QDir::currentPath()};
+    const TFileDialogOptions options{.Title = {},
+                                     .Filter = QStringLiteral("Словарь (*.dic);;Блокнот (*.txt);;Все файлы (*)"),
+                                     .DefaultExt = {},
+                                     .FileName = QDir::currentPath()};
     const QString name = Dialogs::Current().OpenFileName(this, options);
     if (name.isEmpty())
-        Dialogs::ShowMessage(this, QStringLiteral("Ви не вибрали файл!"));
+        Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen));
     else
         m_ui->Path2Dic->setText(name);
 }
@@ -63,16 +66,15 @@ void TPassTestForm::Button1Click()
     const QScopedValueRollback running(m_running, true);
     const std::string name = ToFileSystemName(m_ui->Path2Dic->text());
     if (!FileExists(name)) {
-        Dialogs::ShowMessage(this, QStringLiteral("Словник не знайдено!"));
+        Dialogs::ShowMessage(this, UiText(Texts::kDictionaryNotFound));
         return;
     }
     const std::string password = ToCp1251(m_ui->Pass->text());
     const TBusyCursor busy;
     m_ui->DictText->SetLines(TWordList::LoadFromFile(name, KeepWindowAlive));
-    m_ui->KolvoStrok->setText(QStringLiteral("Кількість рядків: %1").arg(m_ui->DictText->Lines().Count()));
+    m_ui->KolvoStrok->setText(UiText(Texts::kLineCount) + QString::number(m_ui->DictText->Lines().Count()));
     m_ui->KolvoStrok->adjustSize();
-    Dialogs::ShowMessage(this, FindInDictionary(password) ? QStringLiteral("Пароль знайдено в словнику!")
-                                                          : QStringLiteral("Пароль не знайдено!"));
+    Dialogs::ShowMessage(this, UiText(FindInDictionary(password) ? Texts::kPasswordFound : Texts::kPasswordNotFound));
 }
 
 bool TPassTestForm::FindInDictionary(const std::string& Password) const

@@ -9,6 +9,7 @@
 #include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "common/SystemRandom.h"
+#include "common/Texts.h"
 #include "gui/WindowPlacement.h"
 #include "common/WholeFile.h"
 #include "ui_TRSAForm.h"
@@ -20,11 +21,11 @@ namespace {
 constexpr TEnumName<TKeyBits> kKeyBitsNames[] = {{"kb0512", kb0512}, {"kb1024", kb1024}, {"kb2048", kb2048}};
 constexpr TEnumName<TSymKeyLength> kSymKeyLengthNames[] = {{"sk64", sk64}, {"sk128", sk128}, {"sk192", sk192}, {"sk256", sk256}};
 
-const QString kNotChosen = QStringLiteral("Ви не вибрали файл!");
+const QString kNotChosen = UiText(Texts::kNoFileChosen);
 
 TFileDialogOptions TextFileDialog()
 {
-    return {QString(), QStringLiteral("Блокнот (*.txt);;Все файлы (*)"), QStringLiteral("txt"), QString()};
+    return {.Title = {}, .Filter = UiText(Texts::kTextFileFilter), .DefaultExt = QStringLiteral("txt"), .FileName = {}};
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "gui/TRijdaelForm.h"
 
 #include "gui/LongWork.h"
+#include "common/Texts.h"
 #include "gui/DefaultHandler.h"
+#include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "ui_TRijdaelForm.h"
 
@@ -16,13 +18,18 @@ constexpr TEnumName<Rijndael::TKeySize> kKeySizeNames[] = {
 // The key sizes of the combo box's list, in list order.
 constexpr Rijndael::TKeySize kListedKeySizes[] = {Rijndael::Small128, Rijndael::Med192, Rijndael::Large256};
 
-// Every missing source says "Файл не знайдено", and the menu's cancelled dialogs are spelled in Russian.
-const TCipherFileForm::TTexts kTexts{QStringLiteral("Файл не знайдено"), QStringLiteral("Вы не выбрали файл!"), false};
-
 } // namespace
 
+// Every missing source says "Файл не знайдено", and the menu's cancelled dialogs are spelled in Russian.
 TRijdaelForm::TRijdaelForm(QWidget* parent)
-    : TCipherFileForm(kTexts, parent)
+    : TFileJobForm({.Border = TFormBorder::Fixed,
+                    .NameCheck = TNameCheck::IdentityOnly,
+                    .NotFound = UiText(Texts::kFileNotFound),
+                    .NotFoundFromEncryptButton = UiText(Texts::kFileNotFound),
+                    .CancelledFromMenu = QStringLiteral("Вы не выбрали файл!"),
+                    .ClearsKey = true,
+                    .DialogsKeepChoice = false},
+                   parent)
     , m_ui(std::make_unique<Ui::TRijdaelForm>())
 {
     m_ui->setupUi(this);
@@ -35,8 +42,18 @@ TRijdaelForm::TRijdaelForm(QWidget* parent)
     connect(m_ui->Button5, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button5Click));
     connect(m_ui->keysize, &QComboBox::currentIndexChanged, this, Guarded(this, &TRijdaelForm::keysizeChange));
     connect(m_ui->keysize, &QComboBox::editTextChanged, this, Guarded(this, &TRijdaelForm::keysizeChange));
-    Wire({m_ui->from1, m_ui->to1, m_ui->keyword, m_ui->Button2, m_ui->Button3, m_ui->N7, m_ui->N8, m_ui->N3, m_ui->N4,
-          m_ui->N6, m_ui->N10, m_ui->MainMenu1});
+    Wire({.from1 = m_ui->from1,
+          .to1 = m_ui->to1,
+          .keyword = m_ui->keyword,
+          .EncryptButton = m_ui->Button2,
+          .DecryptButton = m_ui->Button3,
+          .N7 = m_ui->N7,
+          .N8 = m_ui->N8,
+          .N3 = m_ui->N3,
+          .N4 = m_ui->N4,
+          .N6 = m_ui->N6,
+          .N10 = m_ui->N10,
+          .MainMenu1 = m_ui->MainMenu1});
 }
 
 TRijdaelForm::~TRijdaelForm() = default;

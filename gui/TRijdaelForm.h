@@ -1,7 +1,7 @@
 #pragma once
 // The "Rijndael" window: encrypts or decrypts one file into another with Rijndael1, at the key
 // size chosen in its combo box.
-#include "gui/CipherFileForm.h"
+#include "gui/FileJobForm.h"
 #include "ciphers/Rijndael.h"
 
 #include <memory>
@@ -10,7 +10,7 @@ namespace Ui {
 class TRijdaelForm;
 }
 
-class TRijdaelForm final : public TCipherFileForm
+class TRijdaelForm final : public TFileJobForm
 {
     Q_OBJECT
 public:

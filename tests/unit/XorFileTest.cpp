@@ -128,7 +128,7 @@ TEST_F(XorFileTest, ADestinationThatIsTheSourceIsRefused)
     fs::create_hard_link(Path("source"), Path("hard"));
     for (const std::string& destination : {Path("source"), Path("link"), Path("hard"), Path("sub/../source"),
                                            fs::relative(Path("source")).string()}) {
-        EXPECT_EQ(XorRefusal(Path("source"), destination), TXorRefusal::SameFile) << destination;
+        EXPECT_EQ(FileJobRefusal(Path("source"), destination, kXorNameCheck), TFileJobRefusal::SameFile) << destination;
         EXPECT_EQ(FailureOf([&] { XorFile(Path("source"), destination, "1"); }),
                   "Source and destination are the same file: \"" + Path("source") + "\" and \"" + destination + "\"");
         EXPECT_EQ(Read(Path("source")), "precious") << destination;
@@ -138,10 +138,10 @@ TEST_F(XorFileTest, ADestinationThatIsTheSourceIsRefused)
 // Equal names are refused first, even when no such file exists.
 TEST_F(XorFileTest, SourcesThatAreNoFileAreRefusedBeforeTheDestinationIsCreated)
 {
-    EXPECT_EQ(XorRefusal(Path("missing"), Path("missing")), TXorRefusal::SameFile);
+    EXPECT_EQ(FileJobRefusal(Path("missing"), Path("missing"), kXorNameCheck), TFileJobRefusal::SameFile);
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     for (const std::string& source : {Path("missing"), m_dir.string(), Path("fifo")}) {
-        EXPECT_EQ(XorRefusal(source, Path("out")), TXorRefusal::SourceNotFound);
+        EXPECT_EQ(FileJobRefusal(source, Path("out"), kXorNameCheck), TFileJobRefusal::SourceNotFound);
         EXPECT_EQ(FailureOf([&] { XorFile(source, Path("out"), "1"); }), "Source file not found: \"" + source + "\"");
     }
     EXPECT_FALSE(fs::exists(Path("out")));

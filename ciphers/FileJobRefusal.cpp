@@ -1,0 +1,15 @@
+// FileJobRefusal.cpp: the one identity test of a job's source and target.
+#include "ciphers/FileJobRefusal.h"
+
+#include "common/Files.h"
+
+TFileJobRefusal FileJobRefusal(const std::string& Source, const std::string& Target, TNameCheck NameCheck)
+{
+    if (NameCheck == TNameCheck::EqualNamesRefused && Source == Target)
+        return TFileJobRefusal::SameFile;
+    if (!FileExists(Source))
+        return TFileJobRefusal::SourceNotFound;
+    if (SameFile(Source, Target))
+        return TFileJobRefusal::SameFile;
+    return TFileJobRefusal::None;
+}

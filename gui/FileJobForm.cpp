@@ -1,0 +1,168 @@
+// FileJobForm.cpp: the checks and steps the file windows take around their engine.
+#include "gui/FileJobForm.h"
+
+#include "common/Texts.h"
+#include "gui/DefaultHandler.h"
+#include "gui/Fonts.h"
+#include "gui/LongWork.h"
+#include "gui/QtText.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <utility>
+
+namespace {
+
+Qt::WindowFlags FlagsFor(TFormBorder Border)
+{
+    const Qt::WindowFlags common =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (Border == TFormBorder::Sizeable)
+        return common | Qt::WindowMinMaxButtonsHint;
+    return common | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint;
+}
+
+} // namespace
+
+TFileJobForm::TFileJobForm(const TRules& Rules, QWidget* parent)
+    : QDialog(parent, FlagsFor(Rules.Border))
+    , m_rules(Rules)
+    , Save1{.Title = {},
+            .Filter = UiText(Texts::kTextFileFilter), .DefaultExt = QStringLiteral("txt"), .FileName = QStringLiteral("1")}
+{
+}
+
+TFileJobForm::~TFileJobForm() = default;
+
+void TFileJobForm::Wire(const TControls& Controls)
+{
+    m_controls = Controls;
+    ApplyStoredFontPixelSize(this);
+    PlaceMenuAboveClientArea(this, m_controls.MainMenu1, m_rules.Border);
+    for (QLineEdit* edit : {m_controls.from1, m_controls.to1, m_controls.keyword})
+        connect(edit, &QLineEdit::textChanged, this, Guarded(this, &TFileJobForm::from1Change));
+    const std::pair<QAction*, void (TFileJobForm::*)()> items[] = {
+        {m_controls.N3, &TFileJobForm::N3Click}, {m_controls.N4, &TFileJobForm::N4Click},
+        {m_controls.N6, &TFileJobForm::N6Click}, {m_controls.N7, &TFileJobForm::N7Click},
+        {m_controls.N8, &TFileJobForm::N8Click}, {m_controls.N10, &TFileJobForm::N10Click},
+    };
+    for (const auto& [item, handler] : items)
+        if (item)
+            connect(item, &QAction::triggered, this, Guarded(this, handler));
+    FormCreate();
+}
+
+// The key edit is filled from the form, yet the actions wait for the first change of an edit.
+void TFileJobForm::FormCreate()
+{
+    SetActionsEnabled(false);
+}
+
+void TFileJobForm::SetActionsEnabled(bool Enabled)
+{
+    for (QAbstractButton* button : {m_controls.EncryptButton, m_controls.DecryptButton})
+        if (button)
+            button->setEnabled(Enabled);
+    for (QAction* item : {m_controls.N7, m_controls.N8})
+        if (item)
+            item->setEnabled(Enabled);
+}
+
+void TFileJobForm::from1Change()
+{
+    SetActionsEnabled(!m_controls.from1->text().isEmpty() && !m_controls.to1->text().isEmpty() &&
+                      !m_controls.keyword->text().isEmpty());
+}
+
+void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
+{
+    if (m_running)
+        return;
+    const QScopedValueRollback running(m_running, true);
+    const std::string input = ToFileSystemName(m_controls.from1->text());
+    const std::string output = ToFileSystemName(m_controls.to1->text());
+    if (Refused(Encrypt, Source, input, output))
+        return;
+    // A key with a character that has no Windows-1251 byte is refused before anything is created.
+    const TFileJob job{.Encrypt = Encrypt, .KeyText = ToCp1251(m_controls.keyword->text()), .Input = input,
+                       .Output = output};
+    {
+        const TBusyCursor busy;
+        ProcessFile(job);
+    }
+    Dialogs::ShowMessage(this, UiText(Texts::kDone));
+}
+
+bool TFileJobForm::Refused(bool Encrypt, TSource Source, const std::string& Input, const std::string& Output)
+{
+    switch (FileJobRefusal(Input, Output, m_rules.NameCheck)) {
+    case TFileJobRefusal::SameFile:
+        Dialogs::ShowMessage(this, UiText(Texts::kSameFiles));
+        return true;
+    case TFileJobRefusal::SourceNotFound:
+        Dialogs::ShowMessage(this, Encrypt && Source == TSource::Button ? m_rules.NotFoundFromEncryptButton
+                                                                        : m_rules.NotFound);
+        return true;
+    case TFileJobRefusal::None:
+        return false;
+    }
+    return false;
+}
+
+void TFileJobForm::ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, QLineEdit* Edit, TSource Source)
+{
+    const QString name = (Dialogs::Current().*Run)(this, Dialog);
+    if (name.isEmpty()) {
+        Dialogs::ShowMessage(this, Source == TSource::Menu ? m_rules.CancelledFromMenu : UiText(Texts::kNoFileChosen));
+        return;
+    }
+    if (m_rules.DialogsKeepChoice)
+        Dialog.FileName = name;
+    Edit->setText(name);
+}
+
+void TFileJobForm::ChooseSource(TSource Source)
+{
+    ChooseFile(Open1, &IDialogs::OpenFileName, m_controls.from1, Source);
+}
+
+void TFileJobForm::ChooseTarget(TSource Source)
+{
+    ChooseFile(Save1, &IDialogs::SaveFileName, m_controls.to1, Source);
+}
+
+void TFileJobForm::N3Click()
+{
+    ChooseSource(TSource::Menu);
+}
+
+void TFileJobForm::N4Click()
+{
+    ChooseTarget(TSource::Menu);
+}
+
+void TFileJobForm::N6Click()
+{
+    close();
+}
+
+void TFileJobForm::N7Click()
+{
+    RunFileAction(true, TSource::Menu);
+}
+
+void TFileJobForm::N8Click()
+{
+    RunFileAction(false, TSource::Menu);
+}
+
+// The enabling rule runs on each emptied edit and leaves the actions disabled.
+void TFileJobForm::N10Click()
+{
+    m_controls.from1->clear();
+    m_controls.to1->clear();
+    if (m_rules.ClearsKey)
+        m_controls.keyword->clear();
+}
