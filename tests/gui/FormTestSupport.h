@@ -9,39 +9,50 @@
 #include <QPushButton>
 #include <QtTest>
 #include <initializer_list>
+#include <source_location>
 
-template <class T = QWidget>
-T* Control(QWidget& form, const char* name)
+// Records a failure of the running test at the caller's line. The test goes on, so a caller that
+// needs a value gets a stand-in rather than a null pointer that would end the whole binary.
+inline void FailAt(const QString& Message, const std::source_location& Where)
 {
-    T* control = form.findChild<T*>(name);
-    Q_ASSERT_X(control, "Control", name);
-    return control;
+    QTest::qFail(qPrintable(Message), Where.file_name(), static_cast<int>(Where.line()));
 }
 
-inline QLineEdit* Edit(QWidget& form, const char* name)
+// The control of type T named name; a missing one fails the test with its name.
+template <class T = QWidget>
+T* Control(QObject& form, const char* name, const std::source_location& where = std::source_location::current())
 {
-    return Control<QLineEdit>(form, name);
+    if (T* control = form.findChild<T*>(name))
+        return control;
+    FailAt(QStringLiteral("%1 has no %2 named \"%3\"")
+               .arg(form.objectName(), QLatin1String(T::staticMetaObject.className()), QLatin1String(name)),
+           where);
+    static T* const standIn = new T;
+    return standIn;
+}
+
+inline QLineEdit* Edit(QWidget& form, const char* name, const std::source_location& where = std::source_location::current())
+{
+    return Control<QLineEdit>(form, name, where);
 }
 
 // Clicks a button, or triggers a menu item, by its control name.
-inline void Press(QWidget& form, const char* name)
+inline void Press(QWidget& form, const char* name, const std::source_location& where = std::source_location::current())
 {
     if (auto* item = form.findChild<QAction*>(name))
         item->trigger();
     else
-        QTest::mouseClick(Control<QPushButton>(form, name), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(form, name, where), Qt::LeftButton);
 }
 
 // Those of Names whose controls or menu items are enabled, in the order given, joined by blanks.
-inline QString EnabledOf(QWidget& form, std::initializer_list<const char*> names)
+inline QString EnabledOf(QWidget& form, std::initializer_list<const char*> names,
+                         const std::source_location& where = std::source_location::current())
 {
     QStringList on;
-    for (const char* name : names) {
-        const QObject* control = form.findChild<QObject*>(name);
-        Q_ASSERT_X(control, "EnabledOf", name);
-        if (control->property("enabled").toBool())
+    for (const char* name : names)
+        if (Control<QObject>(form, name, where)->property("enabled").toBool())
             on << name;
-    }
     return on.join(' ');
 }
 

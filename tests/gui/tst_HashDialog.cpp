@@ -30,7 +30,8 @@ void ChooseType(QWidget& form, const QString& label)
 {
     QComboBox* list = TypeList(form);
     const int position = list->findText(label);
-    Q_ASSERT(position >= 0);
+    if (position < 0)
+        FailAt(QStringLiteral("the type list has no \"%1\"").arg(label), std::source_location::current());
     list->setCurrentIndex(position);
 }
 // QTest::keyClicks takes Latin-1 only; this types any character, as a keyboard layout would.

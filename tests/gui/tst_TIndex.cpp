@@ -1,5 +1,6 @@
 // The main window's generator controls: the wiring of Button1Click and SpecialStrChange.
 #include "passwords/PasswordGenerator.h"
+#include "tests/gui/FormTestSupport.h"
 #include "tests/gui/ScriptedDialogs.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
@@ -14,14 +15,6 @@
 class tst_TIndex : public QObject
 {
     Q_OBJECT
-
-    template <class T>
-    static T* Control(TIndex& form, const char* name)
-    {
-        T* control = form.findChild<T*>(name);
-        Q_ASSERT(control);
-        return control;
-    }
 
     static QString Generate(TIndex& form)
     {

@@ -1,5 +1,6 @@
 // The about window: the round trip from the main window and back, the refused close, the picture
 // drawn at its own size; and the libjpeg decoder behind it, with pictures it must refuse.
+#include "tests/gui/FormTestSupport.h"
 #include "gui/JpegImage.h"
 #include "gui/TIndex.h"
 #include "gui/Tabout.h"
@@ -80,7 +81,7 @@ QList<QWidget*> VisibleWindows()
 
 QLabel* Image1()
 {
-    return about->findChild<QLabel*>("Image1");
+    return Control<QLabel>(*about, "Image1");
 }
 
 } // namespace
@@ -95,15 +96,15 @@ private slots:
         TWindowSet windows;
         Index->show();
         QVERIFY(QTest::qWaitForWindowExposed(Index));
-        auto* pass = Index->findChild<QLineEdit*>("Pass");
-        auto* specialStr = Index->findChild<QLineEdit*>("SpecialStr");
+        auto* pass = Control<QLineEdit>(*Index, "Pass");
+        auto* specialStr = Control<QLineEdit>(*Index, "SpecialStr");
         pass->setText("k3y!");
         specialStr->setText("#%");
         Index->move(Index->pos() + QPoint(40, 25)); // moved by the user before leaving
         const QRect where = Index->geometry();
 
         for (int round = 0; round < 2; ++round) {
-            QTest::mouseClick(Index->findChild<QPushButton*>("Button6"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(*Index, "Button6"), Qt::LeftButton);
             QCOMPARE(VisibleWindows(), QList<QWidget*>{about});
             QVERIFY(QTest::qWaitForWindowExposed(about));
             const QPoint offset = about->frameGeometry().center() - about->screen()->geometry().center();
@@ -126,7 +127,7 @@ private slots:
         QStringList steps;
         bool hung = false;
         QTimer::singleShot(0, [&] {
-            QTest::mouseClick(Index->findChild<QPushButton*>("Button6"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(*Index, "Button6"), Qt::LeftButton);
             steps << "about";
             QTimer::singleShot(0, [&] {
                 QTest::mouseClick(Image1(), Qt::LeftButton);
@@ -160,7 +161,7 @@ private slots:
         QFETCH(bool, fromWindowSystem);
         TWindowSet windows;
         Index->show();
-        QTest::mouseClick(Index->findChild<QPushButton*>("Button6"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(*Index, "Button6"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(about));
         QVERIFY(!(fromWindowSystem ? about->windowHandle()->close() : about->close()));
         QVERIFY(about->isVisible());
