@@ -4,6 +4,7 @@
 
 #include "common/ChunkFiles.h"
 #include "common/FileError.h"
+#include "passwords/LineBreaks.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,9 +16,6 @@
 #include <optional>
 #include <sys/mman.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -52,51 +50,6 @@ T* AllocateLarge(std::size_t Count)
 #endif
     return static_cast<T*>(memory);
 }
-
-// The line feeds and carriage returns of 64 bytes, bit i for byte i.
-struct TBreakBits
-{
-    std::uint64_t Lf, Cr;
-};
-
-#ifdef __SSE2__
-TBreakBits BreakBitsOf64(const char* Bytes)
-{
-    TBreakBits bits{0, 0};
-    for (int i = 0; i < 4; ++i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + 16 * i));
-        const auto bitsOf = [v](char Byte) {
-            return std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(Byte)))));
-        };
-        bits.Lf |= bitsOf('\n') << (16 * i);
-        bits.Cr |= bitsOf('\r') << (16 * i);
-    }
-    return bits;
-}
-#else
-// The top bit of every byte of Word that equals Byte, gathered into the low eight bits.
-std::uint64_t BytesEqual(std::uint64_t Word, unsigned char Byte)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101, kLow7 = 0x7f7f7f7f7f7f7f7f;
-    const std::uint64_t x = Word ^ (kOnes * Byte);
-    const std::uint64_t flags = ~(((x & kLow7) + kLow7) | x | kLow7);
-    return ((flags >> 7) * 0x0102040810204080) >> 56;
-}
-
-TBreakBits BreakBitsOf64(const char* Bytes)
-{
-    TBreakBits bits{0, 0};
-    for (int i = 0; i < 8; ++i) {
-        std::uint64_t word;
-        std::memcpy(&word, Bytes + 8 * i, sizeof word);
-        if constexpr (std::endian::native == std::endian::big)
-            word = __builtin_bswap64(word);
-        bits.Lf |= BytesEqual(word, '\n') << (8 * i);
-        bits.Cr |= BytesEqual(word, '\r') << (8 * i);
-    }
-    return bits;
-}
-#endif
 
 TBreakBits BreakBits(const char* Bytes, std::size_t Count)
 {

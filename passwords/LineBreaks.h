@@ -1,0 +1,71 @@
+#pragma once
+// Where the line breaks of a word list are, 64 bytes at a time. The word list uses the fastest form
+// the build has; both forms are compiled where the vector one exists, so the tests can hold them to
+// the same answers. Inline: they run once per 64 bytes of a list of hundreds of megabytes.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// The line feeds and carriage returns of 64 bytes, bit i for byte i.
+struct TBreakBits
+{
+    std::uint64_t Lf, Cr;
+    bool operator==(const TBreakBits&) const = default;
+};
+
+namespace LineBreaksDetail {
+// The top bit of every byte of Word that equals Byte, gathered into the low eight bits.
+inline std::uint64_t BytesEqual(std::uint64_t Word, unsigned char Byte)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kLow7 = 0x7f7f7f7f7f7f7f7f;
+    const std::uint64_t x = Word ^ (kOnes * Byte);
+    const std::uint64_t flags = ~(((x & kLow7) + kLow7) | x | kLow7);
+    return ((flags >> 7) * 0x0102040810204080) >> 56;
+}
+} // namespace LineBreaksDetail
+
+// Eight bytes per step in 64-bit words: any processor.
+inline TBreakBits BreakBitsPortable(const char* Bytes)
+{
+    TBreakBits bits{0, 0};
+    for (int i = 0; i < 8; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, Bytes + 8 * i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        bits.Lf |= LineBreaksDetail::BytesEqual(word, '\n') << (8 * i);
+        bits.Cr |= LineBreaksDetail::BytesEqual(word, '\r') << (8 * i);
+    }
+    return bits;
+}
+
+#ifdef __SSE2__
+// Sixteen bytes per step in SSE2 byte masks: every x86-64 processor.
+inline TBreakBits BreakBitsSse2(const char* Bytes)
+{
+    TBreakBits bits{0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + 16 * i));
+        const auto bitsOf = [v](char Byte) {
+            return std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(Byte)))));
+        };
+        bits.Lf |= bitsOf('\n') << (16 * i);
+        bits.Cr |= bitsOf('\r') << (16 * i);
+    }
+    return bits;
+}
+#endif
+
+// The fastest form the build has.
+inline TBreakBits BreakBitsOf64(const char* Bytes)
+{
+#ifdef __SSE2__
+    return BreakBitsSse2(Bytes);
+#else
+    return BreakBitsPortable(Bytes);
+#endif
+}
