@@ -6,47 +6,68 @@
 #include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <vector>
 
 namespace {
 
 const std::string kDefault{kDefaultSpecialChars};
 
-struct TCase
+// One record of tests/data/password.vec, with its line for failure messages.
+struct TPasswordVector
 {
-    std::uint32_t Seed;
-    bool Lower, Upper, Digits, Special;
-    std::string Chars;
-    int Length;
-    std::string Expected;
+    std::uint32_t Seed = 0;
+    bool Lower = false, Upper = false, Digits = false, Special = false;
+    int Length = 0;
+    std::string Chars, Expected;
+    int Line = 0;
 };
 
-// Worked from the draw rules: Random(3) per position (redrawn while the class is not allowed),
-// then the character, then Random(2) for the case when both cases are allowed.
-const TCase kCases[] = {
-    {0, true, true, true, true, kDefault, 7, "0!61Lb2"},
-    {1, true, true, true, true, kDefault, 5, "82>3C"},
-    {42, true, false, false, false, kDefault, 5, "zmava"},
-    {42, false, true, false, false, kDefault, 5, "ZMAVA"},
-    {42, false, false, true, false, kDefault, 5, "81868"},
-    {42, false, false, false, true, kDefault, 5, "!%*$\\"},
-    {7, true, true, false, false, kDefault, 10, "TMBxGDjiBp"},
-    {2024, false, true, true, false, kDefault, 8, "H525389O"},
-    {5, false, false, true, true, "ab", 6, "196ab4"},
-    {99, true, true, true, true, kDefault, 50, "1+%_ki0q!Z.[/yYw/b%n;9d053)+k7/8C$-0Z842'Mk\\>'2HqM"},
-    {3, false, false, false, true, "#", 7, "#######"},
-    {3, true, true, true, true, kDefault, 0, ""},
-    {3, true, true, true, true, kDefault, -5, ""},
-};
+// The records of the vector file, which tests/data/password_reference.py computes from the draw rules.
+std::vector<TPasswordVector> ReadPasswordVectors()
+{
+    std::ifstream in(VX_PASSWORD_VECTORS);
+    std::vector<TPasswordVector> vectors;
+    TPasswordVector current;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const auto eq = line.find(" = ");
+        if (line.empty() || line[0] == '#' || eq == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, eq), value = line.substr(eq + 3);
+        if (name == "Seed") {
+            current = {};
+            current.Seed = static_cast<std::uint32_t>(std::stoul(value));
+            current.Line = number;
+        } else if (name == "Classes") {
+            std::istringstream classes(value);
+            for (std::string c; classes >> c;)
+                (c == "lower" ? current.Lower : c == "upper" ? current.Upper : c == "digits" ? current.Digits
+                                                                                              : current.Special) = true;
+        } else if (name == "Length") {
+            current.Length = std::stoi(value);
+        } else if (name == "Special") {
+            current.Chars = value == "default" ? kDefault : value;
+        } else if (name == "Password") {
+            current.Expected = value;
+            vectors.push_back(current);
+        }
+    }
+    return vectors;
+}
 
 TEST(GeneratePassword, GivesTheExactPasswordForASeed)
 {
-    for (const auto& c : kCases) {
-        RandSeed = c.Seed;
-        EXPECT_EQ(GeneratePassword(c.Lower, c.Upper, c.Digits, c.Special, c.Chars, static_cast<std::int8_t>(c.Length),
+    const std::vector<TPasswordVector> vectors = ReadPasswordVectors();
+    ASSERT_GE(vectors.size(), 10u) << VX_PASSWORD_VECTORS;
+    for (const auto& v : vectors) {
+        RandSeed = v.Seed;
+        EXPECT_EQ(GeneratePassword(v.Lower, v.Upper, v.Digits, v.Special, v.Chars, static_cast<std::int8_t>(v.Length),
                                    SharedGeneratorDraw),
-                  c.Expected)
-            << "seed " << c.Seed;
+                  v.Expected)
+            << "password.vec line " << v.Line;
     }
 }
 
