@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# The one entry point: ./build.sh deps | build | run | test | bench  [--sanitize]
-#                       ./build.sh fuzz [SECONDS]
+# The one entry point:
+#   ./build.sh deps | build | run           the program and vexilock-cli
+#   ./build.sh test [--large] [--sanitize]  the suite (--large adds the multi-GiB file tests)
+#   ./build.sh bench                        the benchmarks against their anchors
+#   ./build.sh fuzz [SECONDS]               the fuzz targets
+# Each command installs the Debian packages it needs and nothing more.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Debian packages: the toolchain, Qt, the libraries the product links, fonts that match the forms'
-# faces, the independent libraries the tests and benchmarks compare against, and clang with its
-# runtime libraries (libFuzzer, the sanitizers) for the fuzzing build.
-PACKAGES=(
+# The toolchain, Qt, the libraries the product links, and fonts that match the forms' faces.
+PRODUCT_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev
     fonts-liberation
-    libgtest-dev libgmock-dev libbenchmark-dev
-    libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev openssl rhash
-    clang libclang-rt-14-dev
 )
+# The test frameworks, the independent libraries the tests compare against, Python for the
+# reference scripts, and clang-format for the check that the tree is formatted.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev python3 clang-format)
+# Google Benchmark and the programs timed beside Vexilock.
+BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3)
+# clang with its runtime libraries (libFuzzer, the sanitizers).
+FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev)
 
-usage() { echo "usage: ./build.sh deps | build | run | test | bench  [--sanitize]  |  ./build.sh fuzz [SECONDS]" >&2; exit 2; }
+usage() {
+    echo "usage: ./build.sh deps | build | run | test [--large] [--sanitize] | bench | fuzz [SECONDS]" >&2
+    exit 2
+}
 
-deps() {
+install_packages() { # PACKAGE...
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -34,56 +43,81 @@ deps() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# Quiet when it works; the whole output of CMake when configuring fails.
 configure_and_build() { # DIR [cmake args...]
     local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    local log
+    log=$(mktemp)
+    if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "./build.sh: configuring $dir failed" >&2
+        exit 1
+    fi
+    rm -f "$log"
     cmake --build "$dir" --parallel "$(nproc)"
 }
 
-# The engines alone, built by clang with libFuzzer and the sanitizers; every target runs SECONDS.
-fuzz() { # [SECONDS]
-    local seconds=${1:-60}
-    [[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
-    deps
-    CC=clang CXX=clang++ configure_and_build build-fuzz -DVX_FUZZ=ON
-    fuzz/run.sh build-fuzz "$seconds"
+# The suite: unit, window and CLI tests, and the format check; the tests labelled "large" only when asked.
+run_tests() { # DIR LARGE
+    local dir=$1 large=$2
+    export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    local filter=(-LE large)
+    if [ "$large" -eq 1 ]; then filter=(); fi
+    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${filter[@]}"
 }
 
 cmd=${1:-}; shift || true
-if [ "$cmd" = fuzz ]; then
-    [ $# -le 1 ] || usage
-    fuzz "$@"
-    exit
-fi
-sanitize=0
-for a in "$@"; do
-    case "$a" in
-        --sanitize) sanitize=1 ;;
-        *) usage ;;
-    esac
-done
-dir=build; flags=()
-if [ $sanitize -eq 1 ]; then dir=build-asan; flags=(-DVX_SANITIZE=ON); fi
-
 case "$cmd" in
-    deps) deps ;;
-    build) deps; configure_and_build "$dir" "${flags[@]}" ;;
-    run)
-        deps; configure_and_build "$dir" "${flags[@]}"
-        exec "$dir/bin/vexilock"
+    deps)
+        [ $# -eq 0 ] || usage
+        install_packages "${PRODUCT_PACKAGES[@]}"
+        ;;
+    build | run)
+        [ $# -eq 0 ] || usage
+        install_packages "${PRODUCT_PACKAGES[@]}"
+        configure_and_build build -DVX_TESTS=OFF -DVX_BENCH=OFF
+        if [ "$cmd" = run ]; then exec build/bin/vexilock; fi
         ;;
     test)
-        deps; configure_and_build "$dir" "${flags[@]}"
-        export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-        # The 5 GiB file tests (label "large") take minutes, several times that under the sanitizers,
-        # and check only 64-bit sizes and offsets, which the plain run covers; the sanitizer run skips them.
-        skip=()
-        if [ $sanitize -eq 1 ]; then skip=(-LE large); fi
-        ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${skip[@]}"
+        large=0 sanitize=0
+        for a in "$@"; do
+            case "$a" in
+                --large) large=1 ;;
+                --sanitize) sanitize=1 ;;
+                *) usage ;;
+            esac
+        done
+        install_packages "${PRODUCT_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        if [ $sanitize -eq 1 ]; then
+            configure_and_build build-asan -DVX_TESTS=ON -DVX_BENCH=OFF -DVX_SANITIZE=ON
+            run_tests build-asan "$large"
+        else
+            configure_and_build build -DVX_TESTS=ON -DVX_BENCH=OFF
+            run_tests build "$large"
+        fi
         ;;
     bench)
-        deps; configure_and_build "$dir" "${flags[@]}"
-        bench/run.sh "$dir"
+        for a in "$@"; do
+            case "$a" in
+                --sanitize)
+                    echo "./build.sh: bench takes no --sanitize: it measures the optimised build" >&2
+                    exit 2
+                    ;;
+                *) usage ;;
+            esac
+        done
+        install_packages "${PRODUCT_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+        configure_and_build build -DVX_TESTS=OFF -DVX_BENCH=ON
+        bench/run.sh build
+        ;;
+    fuzz)
+        [ $# -le 1 ] || usage
+        seconds=${1:-60}
+        [[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
+        install_packages "${FUZZ_PACKAGES[@]}"
+        CC=clang CXX=clang++ configure_and_build build-fuzz -DVX_FUZZ=ON
+        fuzz/run.sh build-fuzz "$seconds"
         ;;
     *) usage ;;
 esac

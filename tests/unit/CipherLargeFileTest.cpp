@@ -99,6 +99,9 @@ class CipherLargeFile : public TempDirTest
 
 TEST_F(CipherLargeFile, FiveGibibyteSparseFileRoundTripsThroughBothCiphers)
 {
+    // Each cipher holds its cipher text and its decryption at once, and the two run side by side.
+    if (const std::string lack = LackOfRoom(m_dir, 4 * (kSize + (1u << 20)) + (1ull << 30)); !lack.empty())
+        GTEST_SKIP() << lack;
     const std::string plain = Path("plain");
     if (const std::string failure = MakeSparseFile(plain, kSize, kMarkers); !failure.empty())
         GTEST_SKIP() << "the file system under " << m_dir << " cannot hold a 5 GiB sparse file: " << failure;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -30,4 +31,19 @@ inline std::string MakeSparseFile(const std::string& Name, std::uint64_t Size, c
     const int error = errno;
     ::close(fd);
     return done ? "" : std::strerror(error);
+}
+
+// "" when the file system of Dir has Bytes free; otherwise why a test that writes them must skip.
+// Tests that write gigabytes ask first, so that they never fill a disk.
+inline std::string LackOfRoom(const std::filesystem::path& Dir, std::uint64_t Bytes)
+{
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(Dir, error);
+    if (error)
+        return "cannot tell the free space under " + Dir.string() + ": " + error.message();
+    if (space.available >= Bytes)
+        return "";
+    constexpr double kGiB = 1 << 30;
+    return "needs " + std::to_string(static_cast<int>(Bytes / kGiB + 0.5)) + " GiB free under " + Dir.string() +
+           ", has " + std::to_string(static_cast<int>(space.available / kGiB)) + " GiB";
 }
