@@ -75,14 +75,24 @@ template <int Step>
             SubstitutedColumn<Step>(box, s, 2) ^ key[2], SubstitutedColumn<Step>(box, s, 3) ^ key[3]};
 }
 
-// The Nr - 1 full rounds are written out by the fold, so no loop or round count is tested per round.
+// The Nr - 1 full rounds are written out by the folds, so no loop or round count is tested per round.
+template <std::size_t Nr, std::size_t... R>
+[[gnu::always_inline]] inline void ForwardRounds(TState& s, const TRijnCore::TRoundKeys& keys, std::index_sequence<R...>)
+{
+    ((s = Round<1>(kRijnForward, s, keys[R + 1])), ...);
+}
+
+template <std::size_t Nr, std::size_t... R>
+[[gnu::always_inline]] inline void InverseRounds(TState& s, const TRijnCore::TRoundKeys& keys, std::index_sequence<R...>)
+{
+    ((s = Round<-1>(kRijnInverse, s, keys[Nr - 1 - R])), ...);
+}
+
 template <std::size_t Nr>
 void Encipher(const TRijnCore::TRoundKeys& keys, std::span<std::uint8_t, 16> block)
 {
     TState s = LoadState(block, keys[0]);
-    [&]<std::size_t... R>(std::index_sequence<R...>) {
-        ((s = Round<1>(kRijnForward, s, keys[R + 1])), ...);
-    }(std::make_index_sequence<Nr - 1>{});
+    ForwardRounds<Nr>(s, keys, std::make_index_sequence<Nr - 1>{});
     StoreState(block, FinalRound<1>(kRijnSBox, s, keys[Nr]));
 }
 
@@ -90,9 +100,7 @@ template <std::size_t Nr>
 void Decipher(const TRijnCore::TRoundKeys& keys, std::span<std::uint8_t, 16> block)
 {
     TState s = LoadState(block, keys[Nr]);
-    [&]<std::size_t... R>(std::index_sequence<R...>) {
-        ((s = Round<-1>(kRijnInverse, s, keys[Nr - 1 - R])), ...);
-    }(std::make_index_sequence<Nr - 1>{});
+    InverseRounds<Nr>(s, keys, std::make_index_sequence<Nr - 1>{});
     StoreState(block, FinalRound<-1>(kRijnInvSBox, s, keys[0]));
 }
 

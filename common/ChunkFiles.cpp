@@ -32,7 +32,7 @@ TInputFile OpenInputFile(const std::string& Name)
     const auto refused = [](std::string Failure) { return TInputFile{TFileHandle(), std::move(Failure)}; };
     const auto systemReason = [] { return std::generic_category().message(errno ? errno : EIO); };
     // Looked at before it is opened, since opening a device may already act on it.
-    struct stat st{};
+    struct stat st = {};
     if (::stat(Name.c_str(), &st) != 0)
         return refused(systemReason());
     if (S_ISDIR(st.st_mode))
@@ -70,7 +70,7 @@ TFileHandle CreateForWriting(const std::string& Name, unsigned NewFilePermission
 
 std::optional<std::uint64_t> RegularFileSize(const TFileHandle& File)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(File.Fd(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);

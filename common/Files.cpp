@@ -5,12 +5,12 @@
 
 bool FileExists(const std::string& Name)
 {
-    struct stat st{};
+    struct stat st = {};
     return stat(Name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool SameFile(const std::string& A, const std::string& B)
 {
-    struct stat a{}, b{};
+    struct stat a = {}, b = {};
     return stat(A.c_str(), &a) == 0 && stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

@@ -68,7 +68,7 @@ TEST_F(RsaCommandTest, KeygenWritesBothKeysAsTheWindowSavesThem)
         EXPECT_EQ(privateText.substr(0, privateText.find(':')), modulus);
         EXPECT_EQ(DecodeBase64(modulus).size(), std::stoul(bits) / 8);
         EXPECT_EQ(DecodeBase64(privateText.substr(privateText.find(':') + 1)).size(), std::stoul(bits) / 8);
-        struct stat st{};
+        struct stat st = {};
         ASSERT_EQ(::stat(key.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0077, 0u) << "the private key is for its owner only";
     }
