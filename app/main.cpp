@@ -1,6 +1,6 @@
 // main.cpp: start-up. The program keeps no command-line options of its own.
-#include "gui/WindowSet.h"
 #include "gui/TIndex.h"
+#include "gui/WindowSet.h"
 
 #include <QApplication>
 #include <QIcon>

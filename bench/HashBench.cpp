@@ -86,9 +86,8 @@ using TLibraryNames = std::pair<std::string_view, const char*>;
 
 // OpenSSL's names for the algorithms it shares with us.
 constexpr TLibraryNames kOpenSslNames[] = {
-    {"HASH_MD4", "MD4"},       {"HASH_MD5", "MD5"},       {"HASH_SHA1", "SHA1"},
-    {"HASH_SHA256", "SHA256"}, {"HASH_SHA384", "SHA384"}, {"HASH_SHA512", "SHA512"},
-    {"HASH_RIPEMD160", "RIPEMD160"},
+    {"HASH_MD4", "MD4"},       {"HASH_MD5", "MD5"},       {"HASH_SHA1", "SHA1"},           {"HASH_SHA256", "SHA256"},
+    {"HASH_SHA384", "SHA384"}, {"HASH_SHA512", "SHA512"}, {"HASH_RIPEMD160", "RIPEMD160"},
 };
 
 // libgcrypt's names (gcry_md_map_name) for algorithms OpenSSL lacks. "TIGER192" is the word-wise

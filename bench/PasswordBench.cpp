@@ -1,6 +1,6 @@
 // The cost of drawing passwords from the system source against the shared generator.
-#include "passwords/PasswordGenerator.h"
 #include "common/Random.h"
+#include "passwords/PasswordGenerator.h"
 
 #include <benchmark/benchmark.h>
 

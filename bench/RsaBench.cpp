@@ -2,9 +2,9 @@
 // full-size exponents at the three key sizes, with operands passed at the full TBigNumber length as
 // the RSA code passes them; and the prime search for key-size primes from several fixed starts,
 // one row per start, so a lucky start cannot hide in an average.
+#include "common/Random.h"
 #include "rsa/BigNumber.h"
 #include "rsa/PrimeFactory.h"
-#include "common/Random.h"
 
 #include <benchmark/benchmark.h>
 #include <gmpxx.h>
@@ -87,6 +87,8 @@ void BM_FindPrime(benchmark::State& state)
 
 BENCHMARK(BM_ModExp)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModExpGmp)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindPrime)->ArgsProduct({{256, 512, 1024}, benchmark::CreateDenseRange(0, kStarts - 1, 1)})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPrime)
+    ->ArgsProduct({{256, 512, 1024}, benchmark::CreateDenseRange(0, kStarts - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

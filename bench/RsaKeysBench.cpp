@@ -2,8 +2,8 @@
 // own fixed time of day and seeds, so a lucky prime gap cannot pass for speed and every run of
 // the program measures the same searches; and the encryption and decryption of 64 KiB of text.
 // bench/rsa_compare.sh times `openssl genrsa` of the same sizes beside it.
-#include "rsa/RSA.h"
 #include "common/Random.h"
+#include "rsa/RSA.h"
 
 #include <benchmark/benchmark.h>
 #include <map>

@@ -184,9 +184,7 @@ private:
     void EncryptBlock(std::uint8_t* B)
     {
         switch (m_cipherMode) {
-        case TCipherMode::ECB:
-            TCipher::Encipher(*m_core, B);
-            break;
+        case TCipherMode::ECB: TCipher::Encipher(*m_core, B); break;
         case TCipherMode::CBC:
             Xor(B, m_iv.data());
             TCipher::Encipher(*m_core, B);
@@ -207,9 +205,7 @@ private:
     void DecryptBlock(std::uint8_t* B)
     {
         switch (m_cipherMode) {
-        case TCipherMode::ECB:
-            TCipher::Decipher(*m_core, B);
-            break;
+        case TCipherMode::ECB: TCipher::Decipher(*m_core, B); break;
         case TCipherMode::CBC:
             std::memcpy(m_saved.data(), B, kBlockSize);
             TCipher::Decipher(*m_core, B);
@@ -241,12 +237,9 @@ private:
     static void RefuseFileJob(const std::string& Input, const std::string& Output)
     {
         switch (FileJobRefusal(Input, Output, TNameCheck::IdentityOnly)) {
-        case TFileJobRefusal::SourceNotFound:
-            throw TFileError(TCipher::kMessages.InputNotFound);
-        case TFileJobRefusal::SameFile:
-            throw TFileError(TCipher::kMessages.SameFile);
-        case TFileJobRefusal::None:
-            break;
+        case TFileJobRefusal::SourceNotFound: throw TFileError(TCipher::kMessages.InputNotFound);
+        case TFileJobRefusal::SameFile: throw TFileError(TCipher::kMessages.SameFile);
+        case TFileJobRefusal::None: break;
         }
     }
 
@@ -292,9 +285,9 @@ private:
     std::size_t UnpaddedLength(std::size_t Total) const
     {
         const std::uint8_t p = m_buffer[Total - 1];
-        const bool valid = p >= 1 && p <= kBlockSize &&
-                           std::all_of(m_buffer.data() + Total - p, m_buffer.data() + Total,
-                                       [p](std::uint8_t b) { return b == p; });
+        const bool valid =
+            p >= 1 && p <= kBlockSize &&
+            std::all_of(m_buffer.data() + Total - p, m_buffer.data() + Total, [p](std::uint8_t b) { return b == p; });
         if (!valid)
             throw TFileError(TCipher::kMessages.WrongKeyOrDamaged);
         return Total - p;

@@ -62,7 +62,8 @@ template <int Step>
 }
 
 template <int Step>
-[[gnu::always_inline]] inline TState Round(const std::array<TRijnWordTable, 4>& T, const TState& s, const TRoundKey& key)
+[[gnu::always_inline]] inline TState Round(const std::array<TRijnWordTable, 4>& T, const TState& s,
+                                           const TRoundKey& key)
 {
     return {TableColumn<Step>(T, s, 0) ^ key[0], TableColumn<Step>(T, s, 1) ^ key[1],
             TableColumn<Step>(T, s, 2) ^ key[2], TableColumn<Step>(T, s, 3) ^ key[3]};
@@ -77,13 +78,15 @@ template <int Step>
 
 // The Nr - 1 full rounds are written out by the folds, so no loop or round count is tested per round.
 template <std::size_t Nr, std::size_t... R>
-[[gnu::always_inline]] inline void ForwardRounds(TState& s, const TRijnCore::TRoundKeys& keys, std::index_sequence<R...>)
+[[gnu::always_inline]] inline void ForwardRounds(TState& s, const TRijnCore::TRoundKeys& keys,
+                                                 std::index_sequence<R...>)
 {
     ((s = Round<1>(kRijnForward, s, keys[R + 1])), ...);
 }
 
 template <std::size_t Nr, std::size_t... R>
-[[gnu::always_inline]] inline void InverseRounds(TState& s, const TRijnCore::TRoundKeys& keys, std::index_sequence<R...>)
+[[gnu::always_inline]] inline void InverseRounds(TState& s, const TRijnCore::TRoundKeys& keys,
+                                                 std::index_sequence<R...>)
 {
     ((s = Round<-1>(kRijnInverse, s, keys[Nr - 1 - R])), ...);
 }

@@ -62,8 +62,7 @@ consteval std::uint32_t Column(std::uint8_t r0, std::uint8_t r1, std::uint8_t r2
 
 // Row 0 of a column mixed by the circulant matrix with first column (c0, c1, c2, c3); a byte in
 // row k gives the same column rotated down by k rows.
-consteval std::array<TRijnWordTable, 4> MakeMixTables(const TRijnByteTable& substitute,
-                                                      std::array<std::uint8_t, 4> c)
+consteval std::array<TRijnWordTable, 4> MakeMixTables(const TRijnByteTable& substitute, std::array<std::uint8_t, 4> c)
 {
     std::array<TRijnWordTable, 4> tables{};
     for (int x = 0; x < 256; ++x) {

@@ -1,11 +1,10 @@
 // CipherCommand.cpp: `vexilock-cli blowfish|rijndael (encrypt|decrypt)`, one command over either
 // file cipher component.
-#include "cli/Cli.h"
-
 #include "ciphers/Blowfish.h"
+#include "ciphers/Rijndael.h"
+#include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
 #include "common/Files.h"
-#include "ciphers/Rijndael.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -67,8 +66,8 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
     CLI::App* command = App.add_subcommand(Name, Help);
     command->require_subcommand(1);
     for (const bool encrypt : {true, false}) {
-        CLI::App* action = command->add_subcommand(encrypt ? "encrypt" : "decrypt",
-                                                   encrypt ? "Encrypt INPUT into OUTPUT." : "Decrypt INPUT into OUTPUT.");
+        CLI::App* action = command->add_subcommand(
+            encrypt ? "encrypt" : "decrypt", encrypt ? "Encrypt INPUT into OUTPUT." : "Decrypt INPUT into OUTPUT.");
         auto* key = action->add_option("--key", options->Key, "Key text");
         auto* keyFile = action->add_option("--key-file", options->KeyFile,
                                            "File whose bytes are the key (one trailing line break dropped)");
@@ -79,9 +78,8 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
                 ->capture_default_str();
         action->add_option("INPUT", options->Input, "Input file")->required();
         action->add_option("OUTPUT", options->Output, "Output file")->required();
-        action->callback([options, encrypt, &Io, &Status] {
-            Status = RunFileCipher<TComponent>(encrypt, *options, Io);
-        });
+        action->callback(
+            [options, encrypt, &Io, &Status] { Status = RunFileCipher<TComponent>(encrypt, *options, Io); });
     }
 }
 
@@ -89,8 +87,8 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
 
 void AddCipherCommands(CLI::App& App, const TCliContext& Io, int& Status)
 {
-    AddFileCipherCommand<Blowfish::TBlowfish>(App, "blowfish", "Encrypt or decrypt a file with Blowfish (ECB).",
-                                              false, Io, Status);
+    AddFileCipherCommand<Blowfish::TBlowfish>(App, "blowfish", "Encrypt or decrypt a file with Blowfish (ECB).", false,
+                                              Io, Status);
     AddFileCipherCommand<Rijndael::TRijndael>(App, "rijndael", "Encrypt or decrypt a file with Rijndael (AES, ECB).",
                                               true, Io, Status);
 }

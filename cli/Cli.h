@@ -11,8 +11,8 @@ class App;
 
 // Exit statuses of every subcommand.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;    // the operation failed; the component's message was printed
-inline constexpr int kExitUsage = 2;     // the command line was wrong
+inline constexpr int kExitFailed = 1; // the operation failed; the component's message was printed
+inline constexpr int kExitUsage = 2;  // the command line was wrong
 
 // A command line that parses but cannot be used (a text with no Windows-1251 byte, say).
 class TUsageError : public std::runtime_error

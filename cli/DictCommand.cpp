@@ -1,6 +1,5 @@
 // DictCommand.cpp: `vexilock-cli dict`, the dictionary check of one password.
 #include "cli/Cli.h"
-
 #include "common/Exception.h"
 #include "common/Files.h"
 #include "common/Texts.h"

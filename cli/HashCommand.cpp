@@ -1,6 +1,5 @@
 // HashCommand.cpp: `vexilock-cli hash`.
 #include "cli/Cli.h"
-
 #include "hash/CryptoAPI.h"
 #include "hash/HashTests.h"
 #include "hash/HashTypeList.h"
@@ -29,9 +28,8 @@ struct THashOptions
 std::uint32_t HashTypeOfLabel(const std::string& Name)
 {
     const auto sameLetters = [&](const THashListEntry& entry) {
-        return std::ranges::equal(Name, std::string_view(entry.Label), [](unsigned char a, unsigned char b) {
-            return std::tolower(a) == std::tolower(b);
-        });
+        return std::ranges::equal(Name, std::string_view(entry.Label),
+                                  [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
     };
     const auto it = std::ranges::find_if(kHashTypeList, sameLetters);
     if (it == kHashTypeList.end())

@@ -1,9 +1,8 @@
 // PasswordCommand.cpp: `vexilock-cli password`.
 #include "cli/Cli.h"
-
 #include "common/Cp1251.h"
-#include "passwords/PasswordGenerator.h"
 #include "common/Random.h"
+#include "passwords/PasswordGenerator.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -41,7 +40,9 @@ void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status)
 {
     auto options = std::make_shared<TPasswordOptions>();
     CLI::App* cmd = App.add_subcommand("password", "Generate a password and print it.");
-    cmd->add_option("--length", options->Length, "Number of characters")->check(CLI::Range(5, 50))->capture_default_str();
+    cmd->add_option("--length", options->Length, "Number of characters")
+        ->check(CLI::Range(5, 50))
+        ->capture_default_str();
     cmd->add_flag("--no-lower", options->NoLower, "No lower-case letters a-z");
     cmd->add_flag("--no-upper", options->NoUpper, "No upper-case letters A-Z");
     cmd->add_flag("--no-digits", options->NoDigits, "No digits 0-9");

@@ -1,11 +1,10 @@
 // RsaCommand.cpp: `vexilock-cli rsa keygen | encrypt | decrypt`.
 #include "cli/Cli.h"
-
 #include "cli/CommandLineFiles.h"
 #include "common/Files.h"
+#include "common/SystemRandom.h"
 #include "rsa/KeyText.h"
 #include "rsa/RSA.h"
-#include "common/SystemRandom.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

@@ -1,7 +1,6 @@
 // XorCommand.cpp: `vexilock-cli xor`, the XoR window's copy with its key text.
-#include "cli/Cli.h"
-
 #include "ciphers/XorFile.h"
+#include "cli/Cli.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

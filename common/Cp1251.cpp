@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <utility>
 #include <iconv.h>
+#include <utility>
 
 namespace {
 
@@ -100,7 +100,8 @@ std::string Utf8ToCp1251(std::string_view Utf8)
             out += static_cast<char>(cp);
             continue;
         }
-        const auto hit = std::lower_bound(fromUnicode.begin(), fromUnicode.end(), std::pair{cp, static_cast<unsigned char>(0)});
+        const auto hit =
+            std::lower_bound(fromUnicode.begin(), fromUnicode.end(), std::pair{cp, static_cast<unsigned char>(0)});
         if (hit == fromUnicode.end() || hit->first != cp) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));

@@ -64,7 +64,8 @@ std::int32_t StrToInt(std::string_view Text)
         if (negative || rest.starts_with('+'))
             rest.remove_prefix(1);
         if (ReadDigits(rest, 10, negative ? kMostDecimal : kMostDecimal - 1, value))
-            return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
+            return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
+                                                      : static_cast<std::int64_t>(value));
     }
     throw EConvertError("'" + std::string(Text) + "' is not a valid integer value");
 }

@@ -15,9 +15,11 @@ class TKeepAlive
 public:
     TKeepAlive() = default;
     // (enable_if rather than a requires-clause: Qt's moc reads this header and knows no concepts)
-    template <class F, class = std::enable_if_t<std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, TKeepAlive>>>
+    template <class F,
+              class = std::enable_if_t<std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, TKeepAlive>>>
     TKeepAlive(F Callback, std::chrono::steady_clock::duration Interval = kKeepAliveInterval)
-        : m_callback(std::move(Callback)), m_interval(Interval)
+        : m_callback(std::move(Callback))
+        , m_interval(Interval)
     {
     }
 

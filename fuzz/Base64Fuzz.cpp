@@ -1,9 +1,9 @@
 // DecodeBase64 on any text: it raises only its own error, and only for a character outside the
 // alphabet; what it decodes has the length the groups give and encodes back to the same text, but
 // for the ignored low bits of a last partial group. The encoder on the same bytes round-trips.
-#include "rsa/Base64.h"
 #include "common/Exception.h"
 #include "fuzz/FuzzSupport.h"
+#include "rsa/Base64.h"
 
 #include <cstring>
 
@@ -43,7 +43,8 @@ void CheckDecode(std::string_view Text)
 void CheckEncode(std::string_view Bytes)
 {
     const std::string text = EncodeBase64(Bytes);
-    Check(text.find_first_not_of(Base64Alphabet) == std::string::npos, "encoder wrote a character outside the alphabet");
+    Check(text.find_first_not_of(Base64Alphabet) == std::string::npos,
+          "encoder wrote a character outside the alphabet");
     Check(DecodedLength(text.size()) == Bytes.size(), "encoded length does not fit the byte count");
     Check(DecodeBase64(text) == Bytes, "encoded bytes do not decode back");
 }

@@ -4,8 +4,8 @@
 // Only the component's own key and file errors may come out, each for its reason; a decryption is
 // never longer than its input, and one that succeeds encrypts back to the very input.
 #include "ciphers/Blowfish.h"
-#include "fuzz/FuzzSupport.h"
 #include "ciphers/Rijndael.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <array>
 #include <cstring>
@@ -48,7 +48,8 @@ bool Is(const Exception& Error, const char* Message)
 }
 
 template <class TComponent, class TCipher>
-void FuzzDecrypt(const TSettings& Settings, std::string_view File, std::size_t MaxKeyLength, const char* KeyLengthMessage)
+void FuzzDecrypt(const TSettings& Settings, std::string_view File, std::size_t MaxKeyLength,
+                 const char* KeyLengthMessage)
 {
     using TKeyError = typename TCipher::TKeyError;
     using TFileError = typename TCipher::TFileError;
@@ -112,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     settings.LoadIV = bits & 0x20;
     settings.Key = input.Bytes(input.Byte());
     if (settings.LoadIV)
-        settings.IV = input.Bytes(rijndael ? Rijndael::TRijndaelCipher::kBlockSize : Blowfish::TBlowfishCipher::kBlockSize);
+        settings.IV =
+            input.Bytes(rijndael ? Rijndael::TRijndaelCipher::kBlockSize : Blowfish::TBlowfishCipher::kBlockSize);
     if (rijndael)
         FuzzDecrypt<Rijndael::TRijndael, Rijndael::TRijndaelCipher>(settings, input.Rest(), Rijndael::kMaxKeyLength,
                                                                     Rijndael::kKeyLengthMessage);

@@ -1,8 +1,8 @@
 // Every hash type fed the same bytes in pieces of random lengths, empty pieces included, must give
 // the digest of one update over all of them; for the types without passes that is HashBuf's digest.
 // Input: a signed byte of Passes for HAVAL and Tiger, a seed byte for the piece lengths, the message.
-#include "hash/CryptoAPI.h"
 #include "fuzz/FuzzSupport.h"
+#include "hash/CryptoAPI.h"
 
 #include <vector>
 
@@ -21,7 +21,8 @@ std::string Digest(std::uint32_t HashType, std::int32_t Passes, std::string_view
         state = state * 1103515245u + 12345u;
         // Mostly short pieces, now and then an empty one or one past a 128-byte block.
         const std::size_t length = std::min<std::size_t>(Message.size() - at, (state >> 16) % 300);
-        Check(HashUpdate(&context, length ? Message.data() + at : nullptr, static_cast<std::uint32_t>(length)) == HASH_NOERROR,
+        Check(HashUpdate(&context, length ? Message.data() + at : nullptr, static_cast<std::uint32_t>(length)) ==
+                  HASH_NOERROR,
               "HashUpdate refused a piece");
         at += length;
     }
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Check(Digest(types[i], passes, message, seed) == whole, "split updates differ from one update");
         if (!info->TakesPasses) {
             std::string oneCall;
-            Check(HashBuf(types[i], message.data(), static_cast<std::uint32_t>(message.size()), oneCall) == HASH_NOERROR,
+            Check(HashBuf(types[i], message.data(), static_cast<std::uint32_t>(message.size()), oneCall) ==
+                      HASH_NOERROR,
                   "HashBuf failed");
             Check(oneCall == whole, "HashBuf differs from init, update and final");
         }

@@ -2,10 +2,10 @@
 // signature setter and DecryptText. The first input byte chooses the setter, the rest is its text.
 // Each raises only its documented types and messages, after setting the matching status; what it
 // accepts it keeps, and every text DecryptText accepts encrypts and decrypts back to the same plain text.
-#include "rsa/Base64.h"
-#include "fuzz/FuzzSupport.h"
-#include "rsa/RSA.h"
 #include "common/Random.h"
+#include "fuzz/FuzzSupport.h"
+#include "rsa/Base64.h"
+#include "rsa/RSA.h"
 
 #include <cstring>
 #include <functional>
@@ -99,18 +99,20 @@ void FuzzKeySetter(const std::string& Text, bool Public)
     TRSA& rsa = loaded.Rsa;
     const char* notValid = Public ? "Public key not valid" : "Private key not valid";
     const char* incorrectLength = Public ? "Public key has incorrect length" : "Private key has incorrect length";
-    const bool accepted = Completes(
-        rsa, [&] { Public ? rsa.SetPublicKey(Text) : rsa.SetPrivateKey(Text); },
-        {{typeid(EInvalidKey), notValid, notValid},
-         {typeid(EConvertError), notValid, notValid},
-         {typeid(EInvalidKey), incorrectLength, incorrectLength}});
-    Check(accepted == (Public ? rsa.PublicKeyLoaded() : rsa.PrivateKeyLoaded()), "loaded flag disagrees with the outcome");
+    const bool accepted = Completes(rsa, [&] { Public ? rsa.SetPublicKey(Text) : rsa.SetPrivateKey(Text); },
+                                    {{typeid(EInvalidKey), notValid, notValid},
+                                     {typeid(EConvertError), notValid, notValid},
+                                     {typeid(EInvalidKey), incorrectLength, incorrectLength}});
+    Check(accepted == (Public ? rsa.PublicKeyLoaded() : rsa.PrivateKeyLoaded()),
+          "loaded flag disagrees with the outcome");
     if (accepted) {
         Check((Public ? rsa.PublicKey() : rsa.PrivateKey()) == Text, "accepted key text not kept");
         const std::size_t colon = Text.find(':');
         Check(colon != std::string::npos, "key text without a colon accepted");
-        Check(DecodeBase64(std::string_view(Text).substr(0, colon)).size() <= 64, "first part longer than 4K bytes accepted");
-        Check(DecodeBase64(std::string_view(Text).substr(colon + 1)).size() == 64, "second part not of 4K bytes accepted");
+        Check(DecodeBase64(std::string_view(Text).substr(0, colon)).size() <= 64,
+              "first part longer than 4K bytes accepted");
+        Check(DecodeBase64(std::string_view(Text).substr(colon + 1)).size() == 64,
+              "second part not of 4K bytes accepted");
     }
     UseKeys(rsa);
 }
@@ -119,9 +121,10 @@ void FuzzSignature(const std::string& Text)
 {
     TLoaded loaded;
     TRSA& rsa = loaded.Rsa;
-    const bool accepted = Completes(rsa, [&] { rsa.SetSignature(Text); },
-                                    {{typeid(EConvertError), "Signature not valid", "Signature not valid"},
-                                     {typeid(EConvertError), "Signature has incorrect length", "Signature has incorrect length"}});
+    const bool accepted =
+        Completes(rsa, [&] { rsa.SetSignature(Text); },
+                  {{typeid(EConvertError), "Signature not valid", "Signature not valid"},
+                   {typeid(EConvertError), "Signature has incorrect length", "Signature has incorrect length"}});
     if (accepted) {
         Check(rsa.Signature() == Text, "accepted signature text not kept");
         Check(DecodeBase64(Text).size() == 64, "signature not of 4K bytes accepted");
@@ -133,12 +136,11 @@ void FuzzDecrypt(const std::string& Text)
     TLoaded loaded;
     TRSA& rsa = loaded.Rsa;
     std::string plain;
-    const bool accepted =
-        Completes(rsa, [&] { rsa.DecryptText(Text, plain); },
-                  {{typeid(EConvertError), "String not valid", "String not valid"},
-                   {typeid(EConvertError), "String has incorrect length", "String not valid"},
-                   {typeid(EConvertError), "Decryption failed: wrong key or damaged text",
-                    "Decryption failed: wrong key or damaged text"}});
+    const bool accepted = Completes(rsa, [&] { rsa.DecryptText(Text, plain); },
+                                    {{typeid(EConvertError), "String not valid", "String not valid"},
+                                     {typeid(EConvertError), "String has incorrect length", "String not valid"},
+                                     {typeid(EConvertError), "Decryption failed: wrong key or damaged text",
+                                      "Decryption failed: wrong key or damaged text"}});
     if (!accepted)
         return;
     const std::size_t blocks = DecodeBase64(Text).size() / 64;

@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Check(list.Find(line), "a line of the list not found");
         // The same word cut short, or carried on by a byte, is found only if it is a line itself.
         const std::string longer = std::string(line) + std::string(line.substr(0, 1)) + "\n";
-        for (const std::string_view near : {line.substr(0, line.size() / 2), std::string_view(longer).substr(0, line.size() + 1),
-                                            std::string_view(longer)})
+        for (const std::string_view near :
+             {line.substr(0, line.size() / 2), std::string_view(longer).substr(0, line.size() + 1),
+              std::string_view(longer)})
             Check(list.Find(near) == words.contains(near), "Find answers otherwise than the plain split");
     }
     Check(!list.Find("\n") && !list.Find("\r"), "a break found as a word");

@@ -4,8 +4,8 @@
 // pattern; nothing after the digits. Every refusal is EConvertError with the text quoted in its
 // message, and every accepted value reads back from its decimal and hexadecimal spellings.
 #include "common/Exception.h"
-#include "fuzz/FuzzSupport.h"
 #include "common/IntegerText.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <charconv>
 #include <cstdio>

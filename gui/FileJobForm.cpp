@@ -30,7 +30,9 @@ TFileJobForm::TFileJobForm(const TRules& Rules, QWidget* parent)
     : QDialog(parent, FlagsFor(Rules.Border))
     , m_rules(Rules)
     , Save1{.Title = {},
-            .Filter = UiText(Texts::kTextFileFilter), .DefaultExt = QStringLiteral("txt"), .FileName = QStringLiteral("1")}
+            .Filter = UiText(Texts::kTextFileFilter),
+            .DefaultExt = QStringLiteral("txt"),
+            .FileName = QStringLiteral("1")}
 {
 }
 
@@ -86,8 +88,8 @@ void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
     if (Refused(Encrypt, Source, input, output))
         return;
     // A key with a character that has no Windows-1251 byte is refused before anything is created.
-    const TFileJob job{.Encrypt = Encrypt, .KeyText = ToCp1251(m_controls.keyword->text()), .Input = input,
-                       .Output = output};
+    const TFileJob job{
+        .Encrypt = Encrypt, .KeyText = ToCp1251(m_controls.keyword->text()), .Input = input, .Output = output};
     {
         const TBusyCursor busy;
         ProcessFile(job);
@@ -98,15 +100,12 @@ void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
 bool TFileJobForm::Refused(bool Encrypt, TSource Source, const std::string& Input, const std::string& Output)
 {
     switch (FileJobRefusal(Input, Output, m_rules.NameCheck)) {
-    case TFileJobRefusal::SameFile:
-        Dialogs::ShowMessage(this, UiText(Texts::kSameFiles));
-        return true;
+    case TFileJobRefusal::SameFile: Dialogs::ShowMessage(this, UiText(Texts::kSameFiles)); return true;
     case TFileJobRefusal::SourceNotFound:
         Dialogs::ShowMessage(this, Encrypt && Source == TSource::Button ? m_rules.NotFoundFromEncryptButton
                                                                         : m_rules.NotFound);
         return true;
-    case TFileJobRefusal::None:
-        return false;
+    case TFileJobRefusal::None: return false;
     }
     return false;
 }

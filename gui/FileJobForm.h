@@ -43,12 +43,12 @@ protected:
         QLineEdit* keyword;
         QAbstractButton* EncryptButton;
         QAbstractButton* DecryptButton = nullptr;
-        QAction* N7; // encrypt
+        QAction* N7;           // encrypt
         QAction* N8 = nullptr; // decrypt
-        QAction* N3; // choose source
-        QAction* N4; // choose target
-        QAction* N6; // close
-        QAction* N10; // clear
+        QAction* N3;           // choose source
+        QAction* N4;           // choose target
+        QAction* N6;           // close
+        QAction* N10;          // clear
         QMenuBar* MainMenu1;
     };
 

@@ -2,21 +2,21 @@
 // the window shows its digest or its error.
 #include "gui/HashDialog.h"
 
-#include "gui/LongWork.h"
-#include "hash/CryptoAPI.h"
+#include "common/Exception.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
-#include "common/Exception.h"
-#include "hash/HashTypeList.h"
+#include "gui/LongWork.h"
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
 #include "gui/WindowPlacement.h"
+#include "hash/CryptoAPI.h"
+#include "hash/HashTypeList.h"
 #include "ui_HashDialog.h"
 
 #include <QKeyEvent>
 #include <QScopeGuard>
-#include <QTextDocument>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 
 namespace {
 

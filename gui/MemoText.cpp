@@ -10,7 +10,8 @@ std::string MemoBytes(const QPlainTextEdit* Memo)
 {
     // The raw text keeps no-break spaces, which the plain-text view would turn into blanks.
     QString text = Memo->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")).replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
+        .replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return ToCp1251(text);
 }
 

@@ -2,9 +2,9 @@
 // returns only when it closes, while the main window stays usable.
 #include "gui/RunHashDialog.h"
 
-#include "hash/CryptoAPI.h"
 #include "gui/Dialogs.h"
 #include "gui/HashDialog.h"
+#include "hash/CryptoAPI.h"
 #include "hash/HashTests.h"
 
 #include <QCoreApplication>

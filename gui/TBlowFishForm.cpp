@@ -1,9 +1,9 @@
 // TBlowFishForm.cpp: the "BlowFish" window's buttons and stored settings.
 #include "gui/TBlowFishForm.h"
 
-#include "gui/LongWork.h"
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
+#include "gui/LongWork.h"
 #include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "ui_TBlowFishForm.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr TEnumName<Blowfish::TCipherMode> kCipherModeNames[] = {
     {"ECB", Blowfish::ECB}, {"CBC", Blowfish::CBC}, {"CFB", Blowfish::CFB}, {"OFB", Blowfish::OFB}};
 constexpr TEnumName<Blowfish::TStringMode> kStringModeNames[] = {{"smEncode", Blowfish::smEncode},
-                                                                  {"smNormal", Blowfish::smNormal}};
+                                                                 {"smNormal", Blowfish::smNormal}};
 
 } // namespace
 

@@ -2,9 +2,8 @@
 #include "gui/TIndex.h"
 
 #include "gui/DefaultHandler.h"
-#include "gui/RunHashDialog.h"
-#include "passwords/PasswordGenerator.h"
 #include "gui/QtText.h"
+#include "gui/RunHashDialog.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TPassTestForm.h"
 #include "gui/TRSAForm.h"
@@ -13,6 +12,7 @@
 #include "gui/Tabout.h"
 #include "gui/WindowPlacement.h"
 #include "gui/WindowSet.h"
+#include "passwords/PasswordGenerator.h"
 #include "ui_TIndex.h"
 
 TIndex::TIndex(QWidget* parent)
@@ -46,10 +46,9 @@ void TIndex::Button1Click()
     if (m_ui->SpecialStr->text().isEmpty())
         m_ui->Special->setChecked(false);
     m_ui->Count->interpretText();
-    const std::string password =
-        GeneratePassword(m_ui->Lower->isChecked(), m_ui->Alpha->isChecked(), m_ui->Nums->isChecked(),
-                         m_ui->Special->isChecked(), ToCp1251(m_ui->SpecialStr->text()),
-                         static_cast<std::int8_t>(m_ui->Count->value()), SystemDraw);
+    const std::string password = GeneratePassword(
+        m_ui->Lower->isChecked(), m_ui->Alpha->isChecked(), m_ui->Nums->isChecked(), m_ui->Special->isChecked(),
+        ToCp1251(m_ui->SpecialStr->text()), static_cast<std::int8_t>(m_ui->Count->value()), SystemDraw);
     m_ui->Pass->setText(FromCp1251(password));
 }
 

@@ -2,12 +2,12 @@
 // loads, counts and searches it.
 #include "gui/TPassTestForm.h"
 
-#include "gui/LongWork.h"
-#include "gui/DefaultHandler.h"
-#include "gui/Dialogs.h"
 #include "common/Files.h"
 #include "common/Texts.h"
+#include "gui/DefaultHandler.h"
+#include "gui/Dialogs.h"
 #include "gui/Fonts.h"
+#include "gui/LongWork.h"
 #include "gui/QtText.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"

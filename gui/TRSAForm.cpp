@@ -1,17 +1,17 @@
 // TRSAForm.cpp: the RSA window's handlers. They move texts between the memos, the files and RSA1.
 #include "gui/TRSAForm.h"
 
-#include "gui/LongWork.h"
+#include "common/SystemRandom.h"
+#include "common/Texts.h"
+#include "common/WholeFile.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/Fonts.h"
+#include "gui/LongWork.h"
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
 #include "gui/StoredSetting.h"
-#include "common/SystemRandom.h"
-#include "common/Texts.h"
 #include "gui/WindowPlacement.h"
-#include "common/WholeFile.h"
 #include "ui_TRSAForm.h"
 
 #include <QScopedValueRollback>
@@ -19,7 +19,8 @@
 namespace {
 
 constexpr TEnumName<TKeyBits> kKeyBitsNames[] = {{"kb0512", kb0512}, {"kb1024", kb1024}, {"kb2048", kb2048}};
-constexpr TEnumName<TSymKeyLength> kSymKeyLengthNames[] = {{"sk64", sk64}, {"sk128", sk128}, {"sk192", sk192}, {"sk256", sk256}};
+constexpr TEnumName<TSymKeyLength> kSymKeyLengthNames[] = {
+    {"sk64", sk64}, {"sk128", sk128}, {"sk192", sk192}, {"sk256", sk256}};
 
 const QString kNotChosen = UiText(Texts::kNoFileChosen);
 

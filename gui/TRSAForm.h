@@ -1,8 +1,8 @@
 #pragma once
 // The RSA window: generates a key pair, encrypts texts with the public key and decrypts them with
 // the private key, and loads and saves texts and keys as files. RSA1 does all the cryptography.
-#include "rsa/RSA.h"
 #include "common/WholeFile.h"
+#include "rsa/RSA.h"
 
 #include <QDialog>
 #include <memory>

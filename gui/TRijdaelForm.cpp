@@ -1,9 +1,9 @@
 // TRijdaelForm.cpp: the "Rijndael" window's buttons, key-size choice and stored settings.
 #include "gui/TRijdaelForm.h"
 
-#include "gui/LongWork.h"
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
+#include "gui/LongWork.h"
 #include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "ui_TRijdaelForm.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The "Rijndael" window: encrypts or decrypts one file into another with Rijndael1, at the key
 // size chosen in its combo box.
-#include "gui/FileJobForm.h"
 #include "ciphers/Rijndael.h"
+#include "gui/FileJobForm.h"
 
 #include <memory>
 

@@ -19,8 +19,8 @@
 struct THashState
 {
     std::uint32_t HashType; // the type it was made for: a context whose HashType changed since is invalid
-    std::variant<TMD2State, TMDState, TSHAState, TSHA512State, TRIPEMDState, std::uint32_t, TTigerState,
-                 THavalState, TGostState>
+    std::variant<TMD2State, TMDState, TSHAState, TSHA512State, TRIPEMDState, std::uint32_t, TTigerState, THavalState,
+                 TGostState>
         Block;
 };
 
@@ -109,12 +109,13 @@ constexpr std::uint32_t HavalPasses(std::int32_t Passes)
 template <std::uint32_t Bits>
 constexpr THashKind HavalKind(std::uint32_t Id, std::string_view Name)
 {
-    return {{Id, Name, Bits / 4, true},
-            [](THashState& s) { HavalInit(s.Block.emplace<THavalState>()); },
-            [](THashState& s, const std::uint8_t* b, std::uint32_t n, std::int32_t p) {
-                HavalUpdate(As<THavalState>(s), b, n, HavalPasses(p));
-            },
-            [](THashState& s, std::int32_t p, std::string& d) { HavalFinal(As<THavalState>(s), HavalPasses(p), Bits, d); }};
+    return {
+        {Id, Name, Bits / 4, true},
+        [](THashState& s) { HavalInit(s.Block.emplace<THavalState>()); },
+        [](THashState& s, const std::uint8_t* b, std::uint32_t n, std::int32_t p) {
+            HavalUpdate(As<THavalState>(s), b, n, HavalPasses(p));
+        },
+        [](THashState& s, std::int32_t p, std::string& d) { HavalFinal(As<THavalState>(s), HavalPasses(p), Bits, d); }};
 }
 
 template <std::uint16_t Bits>
@@ -154,12 +155,14 @@ constexpr THashKind kHashKinds[] = {
     RipemdKind<RMD160Init, 160>(HASH_RIPEMD160, "HASH_RIPEMD160", 40),
 };
 static_assert(std::size(kHashKinds) == 21 && kHashKinds[0].Info.HashType == HASH_MD2);
-static_assert([] {
-    for (std::size_t i = 0; i < std::size(kHashKinds); ++i)
-        if (kHashKinds[i].Info.HashType != HASH_MD2 + i)
-            return false;
-    return true;
-}(), "rows in identifier order, none missing");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < std::size(kHashKinds); ++i)
+            if (kHashKinds[i].Info.HashType != HASH_MD2 + i)
+                return false;
+        return true;
+    }(),
+    "rows in identifier order, none missing");
 
 const THashKind* FindKind(std::uint32_t HashType)
 {
@@ -167,8 +170,12 @@ const THashKind* FindKind(std::uint32_t HashType)
     return row < std::size(kHashKinds) ? &kHashKinds[row] : nullptr;
 }
 
-constexpr const char* kErrorTexts[] = {"No error",           "Unknown hash type",   "Hash context is null",
-                                       "Invalid hash context", "Could not read file", "Could not open file",
+constexpr const char* kErrorTexts[] = {"No error",
+                                       "Unknown hash type",
+                                       "Hash context is null",
+                                       "Invalid hash context",
+                                       "Could not read file",
+                                       "Could not open file",
                                        "Hash test failed"};
 
 } // namespace

@@ -1,8 +1,7 @@
 // CryptoAPIFiles.cpp: hashing files, read in 4096-byte blocks and never loaded whole.
-#include "hash/CryptoAPI.h"
-
 #include "common/ChunkFiles.h"
 #include "common/KeepAlive.h"
+#include "hash/CryptoAPI.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -77,8 +76,7 @@ bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint
     return true;
 }
 
-int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest,
-             const THashKeepAlive& KeepAlive)
+int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest, const THashKeepAlive& KeepAlive)
 {
     // A file that cannot be opened is reported before an unknown type.
     const std::uint64_t size = GetFileSizeByName(FileName);

@@ -162,7 +162,6 @@ TGostWords Shuffle(const TGostWords& H, const TGostWords& M, const TGostWords& S
     return out;
 }
 
-
 // Sum := Sum + x modulo 2^256, the carry passing from each word into the next.
 void Add(TGostWords& sum, const TGostWords& x)
 {

@@ -62,7 +62,6 @@ constexpr std::uint8_t kWordOrder[5][32] = {
 };
 // clang-format on
 
-
 template <int Pass, int I>
 std::uint32_t RoundConstant()
 {
@@ -82,8 +81,8 @@ template <int Passes, int J>
     constexpr int pass = J / 32, i = J % 32;
     constexpr auto& phi = kPermutation[Passes - 3][pass];
     constexpr auto x = [](int k) { return (k - J % 8 + 8) % 8; };
-    const std::uint32_t f = Boolean<pass + 1>(t[x(phi[0])], t[x(phi[1])], t[x(phi[2])], t[x(phi[3])],
-                                              t[x(phi[4])], t[x(phi[5])], t[x(phi[6])]);
+    const std::uint32_t f = Boolean<pass + 1>(t[x(phi[0])], t[x(phi[1])], t[x(phi[2])], t[x(phi[3])], t[x(phi[4])],
+                                              t[x(phi[5])], t[x(phi[6])]);
     std::uint32_t& target = t[x(7)];
     target = RotR32(f, 7) + RotR32(target, 11) + LoadLittleEndian<std::uint32_t>(Block + 4 * kWordOrder[pass][i]) +
              RoundConstant<pass, i>();

@@ -25,11 +25,13 @@ constexpr std::string_view kTigerM4 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno
                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
 
 // The three Tiger types share one set, computed as TIGER192: their truncation is not tested here.
-#define VX_TIGER_VECTORS(Tested)                                                                             \
-    {Tested, HASH_TIGER192, 0, M0, "24f0130c63ac933216166e76b1bb925ff373de2d49584e7a"},                      \
-        {Tested, HASH_TIGER192, 0, M2, "f258c1e88414ab2a527ab541ffc5b8bf935f7b951c132951"},                  \
-        {Tested, HASH_TIGER192, 0, kTigerM3, "467db80863ebce488df1cd1261655de957896565975f9197"},            \
-        {Tested, HASH_TIGER192, 0, kTigerM4, "00b83eb4e53440c576ac6aaee0a7485825fd15e70a59ffe4"}
+#define VX_TIGER_VECTORS(Tested)                                                                                       \
+    {Tested, HASH_TIGER192, 0, M0, "24f0130c63ac933216166e76b1bb925ff373de2d49584e7a"},                                \
+        {Tested, HASH_TIGER192, 0, M2, "f258c1e88414ab2a527ab541ffc5b8bf935f7b951c132951"},                            \
+        {Tested, HASH_TIGER192, 0, kTigerM3, "467db80863ebce488df1cd1261655de957896565975f9197"},                      \
+    {                                                                                                                  \
+        Tested, HASH_TIGER192, 0, kTigerM4, "00b83eb4e53440c576ac6aaee0a7485825fd15e70a59ffe4"                         \
+    }
 
 // In the order they run; a type's vectors stop at its first failure.
 // clang-format off

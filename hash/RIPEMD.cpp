@@ -111,7 +111,6 @@ inline void Compress(std::array<std::uint32_t, 5>& MDbuf, const TWords& X, std::
     MDbuf[0] = first;
 }
 
-
 void CompressBlock(TRIPEMDState& State, const std::uint8_t* Block, TCompress compress)
 {
     TWords X;

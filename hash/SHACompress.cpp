@@ -52,7 +52,6 @@ constexpr std::uint64_t kSHA512K[80] = {
 template <class TWord>
 using TRing = std::array<TWord, 16>;
 
-
 // The step helpers from here on are forced inline: a compression is only fast when its working
 // words stay in registers from the first step to the last, and the unrolled body grows past the
 // size up to which the compiler inlines on its own.

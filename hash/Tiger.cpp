@@ -76,7 +76,6 @@ inline void KeySchedule(TWords& x)
     x[7] -= x[6] ^ 0x0123456789ABCDEF;
 }
 
-
 } // namespace
 
 void TigerCompress(const std::uint8_t* Block, std::array<std::uint64_t, 3>& ABC, std::int32_t Passes)

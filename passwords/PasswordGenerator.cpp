@@ -42,15 +42,9 @@ std::string GeneratePassword(bool Lower, bool Upper, bool Digits, bool Special, 
             drawn = Draw(3);
         while (!allowed[drawn]);
         switch (drawn) {
-        case kDigitClass:
-            result += static_cast<char>('0' + Draw(10));
-            break;
-        case kLetterClass:
-            result += DrawLetter(Lower, Upper, Draw);
-            break;
-        case kSpecialClass:
-            result += SpecialChars[Draw(static_cast<std::uint32_t>(SpecialChars.size()))];
-            break;
+        case kDigitClass: result += static_cast<char>('0' + Draw(10)); break;
+        case kLetterClass: result += DrawLetter(Lower, Upper, Draw); break;
+        case kSpecialClass: result += SpecialChars[Draw(static_cast<std::uint32_t>(SpecialChars.size()))]; break;
         }
     }
     return result;

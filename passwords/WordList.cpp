@@ -16,10 +16,9 @@
 #include <optional>
 #include <sys/mman.h>
 
-
 namespace {
 
-constexpr std::size_t kReadSize = std::size_t(1) << 20; // bytes asked of the file per read
+constexpr std::size_t kReadSize = std::size_t(1) << 20;  // bytes asked of the file per read
 constexpr std::size_t kScanSlice = std::size_t(1) << 20; // bytes scanned between keep-alive ticks
 constexpr std::size_t kFindSlice = std::size_t(1) << 16; // lines compared between keep-alive ticks
 
@@ -121,9 +120,8 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
         // A file that shrinks while it is read ends where the reading ends; one that grows is taken
         // at the size it had when it was opened.
         while (list.m_size < fileSize) {
-            const std::optional<std::size_t> got =
-                ReadChunk(file, reinterpret_cast<std::uint8_t*>(bytes) + list.m_size,
-                          std::min(kReadSize, fileSize - list.m_size));
+            const std::optional<std::size_t> got = ReadChunk(file, reinterpret_cast<std::uint8_t*>(bytes) + list.m_size,
+                                                             std::min(kReadSize, fileSize - list.m_size));
             if (!got)
                 ThrowSystemFileError("Cannot read file", Name, errno);
             if (*got == 0)

@@ -40,7 +40,8 @@ std::string EncodeBase64(std::string_view Bytes)
     std::size_t i = 0;
     for (; i + 3 <= Bytes.size(); i += 3) {
         const std::uint32_t group = static_cast<std::uint8_t>(Bytes[i]) << 16 |
-                                    static_cast<std::uint8_t>(Bytes[i + 1]) << 8 | static_cast<std::uint8_t>(Bytes[i + 2]);
+                                    static_cast<std::uint8_t>(Bytes[i + 1]) << 8 |
+                                    static_cast<std::uint8_t>(Bytes[i + 2]);
         text += Symbol(group >> 18);
         text += Symbol(group >> 12);
         text += Symbol(group >> 6);
@@ -49,8 +50,8 @@ std::string EncodeBase64(std::string_view Bytes)
     // One or two bytes left give two or three characters, their missing low bits zero.
     const std::size_t left = Bytes.size() - i;
     if (left > 0) {
-        const std::uint32_t group = static_cast<std::uint8_t>(Bytes[i]) << 16 |
-                                    (left == 2 ? static_cast<std::uint8_t>(Bytes[i + 1]) << 8 : 0);
+        const std::uint32_t group =
+            static_cast<std::uint8_t>(Bytes[i]) << 16 | (left == 2 ? static_cast<std::uint8_t>(Bytes[i + 1]) << 8 : 0);
         text += Symbol(group >> 18);
         text += Symbol(group >> 12);
         if (left == 2)
@@ -68,15 +69,9 @@ std::string DecodeBase64(std::string_view Text)
         const auto value = static_cast<std::uint32_t>(Base64CharValue(Text[i]));
         // Each character after the first of a group completes one byte; bits left over at the end are ignored.
         switch (i % 4) {
-        case 1:
-            bytes += static_cast<char>(previous << 2 | value >> 4);
-            break;
-        case 2:
-            bytes += static_cast<char>((previous << 4 | value >> 2) & 0xFF);
-            break;
-        case 3:
-            bytes += static_cast<char>((previous << 6 | value) & 0xFF);
-            break;
+        case 1: bytes += static_cast<char>(previous << 2 | value >> 4); break;
+        case 2: bytes += static_cast<char>((previous << 4 | value >> 2) & 0xFF); break;
+        case 3: bytes += static_cast<char>((previous << 6 | value) & 0xFF); break;
         }
         previous = value;
     }

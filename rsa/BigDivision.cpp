@@ -1,7 +1,6 @@
 // BigDivision.cpp: long division and the routines built on it: remainder, modular product,
 // greatest common divisor and modular inverse.
 #include "rsa/BigNumber.h"
-
 #include "rsa/BigScratch.h"
 
 namespace {

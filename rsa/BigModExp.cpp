@@ -2,7 +2,6 @@
 // An odd modulus (every modulus of the keys and the prime tests) is worked in Montgomery form, so a
 // step costs two products instead of a product and a long division; an even one uses BigModMult.
 #include "rsa/BigNumber.h"
-
 #include "rsa/BigScratch.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // tests.
 #include "rsa/PrimeFactory.h"
 
-#include "rsa/BigScratch.h"
 #include "common/Random.h"
+#include "rsa/BigScratch.h"
 
 #include <utility>
 

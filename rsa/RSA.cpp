@@ -1,11 +1,11 @@
 // RSA.cpp: TRSA: key generation, the key texts, and textbook RSA over padded blocks.
 #include "rsa/RSA.h"
 
+#include "common/Random.h"
 #include "rsa/Base64.h"
 #include "rsa/BigScratch.h"
 #include "rsa/KeyText.h"
 #include "rsa/PrimeFactory.h"
-#include "common/Random.h"
 
 #include <algorithm>
 #include <array>
@@ -100,17 +100,47 @@ TRSA::~TRSA()
     WipeBytes(m_privateKey.data(), 0, m_privateKey.size());
 }
 
-TKeyBits TRSA::KeyBits() const { return m_keyBits; }
-int TRSA::KeyDigits() const { return m_keyDigits; }
-const std::string& TRSA::PublicKey() const { return m_publicKey; }
-const std::string& TRSA::PrivateKey() const { return m_privateKey; }
-bool TRSA::PublicKeyLoaded() const { return m_publicKeyLoaded; }
-bool TRSA::PrivateKeyLoaded() const { return m_privateKeyLoaded; }
-const std::string& TRSA::Signature() const { return m_signature; }
-const std::string& TRSA::Status() const { return m_status; }
+TKeyBits TRSA::KeyBits() const
+{
+    return m_keyBits;
+}
+int TRSA::KeyDigits() const
+{
+    return m_keyDigits;
+}
+const std::string& TRSA::PublicKey() const
+{
+    return m_publicKey;
+}
+const std::string& TRSA::PrivateKey() const
+{
+    return m_privateKey;
+}
+bool TRSA::PublicKeyLoaded() const
+{
+    return m_publicKeyLoaded;
+}
+bool TRSA::PrivateKeyLoaded() const
+{
+    return m_privateKeyLoaded;
+}
+const std::string& TRSA::Signature() const
+{
+    return m_signature;
+}
+const std::string& TRSA::Status() const
+{
+    return m_status;
+}
 void TRSA::SetStatus(const std::string&) {}
-TSymKeyLength TRSA::SymKeyLength() const { return m_symKeyLength; }
-void TRSA::SetSymKeyLength(TSymKeyLength Value) { m_symKeyLength = Value; }
+TSymKeyLength TRSA::SymKeyLength() const
+{
+    return m_symKeyLength;
+}
+void TRSA::SetSymKeyLength(TSymKeyLength Value)
+{
+    m_symKeyLength = Value;
+}
 
 void TRSA::DoStatusUpdate()
 {
@@ -165,8 +195,8 @@ void TRSA::SetPrivateKey(const std::string& Text)
 
 // Both key texts are "first:second": at most 4K bytes before the colon, exactly 4K after it. Both
 // numbers are written only once the whole text has passed, so a failed load leaves them cleared.
-void TRSA::LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded,
-                   std::string& KeyText, const TKeyMessages& Messages)
+void TRSA::LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
+                   const TKeyMessages& Messages)
 {
     BigAssignZero(First.data(), kDigits);
     BigAssignZero(Second.data(), kDigits);

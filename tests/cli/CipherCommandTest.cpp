@@ -2,10 +2,9 @@
 // as the window's bytes, files round-trip, and failures give the component's message and status 1,
 // command-line mistakes status 2. Expected cipher blocks come from the published Blowfish table
 // and FIPS-197.
-#include "tests/unit/TempDirTest.h"
-#include "tests/cli/CliTestSupport.h"
-
 #include "common/Cp1251.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,8 +25,7 @@ std::string FromHexForTest(const std::string& Hex)
 }
 
 class CipherCommandTest : public TempDirTest
-{
-};
+{};
 
 // Eric Young's first ECB row: the all-zero key enciphers the all-zero block to 4EF997456198DD78.
 TEST_F(CipherCommandTest, BlowfishKeyFileBytesAreTheKey)
@@ -108,23 +106,40 @@ TEST_F(CipherCommandTest, FailuresAndTheirStatuses)
     Write("plain", "some plain text");
     ASSERT_EQ(RunCliWith({"blowfish", "encrypt", "--key", "right", Path("plain"), Path("cipher")}).Status, 0);
     const TFailureCase cases[] = {
-        {"WrongKey", {"blowfish", "decrypt", "--key", "wrong", "@cipher", "@wrong"}, 1,
+        {"WrongKey",
+         {"blowfish", "decrypt", "--key", "wrong", "@cipher", "@wrong"},
+         1,
          "vexilock-cli: Blowfish: Wrong key or damaged input\n"},
-        {"LongKey", {"blowfish", "encrypt", "--key", std::string(57, 'k'), "@plain", "@out"}, 1,
+        {"LongKey",
+         {"blowfish", "encrypt", "--key", std::string(57, 'k'), "@plain", "@out"},
+         1,
          "vexilock-cli: Blowfish: Key must be between 1 and 56 bytes\n"},
-        {"MissingInput", {"blowfish", "encrypt", "--key", "k", "@missing", "@out"}, 1,
+        {"MissingInput",
+         {"blowfish", "encrypt", "--key", "k", "@missing", "@out"},
+         1,
          "vexilock-cli: Blowfish: Input file not found\n"},
-        {"SameFile", {"blowfish", "encrypt", "--key", "k", "@plain", "@./plain"}, 1,
+        {"SameFile",
+         {"blowfish", "encrypt", "--key", "k", "@plain", "@./plain"},
+         1,
          "vexilock-cli: Blowfish: Input and output are the same file\n"},
-        {"NotWholeBlocks", {"blowfish", "decrypt", "--key", "k", "@plain", "@out"}, 1,
+        {"NotWholeBlocks",
+         {"blowfish", "decrypt", "--key", "k", "@plain", "@out"},
+         1,
          "vexilock-cli: Blowfish: Input is not a whole number of 8-byte blocks\n"},
-        {"NoKey", {"blowfish", "encrypt", "@plain", "@out"}, 2, "vexilock-cli: give either --key TEXT or --key-file FILE\n"},
+        {"NoKey",
+         {"blowfish", "encrypt", "@plain", "@out"},
+         2,
+         "vexilock-cli: give either --key TEXT or --key-file FILE\n"},
         {"BothKeys", {"blowfish", "encrypt", "--key", "k", "--key-file", "@plain", "@plain", "@out"}, 2, nullptr},
         {"NoOutput", {"blowfish", "encrypt", "--key", "k", "@plain"}, 2, nullptr},
         {"NoAction", {"blowfish", "--key", "k", "@plain", "@out"}, 2, nullptr},
-        {"RijndaelNotWholeBlocks", {"rijndael", "decrypt", "--key", "right", "@plain", "@out"}, 1,
+        {"RijndaelNotWholeBlocks",
+         {"rijndael", "decrypt", "--key", "right", "@plain", "@out"},
+         1,
          "vexilock-cli: Rijndael: Input is not a whole number of 16-byte blocks\n"},
-        {"RijndaelLongKey", {"rijndael", "encrypt", "--key", std::string(256, 'k'), "@plain", "@out"}, 1,
+        {"RijndaelLongKey",
+         {"rijndael", "encrypt", "--key", std::string(256, 'k'), "@plain", "@out"},
+         1,
          "vexilock-cli: Rijndael: Key must be between 1 and 255 bytes\n"},
         {"RijndaelKeySize", {"rijndael", "encrypt", "--key", "k", "--key-size", "64", "@plain", "@out"}, 2, nullptr},
         {"BlowfishKeySize", {"blowfish", "encrypt", "--key", "k", "--key-size", "128", "@plain", "@out"}, 2, nullptr},

@@ -9,8 +9,7 @@
 namespace {
 
 class DictCommandTest : public TempDirTest
-{
-};
+{};
 
 const std::string kFound = "Пароль знайдено в словнику!\n";
 const std::string kNotFound = "Пароль не знайдено!\n";
@@ -18,7 +17,7 @@ const std::string kNotFound = "Пароль не знайдено!\n";
 struct TDictCase
 {
     const char* Name;
-    std::string List; // Windows-1251 bytes
+    std::string List;                  // Windows-1251 bytes
     std::vector<std::string> Password; // the argument, or none
     std::string Input;                 // standard input
     std::string Out;
@@ -44,8 +43,7 @@ const TDictCase kDictCases[] = {
 };
 
 class DictCommandCaseTest : public DictCommandTest, public ::testing::WithParamInterface<TDictCase>
-{
-};
+{};
 
 TEST_P(DictCommandCaseTest, PrintsTheCountAndTheVerdict)
 {

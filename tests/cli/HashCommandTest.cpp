@@ -2,8 +2,8 @@
 // passes, the list, the self-test, and failures that leave the other files printed.
 // Expected digests come from RFC 1321 A.5, FIPS 180-2, the hashing window's own vectors and
 // tests/data (tiger_reference.py).
-#include "tests/unit/TempDirTest.h"
 #include "tests/cli/CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class HashCommandTest : public TempDirTest
-{
-};
+{};
 
 struct TTextCase
 {
@@ -35,7 +34,8 @@ TEST_F(HashCommandTest, TextDigestsInAnyLetterCaseAndWithPasses)
         {{"--algo", "MD2", "--text", "Текст"}, "f7b41e4a3a0e43d7f94c8882af31db76"},
         {{"--algo", "HAVAL224", "--passes", "4", "--text", "0123456789"},
          "144cb2de11f05df7c356282a3b485796da653f6b702868c7dcf4ae76"},
-        {{"--algo", "haval192", "--passes", "4", "--text", "HAVAL"}, "74aa31182ff09bcce453a7f71b5a7c5e80872fa90cd93ae4"},
+        {{"--algo", "haval192", "--passes", "4", "--text", "HAVAL"},
+         "74aa31182ff09bcce453a7f71b5a7c5e80872fa90cd93ae4"},
         {{"--algo", "HAVAL128", "--text", ""}, "1bdc556b29ad02ec09af8c66477f2a87"},
         {{"--algo", "Tiger128", "--passes", "4", "--text", "abc"}, "25285ffcc8838853fdf4bd668e019902"},
         {{"--algo", "TIGER192", "--text", "abc"}, "f258c1e88414ab2a527ab541ffc5b8bf935f7b951c132951"},
@@ -54,8 +54,7 @@ TEST_F(HashCommandTest, FilesAndStandardInputAsCoreutilsPrintThem)
     const std::string abc = Write("abc", "abc"), empty = Write("empty", "");
     const auto r = RunCliWith({"hash", "--algo", "MD5", abc, "-", empty}, "abc");
     EXPECT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Out, "900150983cd24fb0d6963f7d28e17f72  " + abc + "\n" +
-                         "900150983cd24fb0d6963f7d28e17f72  -\n" +
+    EXPECT_EQ(r.Out, "900150983cd24fb0d6963f7d28e17f72  " + abc + "\n" + "900150983cd24fb0d6963f7d28e17f72  -\n" +
                          "d41d8cd98f00b204e9800998ecf8427e  " + empty + "\n");
     EXPECT_EQ(r.Err, "");
 }
@@ -82,13 +81,13 @@ TEST_F(HashCommandTest, UsageErrorsExitWithTwo)
 {
     const std::string abc = Write("abc", "abc");
     const std::vector<std::string> wrong[] = {
-        {"hash", "--algo", "MD6", "--text", "abc"},               // no such type
-        {"hash", "--algo", "HAVAL 224", "--text", "abc"},         // labels match whole
+        {"hash", "--algo", "MD6", "--text", "abc"},                // no such type
+        {"hash", "--algo", "HAVAL 224", "--text", "abc"},          // labels match whole
         {"hash", "--algo", "MD5", "--passes", "4", "--text", "a"}, // MD5 takes no passes
-        {"hash", "--algo", "MD5", "--text", "✓"},                 // no Windows-1251 byte
-        {"hash", "--algo", "MD5"},                                // nothing to hash
-        {"hash", "--algo", "MD5", "--text", "a", abc},            // both a text and a file
-        {"hash", "--text", "a"},                                  // no type
+        {"hash", "--algo", "MD5", "--text", "✓"},                  // no Windows-1251 byte
+        {"hash", "--algo", "MD5"},                                 // nothing to hash
+        {"hash", "--algo", "MD5", "--text", "a", abc},             // both a text and a file
+        {"hash", "--text", "a"},                                   // no type
         {"hash", "--list", "--algo", "MD5"},
         {"hash", "--list", "--self-test"},
         {"hash", "--algo", "HAVAL128", "--passes", "x", "--text", "a"},

@@ -2,11 +2,10 @@
 // outputs that reach an input under another name, texts with no Windows-1251 byte, and RSA texts of
 // hostile sizes. Each is refused with a message and its status, and every file that was there keeps
 // its bytes.
-#include "tests/unit/TempDirTest.h"
-#include "tests/cli/CliTestSupport.h"
-
 #include "rsa/Base64.h"
+#include "tests/cli/CliTestSupport.h"
 #include "tests/unit/RsaTestSupport.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -41,7 +40,8 @@ protected:
         fs::create_directory(Path("dir"));
         ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
         for (const char* cipher : {"blowfish", "rijndael"}) {
-            const auto r = RunCliWith({cipher, "encrypt", "--key", "k", Path("plain"), Path(std::string(cipher) + ".enc")});
+            const auto r =
+                RunCliWith({cipher, "encrypt", "--key", "k", Path("plain"), Path(std::string(cipher) + ".enc")});
             ASSERT_EQ(r.Status, 0) << r.Err;
         }
     }
@@ -92,24 +92,42 @@ protected:
 TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
 {
     RunCases({
-        {"blowfish encrypt FIFO", {"blowfish", "encrypt", "--key", "k", "@fifo", "@out"}, 1,
+        {"blowfish encrypt FIFO",
+         {"blowfish", "encrypt", "--key", "k", "@fifo", "@out"},
+         1,
          "vexilock-cli: Blowfish: Input file not found\n"},
-        {"blowfish decrypt directory", {"blowfish", "decrypt", "--key", "k", "@dir", "@out"}, 1,
+        {"blowfish decrypt directory",
+         {"blowfish", "decrypt", "--key", "k", "@dir", "@out"},
+         1,
          "vexilock-cli: Blowfish: Input file not found\n"},
-        {"rijndael decrypt FIFO", {"rijndael", "decrypt", "--key", "k", "@fifo", "@out"}, 1,
+        {"rijndael decrypt FIFO",
+         {"rijndael", "decrypt", "--key", "k", "@fifo", "@out"},
+         1,
          "vexilock-cli: Rijndael: Input file not found\n"},
-        {"blowfish key file FIFO", {"blowfish", "encrypt", "--key-file", "@fifo", "@plain", "@out"}, 1,
+        {"blowfish key file FIFO",
+         {"blowfish", "encrypt", "--key-file", "@fifo", "@plain", "@out"},
+         1,
          "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
-        {"rijndael key file directory", {"rijndael", "encrypt", "--key-file", "@dir", "@plain", "@out"}, 1,
+        {"rijndael key file directory",
+         {"rijndael", "encrypt", "--key-file", "@dir", "@plain", "@out"},
+         1,
          "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
         {"xor FIFO", {"xor", "--key", "1", "@fifo", "@out"}, 1, "vexilock-cli: Source file not found: \"@fifo\"\n"},
-        {"rsa public key FIFO", {"rsa", "encrypt", "--public", "@fifo", "@plain", "@out"}, 1,
+        {"rsa public key FIFO",
+         {"rsa", "encrypt", "--public", "@fifo", "@plain", "@out"},
+         1,
          "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
-        {"rsa private key directory", {"rsa", "decrypt", "--private", "@dir", "@plain", "@out"}, 1,
+        {"rsa private key directory",
+         {"rsa", "decrypt", "--private", "@dir", "@plain", "@out"},
+         1,
          "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
-        {"rsa encrypt input FIFO", {"rsa", "encrypt", "--public", "@a.pub", "@fifo", "@out"}, 1,
+        {"rsa encrypt input FIFO",
+         {"rsa", "encrypt", "--public", "@a.pub", "@fifo", "@out"},
+         1,
          "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
-        {"rsa decrypt input directory", {"rsa", "decrypt", "--private", "@a.key", "@dir", "@out"}, 1,
+        {"rsa decrypt input directory",
+         {"rsa", "decrypt", "--private", "@a.key", "@dir", "@out"},
+         1,
          "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
         {"hash FIFO", {"hash", "--algo", "MD5", "@fifo"}, 1, "vexilock-cli: @fifo: Could not open file\n"},
         {"hash device", {"hash", "--algo", "MD5", "/dev/zero"}, 1, "vexilock-cli: /dev/zero: Could not open file\n"},
@@ -144,18 +162,31 @@ TEST_F(HostileInputTest, OutputsOnAFullDeviceFail)
         GTEST_SKIP() << "no /dev/full";
     const std::string blowfish = Read(Path("blowfish.enc")), rijndael = Read(Path("rijndael.enc"));
     const std::string noSpace = "vexilock-cli: Cannot write file \"/dev/full\": No space left on device\n";
-    RunCases({
-        {"blowfish encrypt", {"blowfish", "encrypt", "--key", "k", "@plain", "/dev/full"}, 1,
-         "vexilock-cli: Blowfish: Error writing output file\n"},
-        {"blowfish decrypt", {"blowfish", "decrypt", "--key", "k", "@blowfish.enc", "/dev/full"}, 1,
-         "vexilock-cli: Blowfish: Error writing output file\n"},
-        {"rijndael encrypt", {"rijndael", "encrypt", "--key", "k", "@plain", "/dev/full"}, 1,
-         "vexilock-cli: Rijndael: Error writing output file\n"},
-        {"rijndael decrypt", {"rijndael", "decrypt", "--key", "k", "@rijndael.enc", "/dev/full"}, 1,
-         "vexilock-cli: Rijndael: Error writing output file\n"},
-        {"rsa decrypt", {"rsa", "decrypt", "--private", "@a.key", "-", "/dev/full"}, 1, noSpace},
-        {"rsa keygen", {"rsa", "keygen", "--bits", "512", "--public", "/dev/full", "--private", "@new.key"}, 1, noSpace},
-    }, RunCliWith({"rsa", "encrypt", "--public", Path("a.pub"), Path("plain")}).Out);
+    RunCases(
+        {
+            {"blowfish encrypt",
+             {"blowfish", "encrypt", "--key", "k", "@plain", "/dev/full"},
+             1,
+             "vexilock-cli: Blowfish: Error writing output file\n"},
+            {"blowfish decrypt",
+             {"blowfish", "decrypt", "--key", "k", "@blowfish.enc", "/dev/full"},
+             1,
+             "vexilock-cli: Blowfish: Error writing output file\n"},
+            {"rijndael encrypt",
+             {"rijndael", "encrypt", "--key", "k", "@plain", "/dev/full"},
+             1,
+             "vexilock-cli: Rijndael: Error writing output file\n"},
+            {"rijndael decrypt",
+             {"rijndael", "decrypt", "--key", "k", "@rijndael.enc", "/dev/full"},
+             1,
+             "vexilock-cli: Rijndael: Error writing output file\n"},
+            {"rsa decrypt", {"rsa", "decrypt", "--private", "@a.key", "-", "/dev/full"}, 1, noSpace},
+            {"rsa keygen",
+             {"rsa", "keygen", "--bits", "512", "--public", "/dev/full", "--private", "@new.key"},
+             1,
+             noSpace},
+        },
+        RunCliWith({"rsa", "encrypt", "--public", Path("a.pub"), Path("plain")}).Out);
     ExpectInputsKept();
     EXPECT_EQ(Read(Path("blowfish.enc")), blowfish);
     EXPECT_EQ(Read(Path("rijndael.enc")), rijndael);
@@ -181,13 +212,21 @@ TEST_F(HostileInputTest, OutputsThatReachAnInputAreRefused)
         {"xor symbolic link", {"xor", "--key", "1", "@plain", "@link"}, 1, xorSame + "@link\"\n"},
         {"xor dot-dot", {"xor", "--key", "1", "@plain", "@dir/../plain"}, 1, xorSame + "@dir/../plain\"\n"},
         {"xor relative", {"xor", "--key", "1", "@plain", relative}, 1, xorSame + relative + "\"\n"},
-        {"blowfish key file", {"blowfish", "encrypt", "--key-file", "@key", "@plain", "@keylink"}, 2,
+        {"blowfish key file",
+         {"blowfish", "encrypt", "--key-file", "@key", "@plain", "@keylink"},
+         2,
          "vexilock-cli: OUTPUT is the same file as the key\n"},
-        {"rijndael key file", {"rijndael", "decrypt", "--key-file", "@key", "@rijndael.enc", "@dir/../key"}, 2,
+        {"rijndael key file",
+         {"rijndael", "decrypt", "--key-file", "@key", "@rijndael.enc", "@dir/../key"},
+         2,
          "vexilock-cli: OUTPUT is the same file as the key\n"},
-        {"rsa dot-dot", {"rsa", "encrypt", "--public", "@a.pub", "@plain", "@dir/../plain"}, 2,
+        {"rsa dot-dot",
+         {"rsa", "encrypt", "--public", "@a.pub", "@plain", "@dir/../plain"},
+         2,
          "vexilock-cli: OUTPUT is the same file as INPUT\n"},
-        {"rsa key relative", {"rsa", "decrypt", "--private", "@a.key", "-", fs::relative(Path("a.key")).string()}, 2,
+        {"rsa key relative",
+         {"rsa", "decrypt", "--private", "@a.key", "-", fs::relative(Path("a.key")).string()},
+         2,
          "vexilock-cli: OUTPUT is the same file as the key\n"},
     });
     ExpectInputsKept();
@@ -198,11 +237,19 @@ TEST_F(HostileInputTest, OutputsThatReachAnInputAreRefused)
 TEST_F(HostileInputTest, TextsWithNoWindows1251ByteAreUsageErrors)
 {
     const std::string noByte = "The character '中' (U+4E2D) has no Windows-1251 code\n";
-    RunCases({
-        {"xor key", {"xor", "--key", "5中", "@plain", "@out"}, 2, "vexilock-cli: --key: " + noByte},
-        {"rijndael key", {"rijndael", "encrypt", "--key", "ключ中", "@plain", "@out"}, 2, "vexilock-cli: --key: " + noByte},
-        {"dict password from standard input", {"dict", "--dict", "@key"}, 2, "vexilock-cli: standard input: " + noByte},
-    }, "中\n");
+    RunCases(
+        {
+            {"xor key", {"xor", "--key", "5中", "@plain", "@out"}, 2, "vexilock-cli: --key: " + noByte},
+            {"rijndael key",
+             {"rijndael", "encrypt", "--key", "ключ中", "@plain", "@out"},
+             2,
+             "vexilock-cli: --key: " + noByte},
+            {"dict password from standard input",
+             {"dict", "--dict", "@key"},
+             2,
+             "vexilock-cli: standard input: " + noByte},
+        },
+        "中\n");
     ExpectInputsKept();
 }
 
@@ -215,13 +262,21 @@ TEST_F(HostileInputTest, KeyTextsOfTenMegabytesAreRefused)
     Write("long-colonless", std::string(kTenMegabytes, 'A'));
     Write("long-undecodable", std::string(kTenMegabytes / 2, '!') + ":" + std::string(kTenMegabytes / 2, '!'));
     RunCases({
-        {"public, parts too long", {"rsa", "encrypt", "--public", "@long-valid", "@plain", "@out"}, 1,
+        {"public, parts too long",
+         {"rsa", "encrypt", "--public", "@long-valid", "@plain", "@out"},
+         1,
          "vexilock-cli: Public key has incorrect length\n"},
-        {"public, no colon", {"rsa", "encrypt", "--public", "@long-colonless", "@plain", "@out"}, 1,
+        {"public, no colon",
+         {"rsa", "encrypt", "--public", "@long-colonless", "@plain", "@out"},
+         1,
          "vexilock-cli: Public key not valid\n"},
-        {"private, parts too long", {"rsa", "decrypt", "--private", "@long-valid", "@plain", "@out"}, 1,
+        {"private, parts too long",
+         {"rsa", "decrypt", "--private", "@long-valid", "@plain", "@out"},
+         1,
          "vexilock-cli: Private key has incorrect length\n"},
-        {"private, undecodable", {"rsa", "decrypt", "--private", "@long-undecodable", "@plain", "@out"}, 1,
+        {"private, undecodable",
+         {"rsa", "decrypt", "--private", "@long-undecodable", "@plain", "@out"},
+         1,
          "vexilock-cli: Private key not valid\n"},
     });
 }
@@ -232,7 +287,9 @@ TEST_F(HostileInputTest, CipherTextsOfWholeBlocksAndOneByteAreRefused)
 {
     for (const std::size_t blocks : {1u, 2u, 150000u}) {
         Write("cipher", EncodeBase64(std::string(64 * blocks + 1, '\x01')));
-        RunCases({{"4K·n+1", {"rsa", "decrypt", "--private", "@a.key", "@cipher", "@out"}, 1,
+        RunCases({{"4K·n+1",
+                   {"rsa", "decrypt", "--private", "@a.key", "@cipher", "@out"},
+                   1,
                    "vexilock-cli: String has incorrect length\n"}});
     }
 }

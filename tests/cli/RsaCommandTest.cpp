@@ -1,9 +1,8 @@
 // `vexilock-cli rsa`: key files as the window writes them, round trips through files and
 // standard streams, and the failures a script must be able to tell apart.
-#include "tests/cli/CliTestSupport.h"
-
-#include "rsa/Base64.h"
 #include "common/Cp1251.h"
+#include "rsa/Base64.h"
+#include "tests/cli/CliTestSupport.h"
 #include "tests/unit/RsaTestSupport.h"
 
 #include <filesystem>
@@ -119,13 +118,17 @@ TEST_F(RsaCommandTest, FailuresGiveTheComponentsMessageAndCreateNoOutput)
         std::string Input, Err;
     };
     const TCase cases[] = {
-        {{"rsa", "encrypt", "--public", Path("a.pub"), "--bits", "1024", "-", Path("out")}, m_plain,
+        {{"rsa", "encrypt", "--public", Path("a.pub"), "--bits", "1024", "-", Path("out")},
+         m_plain,
          "vexilock-cli: Public key has incorrect length\n"},
-        {{"rsa", "decrypt", "--private", Path("a.key"), "--bits", "2048", "-", Path("out")}, cipher,
+        {{"rsa", "decrypt", "--private", Path("a.key"), "--bits", "2048", "-", Path("out")},
+         cipher,
          "vexilock-cli: Private key has incorrect length\n"},
-        {{"rsa", "decrypt", "--private", Path("b.key"), Path("cipher"), Path("out")}, "",
+        {{"rsa", "decrypt", "--private", Path("b.key"), Path("cipher"), Path("out")},
+         "",
          "vexilock-cli: Decryption failed: wrong key or damaged text\n"},
-        {{"rsa", "decrypt", "--private", Path("a.key"), "-", Path("out")}, cipher.substr(0, 40),
+        {{"rsa", "decrypt", "--private", Path("a.key"), "-", Path("out")},
+         cipher.substr(0, 40),
          "vexilock-cli: String has incorrect length\n"},
     };
     for (const auto& c : cases) {
@@ -145,10 +148,15 @@ TEST_F(RsaCommandTest, FileFailuresNameTheFileAndTheReason)
         std::string File, Reason;
     };
     const TCase cases[] = {
-        {{"rsa", "encrypt", "--public", Path("missing.pub"), "-", Path("out")}, Path("missing.pub"), "No such file or directory"},
-        {{"rsa", "decrypt", "--private", Path("a.key"), Path("missing"), Path("out")}, Path("missing"), "No such file or directory"},
+        {{"rsa", "encrypt", "--public", Path("missing.pub"), "-", Path("out")},
+         Path("missing.pub"),
+         "No such file or directory"},
+        {{"rsa", "decrypt", "--private", Path("a.key"), Path("missing"), Path("out")},
+         Path("missing"),
+         "No such file or directory"},
         {{"rsa", "encrypt", "--public", Path("a.pub"), "-", "/dev/full"}, "/dev/full", "No space left on device"},
-        {{"rsa", "keygen", "--bits", "512", "--public", Path("no/dir.pub"), "--private", Path("x.key")}, Path("no/dir.pub"),
+        {{"rsa", "keygen", "--bits", "512", "--public", Path("no/dir.pub"), "--private", Path("x.key")},
+         Path("no/dir.pub"),
          "No such file or directory"},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // `vexilock-cli xor`: the key text read as the XoR window reads it, files that come back on a second
 // run, and failures with the engine's message and status 1, command-line mistakes status 2.
-#include "tests/unit/TempDirTest.h"
 #include "tests/cli/CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,8 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class XorCommandTest : public TempDirTest
-{
-};
+{};
 
 TEST_F(XorCommandTest, ANegativeKeyInvertsAndASecondRunRestores)
 {
@@ -48,15 +47,27 @@ TEST_F(XorCommandTest, FailuresAndTheirStatuses)
 {
     Write("plain", "some plain text");
     const TFailureCase cases[] = {
-        {"TrailingBlank", {"xor", "--key", "12 ", "@plain", "@out"}, 1, "vexilock-cli: '12 ' is not a valid integer value\n"},
+        {"TrailingBlank",
+         {"xor", "--key", "12 ", "@plain", "@out"},
+         1,
+         "vexilock-cli: '12 ' is not a valid integer value\n"},
         {"EmptyKey", {"xor", "--key", "", "@plain", "@out"}, 1, "vexilock-cli: '' is not a valid integer value\n"},
-        {"NotAscii", {"xor", "--key", "сім", "@plain", "@out"}, 1, "vexilock-cli: 'сім' is not a valid integer value\n"},
-        {"MissingInput", {"xor", "--key", "1", "@missing", "@none"}, 1,
+        {"NotAscii",
+         {"xor", "--key", "сім", "@plain", "@out"},
+         1,
+         "vexilock-cli: 'сім' is not a valid integer value\n"},
+        {"MissingInput",
+         {"xor", "--key", "1", "@missing", "@none"},
+         1,
          "vexilock-cli: Source file not found: \"" + Path("missing") + "\"\n"},
-        {"SameFile", {"xor", "--key", "1", "@plain", "@./plain"}, 1,
+        {"SameFile",
+         {"xor", "--key", "1", "@plain", "@./plain"},
+         1,
          "vexilock-cli: Source and destination are the same file: \"" + Path("plain") + "\" and \"" + Path("./plain") +
              "\"\n"},
-        {"FullDisk", {"xor", "--key", "1", "@plain", "/dev/full"}, 1,
+        {"FullDisk",
+         {"xor", "--key", "1", "@plain", "/dev/full"},
+         1,
          "vexilock-cli: Cannot write file \"/dev/full\": No space left on device\n"},
         {"NoKey", {"xor", "@plain", "@none"}, 2, ""},
         {"NoOutput", {"xor", "--key", "1", "@plain"}, 2, ""},

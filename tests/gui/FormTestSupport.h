@@ -31,7 +31,8 @@ T* Control(QObject& form, const char* name, const std::source_location& where = 
     return standIn;
 }
 
-inline QLineEdit* Edit(QWidget& form, const char* name, const std::source_location& where = std::source_location::current())
+inline QLineEdit* Edit(QWidget& form, const char* name,
+                       const std::source_location& where = std::source_location::current())
 {
     return Control<QLineEdit>(form, name, where);
 }

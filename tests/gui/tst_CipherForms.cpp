@@ -1,10 +1,10 @@
 // The "BlowFish" and "Rijndael" windows: enabling rules, the checks before the component is called,
 // their messages, the key-size box, and files that match vexilock-cli's.
 #include "cli/Cli.h"
-#include "tests/gui/FormTestSupport.h"
-#include "tests/gui/ScriptedDialogs.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TRijdaelForm.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,9 +37,19 @@ struct TWindow
 
 const TWindow& Window(const QString& title)
 {
-    static const TWindow blowfish{"BlowFish", {402, 117}, "Button1", "Button2", "Button3", "Button4",
+    static const TWindow blowfish{"BlowFish",
+                                  {402, 117},
+                                  "Button1",
+                                  "Button2",
+                                  "Button3",
+                                  "Button4",
                                   [] { return std::make_unique<TBlowFishForm>(); }};
-    static const TWindow rijndael{"Rijndael", {421, 142}, "Button2", "Button3", "Button4", "Button5",
+    static const TWindow rijndael{"Rijndael",
+                                  {421, 142},
+                                  "Button2",
+                                  "Button3",
+                                  "Button4",
+                                  "Button5",
                                   [] { return std::make_unique<TRijdaelForm>(); }};
     return title == "BlowFish" ? blowfish : rijndael;
 }
@@ -132,8 +142,10 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("source");
-        QTest::newRow("BlowFish") << "BlowFish" << "Початковий";
-        QTest::newRow("Rijndael") << "Rijndael" << "Поточний";
+        QTest::newRow("BlowFish") << "BlowFish"
+                                  << "Початковий";
+        QTest::newRow("Rijndael") << "Rijndael"
+                                  << "Поточний";
     }
     void theMenusHoldTheirItemsInOrder()
     {
@@ -141,7 +153,7 @@ private slots:
         QFETCH(QString, source);
         auto form = Window(window).Make();
         QCOMPARE(MenuLines(*form), QStringList({"Файл: " + source + " | Кінцевий | - | Вихід",
-                                     "Дії: Зашифрувати | Розшифрувати | - | Очистити"}));
+                                                "Дії: Зашифрувати | Розшифрувати | - | Очистити"}));
     }
 
     void aMissingSourceIsReportedByTheActionsOwnText_data()
@@ -149,14 +161,30 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("message");
-        QTest::newRow("BlowFish encrypt button") << "BlowFish" << "Button1" << "Файл не знайдено!";
-        QTest::newRow("BlowFish encrypt item") << "BlowFish" << "N7" << "Файл не знайдено";
-        QTest::newRow("BlowFish decrypt button") << "BlowFish" << "Button2" << "Файл не знайдено";
-        QTest::newRow("BlowFish decrypt item") << "BlowFish" << "N8" << "Файл не знайдено";
-        QTest::newRow("Rijndael encrypt button") << "Rijndael" << "Button2" << "Файл не знайдено";
-        QTest::newRow("Rijndael encrypt item") << "Rijndael" << "N7" << "Файл не знайдено";
-        QTest::newRow("Rijndael decrypt button") << "Rijndael" << "Button3" << "Файл не знайдено";
-        QTest::newRow("Rijndael decrypt item") << "Rijndael" << "N8" << "Файл не знайдено";
+        QTest::newRow("BlowFish encrypt button") << "BlowFish"
+                                                 << "Button1"
+                                                 << "Файл не знайдено!";
+        QTest::newRow("BlowFish encrypt item") << "BlowFish"
+                                               << "N7"
+                                               << "Файл не знайдено";
+        QTest::newRow("BlowFish decrypt button") << "BlowFish"
+                                                 << "Button2"
+                                                 << "Файл не знайдено";
+        QTest::newRow("BlowFish decrypt item") << "BlowFish"
+                                               << "N8"
+                                               << "Файл не знайдено";
+        QTest::newRow("Rijndael encrypt button") << "Rijndael"
+                                                 << "Button2"
+                                                 << "Файл не знайдено";
+        QTest::newRow("Rijndael encrypt item") << "Rijndael"
+                                               << "N7"
+                                               << "Файл не знайдено";
+        QTest::newRow("Rijndael decrypt button") << "Rijndael"
+                                                 << "Button3"
+                                                 << "Файл не знайдено";
+        QTest::newRow("Rijndael decrypt item") << "Rijndael"
+                                               << "N8"
+                                               << "Файл не знайдено";
     }
     void aMissingSourceIsReportedByTheActionsOwnText()
     {
@@ -174,8 +202,10 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("message");
-        QTest::newRow("BlowFish") << "BlowFish" << "Файли не можуть співпадати";
-        QTest::newRow("Rijndael") << "Rijndael" << "Файл не знайдено";
+        QTest::newRow("BlowFish") << "BlowFish"
+                                  << "Файли не можуть співпадати";
+        QTest::newRow("Rijndael") << "Rijndael"
+                                  << "Файл не знайдено";
     }
     void equalNamesAreComparedFirstOnlyInBlowFish()
     {
@@ -227,11 +257,15 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("message");
-        QTest::newRow("BlowFish 57 characters") << "BlowFish" << QString(57, 'k') << "Blowfish: Key must be between 1 and 56 bytes";
-        QTest::newRow("Rijndael 256 characters") << "Rijndael" << QString(256, 'k') << "Rijndael: Key must be between 1 and 255 bytes";
+        QTest::newRow("BlowFish 57 characters")
+            << "BlowFish" << QString(57, 'k') << "Blowfish: Key must be between 1 and 56 bytes";
+        QTest::newRow("Rijndael 256 characters")
+            << "Rijndael" << QString(256, 'k') << "Rijndael: Key must be between 1 and 255 bytes";
         const QString noByte = "The character '中' (U+4E2D) has no Windows-1251 code";
-        QTest::newRow("BlowFish no Windows-1251 byte") << "BlowFish" << "ключ€中" << noByte;
-        QTest::newRow("Rijndael no Windows-1251 byte") << "Rijndael" << "ключ€中" << noByte;
+        QTest::newRow("BlowFish no Windows-1251 byte") << "BlowFish"
+                                                       << "ключ€中" << noByte;
+        QTest::newRow("Rijndael no Windows-1251 byte") << "Rijndael"
+                                                       << "ключ€中" << noByte;
     }
     void componentErrorsShowTheirMessageAndNoOutput()
     {
@@ -261,7 +295,7 @@ private slots:
         Edit(*form, "keyword")->setText("wrong");
         Press(*form, w.DecryptButton);
         QCOMPARE(dialogs.Messages(), QStringList({"Готово!", (window == "BlowFish" ? "Blowfish" : "Rijndael") +
-                                                                  QString(": Wrong key or damaged input")}));
+                                                                 QString(": Wrong key or damaged input")}));
     }
 
     // Each window's file equals vexilock-cli's for the same key (and key size), and decrypts back in the window.
@@ -302,7 +336,8 @@ private slots:
         args.insert(args.end(), {Path("plain").toStdString(), Path("cli.enc").toStdString()});
         QCOMPARE(Cli(args), kExitOk);
         QCOMPARE(FileBytes(Path("window.enc")), FileBytes(Path("cli.enc")));
-        QCOMPARE(FileBytes(Path("window.enc")).size(), (length / (window == "BlowFish" ? 8 : 16) + 1) * (window == "BlowFish" ? 8 : 16));
+        QCOMPARE(FileBytes(Path("window.enc")).size(),
+                 (length / (window == "BlowFish" ? 8 : 16) + 1) * (window == "BlowFish" ? 8 : 16));
 
         Edit(*form, "from1")->setText(Path("window.enc"));
         Edit(*form, "to1")->setText(Path("window.dec"));
@@ -335,10 +370,18 @@ private slots:
         QTest::addColumn<QString>("message");
         for (const char* control : {"Button3", "Button4", "N3", "N4"})
             QTest::addRow("BlowFish %s", control) << "BlowFish" << control << "Ви не вибрали файл!";
-        QTest::newRow("Rijndael Button4") << "Rijndael" << "Button4" << "Ви не вибрали файл!";
-        QTest::newRow("Rijndael Button5") << "Rijndael" << "Button5" << "Ви не вибрали файл!";
-        QTest::newRow("Rijndael N3") << "Rijndael" << "N3" << "Вы не выбрали файл!";
-        QTest::newRow("Rijndael N4") << "Rijndael" << "N4" << "Вы не выбрали файл!";
+        QTest::newRow("Rijndael Button4") << "Rijndael"
+                                          << "Button4"
+                                          << "Ви не вибрали файл!";
+        QTest::newRow("Rijndael Button5") << "Rijndael"
+                                          << "Button5"
+                                          << "Ви не вибрали файл!";
+        QTest::newRow("Rijndael N3") << "Rijndael"
+                                     << "N3"
+                                     << "Вы не выбрали файл!";
+        QTest::newRow("Rijndael N4") << "Rijndael"
+                                     << "N4"
+                                     << "Вы не выбрали файл!";
     }
     void cancelledDialogsGiveTheWindowsTexts()
     {

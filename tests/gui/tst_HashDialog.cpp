@@ -2,9 +2,9 @@
 // RunHashDialog, and the main window's "Хешування". Expected digests come from Python's hashlib and zlib.
 #include "gui/HashDialog.h"
 #include "gui/RunHashDialog.h"
+#include "gui/TIndex.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/ScriptedDialogs.h"
-#include "gui/TIndex.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,9 +23,18 @@ const QString kTextMd2 = "f7b41e4a3a0e43d7f94c8882af31db76"; // MD2 of "Текс
 const QString kAbcMd5 = "900150983cd24fb0d6963f7d28e17f72";
 const QString kAbcSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
 
-QPlainTextEdit* TextBox(QWidget& form) { return Control<QPlainTextEdit>(form, "TextBox102"); }
-QString Result(QWidget& form) { return Control<QPlainTextEdit>(form, "ResultBox107")->toPlainText(); }
-QComboBox* TypeList(QWidget& form) { return Control<QComboBox>(form, "TypeList101"); }
+QPlainTextEdit* TextBox(QWidget& form)
+{
+    return Control<QPlainTextEdit>(form, "TextBox102");
+}
+QString Result(QWidget& form)
+{
+    return Control<QPlainTextEdit>(form, "ResultBox107")->toPlainText();
+}
+QComboBox* TypeList(QWidget& form)
+{
+    return Control<QComboBox>(form, "TypeList101");
+}
 void ChooseType(QWidget& form, const QString& label)
 {
     QComboBox* list = TypeList(form);
@@ -103,9 +112,10 @@ private slots:
         QStringList labels;
         for (int i = 0; i < TypeList(dialog)->count(); ++i)
             labels << TypeList(dialog)->itemText(i);
-        QCOMPARE(labels, QStringList({"MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA384", "SHA512", "HAVAL128", "HAVAL160",
-                                      "HAVAL192", "HAVAl224", "HAVAL256", "GOST", "TIGER128", "TIGER160", "TIGER192",
-                                      "RIPE-MD128", "RIPE-MD160", "CRC32", "CRC32b", "Adler32"}));
+        QCOMPARE(labels,
+                 QStringList({"MD2",      "MD4",      "MD5",        "SHA1",       "SHA256",   "SHA384", "SHA512",
+                              "HAVAL128", "HAVAL160", "HAVAL192",   "HAVAl224",   "HAVAL256", "GOST",   "TIGER128",
+                              "TIGER160", "TIGER192", "RIPE-MD128", "RIPE-MD160", "CRC32",    "CRC32b", "Adler32"}));
     }
 
     // Typed as the user types, Enter included; the list positions are spread over the table.
@@ -199,9 +209,12 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("focus enters the text box") << "focus in" << "9060504455dbad1cf8d0a2a22de3be29";
-        QTest::newRow("focus leaves the text box") << "focus out" << "9060504455dbad1cf8d0a2a22de3be29";
-        QTest::newRow("another type is chosen") << "choose SHA1" << "eaa81a2f34699d11ab9da43ff054bf19887c8be9";
+        QTest::newRow("focus enters the text box") << "focus in"
+                                                   << "9060504455dbad1cf8d0a2a22de3be29";
+        QTest::newRow("focus leaves the text box") << "focus out"
+                                                   << "9060504455dbad1cf8d0a2a22de3be29";
+        QTest::newRow("another type is chosen") << "choose SHA1"
+                                                << "eaa81a2f34699d11ab9da43ff054bf19887c8be9";
         QTest::newRow("typing into the list's field") << "type into list" << kAbcMd5;
     }
     void theTextDigestComesBackAfterAFileDigest()
@@ -273,7 +286,8 @@ private slots:
             &dialog,
             [&] {
                 ranDuringHashing = true;
-                QVERIFY(QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+                QVERIFY(QGuiApplication::overrideCursor() &&
+                        QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
                 QTest::keyClicks(TextBox(dialog), "x");
                 QTest::keyClick(TypeList(dialog), Qt::Key_Down);
                 dialogs.SetNextFileName(WriteFile("x.bin", "x"));

@@ -2,15 +2,15 @@
 // read, a full device or a FIFO without a reader as the file to write, a key with no Windows-1251
 // byte, and RSA texts of hostile sizes. Each is refused with a message, without waiting on the FIFO,
 // without "Готово!", and the files that were there keep their bytes.
-#include "rsa/Base64.h"
-#include "tests/gui/FormTestSupport.h"
 #include "gui/HashDialog.h"
-#include "tests/gui/ScriptedDialogs.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TPassTestForm.h"
 #include "gui/TRSAForm.h"
 #include "gui/TRijdaelForm.h"
 #include "gui/TXoRForm.h"
+#include "rsa/Base64.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,7 +64,7 @@ class tst_HostileInput : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir; // "plain", "dir", and "fifo", which no program ever opens from the other end
+    QTemporaryDir m_dir;  // "plain", "dir", and "fifo", which no program ever opens from the other end
     QString m_privateKey; // made once, by the RSA window itself
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -127,9 +127,10 @@ private slots:
             QTest::addRow("dictionary %s", input) << "dictionary" << input << QStringList{"Словник не знайдено!"};
             QTest::addRow("hashing %s", input) << "hashing" << input << QStringList{"Error: Could not open file"};
         }
-        QTest::addRow("RSA fifo") << "RSA" << "fifo"
-                                  << QStringList{"Cannot open file \"%1\": Not a regular file", "kept"};
-        QTest::addRow("RSA dir") << "RSA" << "dir" << QStringList{"Cannot open file \"%1\": Is a directory", "kept"};
+        QTest::addRow("RSA fifo") << "RSA"
+                                  << "fifo" << QStringList{"Cannot open file \"%1\": Not a regular file", "kept"};
+        QTest::addRow("RSA dir") << "RSA"
+                                 << "dir" << QStringList{"Cannot open file \"%1\": Is a directory", "kept"};
     }
     void inputsThatAreNoRegularFileAreRefused()
     {
@@ -170,7 +171,8 @@ private slots:
                     << "Rijndael" << encrypt << target << "Rijndael: " + failure;
             }
         }
-        QTest::addRow("XoR fifo") << "XoR" << true << "fifo" << "Cannot create file \"%1\": No such device or address";
+        QTest::addRow("XoR fifo") << "XoR" << true << "fifo"
+                                  << "Cannot create file \"%1\": No such device or address";
     }
     void targetsThatCannotBeWrittenFailWithoutDone()
     {
@@ -201,7 +203,8 @@ private slots:
         Memo(form, "From1")->setPlainText("text");
         dialogs.SetNextFileName(Path("fifo"));
         Press(form, "N3");
-        QCOMPARE(dialogs.Messages(), QStringList{"Cannot create file \"" + Path("fifo") + "\": No such device or address"});
+        QCOMPARE(dialogs.Messages(),
+                 QStringList{"Cannot create file \"" + Path("fifo") + "\": No such device or address"});
     }
 
     // The XOR key is converted at the first byte, once the destination exists; a character with no
@@ -235,8 +238,8 @@ private slots:
         const QString half = QString::fromLatin1(EncodeBase64(std::string(tenMegabytes / 8 * 3, 'Z')));
         // Each row costs seconds of the memo's own layout of one 10 MB line; the command-line test takes the rest.
         QTest::newRow("public, parts too long") << "PublicK" << half + ":" + half << "Public key has incorrect length";
-        QTest::newRow("private, undecodable") << "PrivateK" << QString(tenMegabytes / 2, '!') + ":" + half
-                                              << "Private key not valid";
+        QTest::newRow("private, undecodable")
+            << "PrivateK" << QString(tenMegabytes / 2, '!') + ":" + half << "Private key not valid";
     }
     void keyTextsOfTenMegabytesAreRefused()
     {

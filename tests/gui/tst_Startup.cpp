@@ -1,6 +1,6 @@
 // Start-up: every window exists, only the main window shows.
-#include "gui/TIndex.h"
 #include "gui/TBlowFishForm.h"
+#include "gui/TIndex.h"
 #include "gui/TPassTestForm.h"
 #include "gui/TRSAForm.h"
 #include "gui/TRijdaelForm.h"
@@ -30,9 +30,9 @@ private slots:
         };
         QCOMPARE(visible(), 1);
         const std::pair<QWidget*, QString> tools[] = {
-            {XoRForm, "XoR"},           {PassTestForm, "Первірка надійності паролю"},
-            {RSAForm, "RSAForm"},       {BlowFishForm, "BlowFish"},
-            {RijdaelForm, "Rijndael"},  {about, "Про  Vexilock"}};
+            {XoRForm, "XoR"},          {PassTestForm, "Первірка надійності паролю"},
+            {RSAForm, "RSAForm"},      {BlowFishForm, "BlowFish"},
+            {RijdaelForm, "Rijndael"}, {about, "Про  Vexilock"}};
         for (const auto& [window, title] : tools) {
             QVERIFY(window && !window->isVisible());
             QCOMPARE(window->windowTitle(), title);
@@ -51,7 +51,8 @@ private slots:
         const QRect screen = Index->screen()->availableGeometry();
         // The frame is not known before the first showing, so its margins may shift the centre a little.
         const QPoint offset = Index->frameGeometry().center() - screen.center();
-        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
+        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3,
+                 qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
     }
 };
 

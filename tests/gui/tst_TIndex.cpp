@@ -1,9 +1,9 @@
 // The main window's generator controls: the wiring of Button1Click and SpecialStrChange.
+#include "gui/TIndex.h"
+#include "gui/WindowSet.h"
 #include "passwords/PasswordGenerator.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/ScriptedDialogs.h"
-#include "gui/TIndex.h"
-#include "gui/WindowSet.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,7 +27,8 @@ private slots:
     {
         TIndex form;
         QCOMPARE(Control<QSpinBox>(form, "Count")->value(), 7);
-        QCOMPARE(Control<QLineEdit>(form, "SpecialStr")->text(), QString::fromLatin1(kDefaultSpecialChars.data(), kDefaultSpecialChars.size()));
+        QCOMPARE(Control<QLineEdit>(form, "SpecialStr")->text(),
+                 QString::fromLatin1(kDefaultSpecialChars.data(), kDefaultSpecialChars.size()));
         QCOMPARE(Generate(form).size(), 7);
         QCOMPARE(Control<QLineEdit>(form, "Pass")->maxLength(), 50);
     }
@@ -109,9 +110,12 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
-        QTest::newRow("RSA") << "Button4" << "RSAForm";
-        QTest::newRow("Blowfish") << "Button5" << "BlowFish";
-        QTest::newRow("Rijndael") << "Button11" << "Rijndael";
+        QTest::newRow("RSA") << "Button4"
+                             << "RSAForm";
+        QTest::newRow("Blowfish") << "Button5"
+                                  << "BlowFish";
+        QTest::newRow("Rijndael") << "Button11"
+                                  << "Rijndael";
     }
     void toolButtonsOpenTheirWindowModallyOverTheMainWindow()
     {
@@ -137,7 +141,8 @@ private slots:
         QCOMPARE(modal->windowTitle(), title);
         QVERIFY(!modal->isVisible());
         // The frame of a window never shown is not known yet, so its margins may shift the centre a little.
-        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
+        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3,
+                 qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
     }
 };
 

@@ -1,11 +1,11 @@
 // The dictionary window: its form, the messages of its checks, the count and the verdict, the view
 // over the loaded lines, the password taken from the main window, and a second press while one runs.
-#include "tests/gui/FormTestSupport.h"
-#include "tests/gui/ScriptedDialogs.h"
 #include "gui/TIndex.h"
 #include "gui/TPassTestForm.h"
 #include "gui/WindowSet.h"
 #include "gui/WordListView.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,16 +85,26 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString found = "Пароль знайдено в словнику!", notFound = "Пароль не знайдено!";
         const QByteArray three = "abc\nAbc\n abc\n";
-        QTest::newRow("Abc") << three << "Abc" << "Кількість рядків: 3" << found;
-        QTest::newRow("ABC") << three << "ABC" << "Кількість рядків: 3" << notFound;
-        QTest::newRow("abc and a blank") << three << "abc " << "Кількість рядків: 3" << notFound;
-        QTest::newRow("no final break") << QByteArray("abc\nAbc\n abc") << " abc" << "Кількість рядків: 3" << found;
-        QTest::newRow("empty file") << QByteArray() << "abc" << "Кількість рядків: 0" << notFound;
-        QTest::newRow("empty password, inner empty line") << QByteArray("a\n\nb") << "" << "Кількість рядків: 3" << found;
-        QTest::newRow("empty password, final break only") << QByteArray("a\nb\n") << "" << "Кількість рядків: 2" << notFound;
-        QTest::newRow("CR only") << QByteArray("one\rtwo\rthree\r") << "two" << "Кількість рядків: 3" << found;
-        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\rc\nd") << "d" << "Кількість рядків: 4" << found;
-        QTest::newRow("Cyrillic") << QByteArray("qwerty\n\xcf\xe0\xf0\xee\xeb\xfc\r\n") << "Пароль" << "Кількість рядків: 2" << found;
+        QTest::newRow("Abc") << three << "Abc"
+                             << "Кількість рядків: 3" << found;
+        QTest::newRow("ABC") << three << "ABC"
+                             << "Кількість рядків: 3" << notFound;
+        QTest::newRow("abc and a blank") << three << "abc "
+                                         << "Кількість рядків: 3" << notFound;
+        QTest::newRow("no final break") << QByteArray("abc\nAbc\n abc") << " abc"
+                                        << "Кількість рядків: 3" << found;
+        QTest::newRow("empty file") << QByteArray() << "abc"
+                                    << "Кількість рядків: 0" << notFound;
+        QTest::newRow("empty password, inner empty line") << QByteArray("a\n\nb") << ""
+                                                          << "Кількість рядків: 3" << found;
+        QTest::newRow("empty password, final break only") << QByteArray("a\nb\n") << ""
+                                                          << "Кількість рядків: 2" << notFound;
+        QTest::newRow("CR only") << QByteArray("one\rtwo\rthree\r") << "two"
+                                 << "Кількість рядків: 3" << found;
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\rc\nd") << "d"
+                                      << "Кількість рядків: 4" << found;
+        QTest::newRow("Cyrillic") << QByteArray("qwerty\n\xcf\xe0\xf0\xee\xeb\xfc\r\n") << "Пароль"
+                                  << "Кількість рядків: 2" << found;
     }
     void searchShowsTheCountAndTheVerdict()
     {

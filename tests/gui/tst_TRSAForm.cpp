@@ -1,9 +1,9 @@
 // The RSA window: enabling rules, the wiring of its buttons and menu items to RSA1, and the files
 // of its eight load and save items.
-#include "tests/gui/FormTestSupport.h"
 #include "common/Random.h"
-#include "tests/gui/ScriptedDialogs.h"
 #include "gui/TRSAForm.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +59,8 @@ private slots:
         QCOMPARE(Enabled(form), QString());
         QVERIFY(Control<QRadioButton>(form, "Encrypt")->isChecked());
         QVERIFY(Control(form, "Button1")->isEnabled());
-        QVERIFY(Item(form, "N5121")->isChecked() && !Item(form, "N10241")->isChecked() && !Item(form, "N20481")->isChecked());
+        QVERIFY(Item(form, "N5121")->isChecked() && !Item(form, "N10241")->isChecked() &&
+                !Item(form, "N20481")->isChecked());
         QVERIFY(Item(form, "N16")->isChecked());
         QCOMPARE(form.windowTitle(), QString("RSAForm"));
         // The client area keeps its size below the menu bar.
@@ -74,14 +75,15 @@ private slots:
     void theMenusHoldTheirItemsInOrder()
     {
         TRSAForm form;
-        QCOMPARE(MenuLines(form), QStringList({
-                            "Файл: Завантажити текст | Завантажити зашифрований | Завантажити Public Key | "
-                            "Завантажити Private Key | - | Зберегти текст | Зберегти зашифрований | Зберегти Public Key | "
-                            "Зберегти Private Key | - | Вихід",
-                            "Дії: Зашифрувати | Розшифрувати | - | Очистити всі поля",
-                            "Розмір ключа: 512 біт | 1024 біт | 2048 біт",
-                            "Формат: Перенос по рядкам | Шрифт",
-                        }));
+        QCOMPARE(MenuLines(form),
+                 QStringList({
+                     "Файл: Завантажити текст | Завантажити зашифрований | Завантажити Public Key | "
+                     "Завантажити Private Key | - | Зберегти текст | Зберегти зашифрований | Зберегти Public Key | "
+                     "Зберегти Private Key | - | Вихід",
+                     "Дії: Зашифрувати | Розшифрувати | - | Очистити всі поля",
+                     "Розмір ключа: 512 біт | 1024 біт | 2048 біт",
+                     "Формат: Перенос по рядкам | Шрифт",
+                 }));
     }
 
     void generatingFillsThePrivateKeyFirstAndEnablesEverything()
@@ -256,7 +258,8 @@ private slots:
         QCOMPARE(checked, QStringList{item});
         Click(form, "DoIt");
         QCOMPARE(dialogs.LastMessage(), message);
-        QCOMPARE(Memo(form, encrypt ? "To1" : "From1")->toPlainText(), encrypt ? QString("earlier output") : QString("plain"));
+        QCOMPARE(Memo(form, encrypt ? "To1" : "From1")->toPlainText(),
+                 encrypt ? QString("earlier output") : QString("plain"));
         // Back at 512 bits the same keys work again.
         Item(form, "N5121")->trigger();
         Control<QRadioButton>(form, "Encrypt")->setChecked(true);
@@ -332,14 +335,22 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("message");
-        QTest::newRow("N7") << "N7" << "Ви не вибрали файл!";
-        QTest::newRow("N8") << "N8" << "Ви не вибрали файл!";
-        QTest::newRow("PublicKey2") << "PublicKey2" << "Ви не вибрали файл!";
-        QTest::newRow("PrivateKey2") << "PrivateKey2" << "Ви не вибрали файл!";
-        QTest::newRow("N3") << "N3" << "Ви не зберегли файл!";
-        QTest::newRow("N2") << "N2" << "Ви не зберигли файл!";
-        QTest::newRow("PublicKey1") << "PublicKey1" << "Вы не зберегли файл!";
-        QTest::newRow("PrivateKey1") << "PrivateKey1" << "Вы не зберегли файл!";
+        QTest::newRow("N7") << "N7"
+                            << "Ви не вибрали файл!";
+        QTest::newRow("N8") << "N8"
+                            << "Ви не вибрали файл!";
+        QTest::newRow("PublicKey2") << "PublicKey2"
+                                    << "Ви не вибрали файл!";
+        QTest::newRow("PrivateKey2") << "PrivateKey2"
+                                     << "Ви не вибрали файл!";
+        QTest::newRow("N3") << "N3"
+                            << "Ви не зберегли файл!";
+        QTest::newRow("N2") << "N2"
+                            << "Ви не зберигли файл!";
+        QTest::newRow("PublicKey1") << "PublicKey1"
+                                    << "Вы не зберегли файл!";
+        QTest::newRow("PrivateKey1") << "PrivateKey1"
+                                     << "Вы не зберегли файл!";
     }
     void cancelledFileDialogsGiveTheirMessages()
     {
@@ -367,10 +378,18 @@ private slots:
         QTest::addColumn<QString>("save");
         QTest::addColumn<QString>("load");
         QTest::addColumn<QString>("memo");
-        QTest::newRow("text") << "N3" << "N7" << "From1";
-        QTest::newRow("cipher text") << "N2" << "N8" << "To1";
-        QTest::newRow("public key") << "PublicKey1" << "PublicKey2" << "PublicK";
-        QTest::newRow("private key") << "PrivateKey1" << "PrivateKey2" << "PrivateK";
+        QTest::newRow("text") << "N3"
+                              << "N7"
+                              << "From1";
+        QTest::newRow("cipher text") << "N2"
+                                     << "N8"
+                                     << "To1";
+        QTest::newRow("public key") << "PublicKey1"
+                                    << "PublicKey2"
+                                    << "PublicK";
+        QTest::newRow("private key") << "PrivateKey1"
+                                     << "PrivateKey2"
+                                     << "PrivateK";
     }
     void eachFileItemSavesAndLoadsItsOwnMemo()
     {

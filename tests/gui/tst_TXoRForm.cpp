@@ -1,8 +1,8 @@
 // The "XoR" window: its enabling rule, the checks before the copy and their messages, the dialogs,
 // "Очистити", and files that come back on a second run.
+#include "gui/TXoRForm.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/ScriptedDialogs.h"
-#include "gui/TXoRForm.h"
 
 #include <QAction>
 #include <QFile>
@@ -86,7 +86,7 @@ private slots:
     {
         TXoRForm form;
         QCOMPARE(MenuLines(form), QStringList({"Файл: Початковий | Кінцевий | - | Вихід",
-                                     "Дії: Зашифрувати/Розшифрувати | - | Очистити"}));
+                                               "Дії: Зашифрувати/Розшифрувати | - | Очистити"}));
     }
 
     // Both controls refuse with the window's texts, before any file is created or emptied.
@@ -97,13 +97,27 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
         for (const char* control : {"Button1", "N7"}) {
-            QTest::addRow("%s same name, no file", control) << control << "nowhere" << "nowhere" << "Файли не можуть співпадати";
-            QTest::addRow("%s missing source", control) << control << "missing" << "out" << "Файл не знайдено!";
-            QTest::addRow("%s directory", control) << control << "dir" << "out" << "Файл не знайдено!";
-            QTest::addRow("%s same name", control) << control << "source" << "source" << "Файли не можуть співпадати";
-            QTest::addRow("%s link", control) << control << "source" << "link" << "Файли не можуть співпадати";
-            QTest::addRow("%s hard link", control) << control << "source" << "hard" << "Файли не можуть співпадати";
-            QTest::addRow("%s dot-dot", control) << control << "source" << "dir/../source" << "Файли не можуть співпадати";
+            QTest::addRow("%s same name, no file", control) << control << "nowhere"
+                                                            << "nowhere"
+                                                            << "Файли не можуть співпадати";
+            QTest::addRow("%s missing source", control) << control << "missing"
+                                                        << "out"
+                                                        << "Файл не знайдено!";
+            QTest::addRow("%s directory", control) << control << "dir"
+                                                   << "out"
+                                                   << "Файл не знайдено!";
+            QTest::addRow("%s same name", control) << control << "source"
+                                                   << "source"
+                                                   << "Файли не можуть співпадати";
+            QTest::addRow("%s link", control) << control << "source"
+                                              << "link"
+                                              << "Файли не можуть співпадати";
+            QTest::addRow("%s hard link", control) << control << "source"
+                                                   << "hard"
+                                                   << "Файли не можуть співпадати";
+            QTest::addRow("%s dot-dot", control) << control << "source"
+                                                 << "dir/../source"
+                                                 << "Файли не можуть співпадати";
         }
     }
     void refusalsComeBeforeAnyFileIsTouched()

@@ -1,10 +1,10 @@
 // The about window: the round trip from the main window and back, the refused close, the picture
 // drawn at its own size; and the libjpeg decoder behind it, with pictures it must refuse.
-#include "tests/gui/FormTestSupport.h"
 #include "gui/JpegImage.h"
 #include "gui/TIndex.h"
 #include "gui/Tabout.h"
 #include "gui/WindowSet.h"
+#include "tests/gui/FormTestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -58,8 +58,8 @@ int MaxChannelDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                              std::abs(p.blue() - q.blue())});
+            worst = std::max(
+                {worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
         }
     return worst;
 }
@@ -108,7 +108,8 @@ private slots:
             QCOMPARE(VisibleWindows(), QList<QWidget*>{about});
             QVERIFY(QTest::qWaitForWindowExposed(about));
             const QPoint offset = about->frameGeometry().center() - about->screen()->geometry().center();
-            QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
+            QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                     qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
 
             QTest::mouseClick(Image1(), Qt::LeftButton);
             QCOMPARE(VisibleWindows(), QList<QWidget*>{Index});
@@ -206,9 +207,11 @@ private slots:
         const QImage byQt = QImage::fromData(jpeg, "jpeg").convertToFormat(QImage::Format_RGB888);
         QVERIFY2(MaxChannelDifference(decoded, byQt) <= 2, "differs from Qt's reader");
         const QImage expected = original.convertToFormat(QImage::Format_RGB888);
-        for (const QRect quadrant : {QRect(0, 0, 16, 16), QRect(16, 0, 16, 16), QRect(0, 16, 16, 16), QRect(16, 16, 16, 16)}) {
+        for (const QRect quadrant :
+             {QRect(0, 0, 16, 16), QRect(16, 0, 16, 16), QRect(0, 16, 16, 16), QRect(16, 16, 16, 16)}) {
             const QRect centre(quadrant.topLeft() + QPoint(6, 6), QSize(4, 4));
-            QVERIFY2(MaxChannelDifference(decoded.copy(centre), expected.copy(centre)) <= 3, "a quadrant changed colour");
+            QVERIFY2(MaxChannelDifference(decoded.copy(centre), expected.copy(centre)) <= 3,
+                     "a quadrant changed colour");
         }
     }
 

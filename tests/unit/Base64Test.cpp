@@ -1,6 +1,7 @@
 // The Base64 variant: the fixed examples, the error, and agreement with standard Base64 under
 // the alphabet swap (OpenSSL's encoder as the reference).
 #include "rsa/Base64.h"
+
 #include "common/Exception.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ struct TExample
 };
 
 const TExample kExamples[] = {
-    {"abc", "MK7X"},
-    {"ab", "MK6"},
-    {"a", "ME"},
-    {std::string("\x00\x00\xC3\x51", 4), "++11IE"},
-    {"", ""},
+    {"abc", "MK7X"}, {"ab", "MK6"}, {"a", "ME"}, {std::string("\x00\x00\xC3\x51", 4), "++11IE"}, {"", ""},
 };
 
 TEST(Base64, ExamplesBothWays)

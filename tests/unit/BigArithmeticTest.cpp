@@ -8,7 +8,8 @@ constexpr int kCases = 2000;
 
 TEST(BigDigit, SignificantBits)
 {
-    const std::pair<TDigit, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {0xFFFF, 16}, {0x10000, 17}, {0x80000000u, 32}, {0xFFFFFFFFu, 32}};
+    const std::pair<TDigit, int> cases[] = {
+        {0, 0}, {1, 1}, {2, 2}, {0xFFFF, 16}, {0x10000, 17}, {0x80000000u, 32}, {0xFFFFFFFFu, 32}};
     for (const auto& [digit, bits] : cases)
         EXPECT_EQ(DigitBits(digit), bits) << digit;
 }
@@ -39,8 +40,12 @@ TEST(BigDigit, AddAndSubDigitMultCarryTheTopDigit)
         const mpz_class M = PowerOfTwo(32 * n), product = mpz_class(c) * ToMpz(d);
         for (const TAlias alias : {TAlias::None, TAlias::First}) {
             TDigit carry = 0, borrow = 0;
-            const TDigits sum = RunInto(alias, b, d, n, [&](TDigit* a, const TDigit* x, const TDigit* y) { carry = AddDigitMult(a, x, c, y, n); });
-            const TDigits difference = RunInto(alias, b, d, n, [&](TDigit* a, const TDigit* x, const TDigit* y) { borrow = SubDigitMult(a, x, c, y, n); });
+            const TDigits sum = RunInto(alias, b, d, n, [&](TDigit* a, const TDigit* x, const TDigit* y) {
+                carry = AddDigitMult(a, x, c, y, n);
+            });
+            const TDigits difference = RunInto(alias, b, d, n, [&](TDigit* a, const TDigit* x, const TDigit* y) {
+                borrow = SubDigitMult(a, x, c, y, n);
+            });
             if (c == 0)
                 continue; // writes nothing: checked below
             EXPECT_EQ(ToMpz(sum) + carry * M, ToMpz(b) + product);
@@ -67,8 +72,10 @@ TEST(BigAddSub, MatchGmpWithCarriesAndAliasing)
         const mpz_class M = PowerOfTwo(32 * n);
         for (const TAlias alias : kAliases) {
             TDigit carry = 9, borrow = 9;
-            const TDigits sum = RunInto(alias, b, c, n, [&](TDigit* a, const TDigit* x, const TDigit* y) { carry = BigAdd(a, x, y, n); });
-            const TDigits difference = RunInto(alias, b, c, n, [&](TDigit* a, const TDigit* x, const TDigit* y) { borrow = BigSub(a, x, y, n); });
+            const TDigits sum = RunInto(
+                alias, b, c, n, [&](TDigit* a, const TDigit* x, const TDigit* y) { carry = BigAdd(a, x, y, n); });
+            const TDigits difference = RunInto(
+                alias, b, c, n, [&](TDigit* a, const TDigit* x, const TDigit* y) { borrow = BigSub(a, x, y, n); });
             EXPECT_EQ(ToMpz(sum) + carry * M, ToMpz(b) + ToMpz(c));
             EXPECT_EQ(ToMpz(difference) - borrow * M, ToMpz(b) - ToMpz(c));
         }
@@ -92,10 +99,12 @@ TEST(BigMult, MatchesGmpIncludingSquaresAndAliasing)
         const int n = draw.Between(1, NumberDigits);
         const TDigits b = draw.Number(n), c = draw.Number(n);
         for (const TAlias alias : kAliases) {
-            const TDigits product = RunInto(alias, b, c, 2 * n, [&](TDigit* a, const TDigit* x, const TDigit* y) { BigMult(a, x, y, n); });
+            const TDigits product =
+                RunInto(alias, b, c, 2 * n, [&](TDigit* a, const TDigit* x, const TDigit* y) { BigMult(a, x, y, n); });
             EXPECT_EQ(ToMpz(product), ToMpz(b) * ToMpz(c)) << "n " << n;
             // The same array as both factors, as squarings pass it.
-            const TDigits square = RunInto(alias, b, b, 2 * n, [&](TDigit* a, const TDigit* x, const TDigit*) { BigMult(a, x, x, n); });
+            const TDigits square =
+                RunInto(alias, b, b, 2 * n, [&](TDigit* a, const TDigit* x, const TDigit*) { BigMult(a, x, x, n); });
             EXPECT_EQ(ToMpz(square), ToMpz(b) * ToMpz(b)) << "n " << n;
         }
     }
@@ -111,9 +120,12 @@ TEST(BigShift, MatchesGmpAndReturnsTheBitsShiftedOut)
         const mpz_class B = ToMpz(b);
         for (const TAlias alias : {TAlias::None, TAlias::First}) {
             TDigit out = 0;
-            const TDigits left = RunInto(alias, b, b, n, [&](TDigit* a, const TDigit* x, const TDigit*) { out = BigShiftLeft(a, x, shift, n); });
+            const TDigits left = RunInto(
+                alias, b, b, n, [&](TDigit* a, const TDigit* x, const TDigit*) { out = BigShiftLeft(a, x, shift, n); });
             EXPECT_EQ(ToMpz(left) + out * PowerOfTwo(32 * n), B << shift);
-            const TDigits right = RunInto(alias, b, b, n, [&](TDigit* a, const TDigit* x, const TDigit*) { out = BigShiftRight(a, x, shift, n); });
+            const TDigits right = RunInto(alias, b, b, n, [&](TDigit* a, const TDigit* x, const TDigit*) {
+                out = BigShiftRight(a, x, shift, n);
+            });
             // Shifting b * 2^32 right keeps the bits shifted out as the high bits of one more digit.
             EXPECT_EQ((ToMpz(right) << 32) + out, (B << 32) >> shift);
         }

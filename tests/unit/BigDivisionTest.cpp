@@ -32,7 +32,9 @@ void DivideAndCheck(const TDigits& c, const TDigits& d, TAlias alias)
 {
     const int cn = static_cast<int>(c.size()), dn = static_cast<int>(d.size());
     TDigits r(static_cast<std::size_t>(dn + kGuardDigits), kGuard);
-    const TDigits q = RunInto(alias, c, c, cn, [&](TDigit* out, const TDigit* x, const TDigit*) { BigDivMod(out, r.data(), x, cn, d.data(), dn); });
+    const TDigits q = RunInto(alias, c, c, cn, [&](TDigit* out, const TDigit* x, const TDigit*) {
+        BigDivMod(out, r.data(), x, cn, d.data(), dn);
+    });
     EXPECT_EQ(ToMpz(q), ToMpz(c) / ToMpz(d)) << "cn " << cn << " dn " << dn;
     EXPECT_EQ(ToMpz(r.data(), dn), ToMpz(c) % ToMpz(d)) << "cn " << cn << " dn " << dn;
     EXPECT_EQ(TDigits(r.begin() + dn, r.end()), TDigits(kGuardDigits, kGuard));
@@ -80,7 +82,8 @@ TEST(BigMod, MatchesGmp)
     for (int k = 0; k < kCases; ++k) {
         const auto [b, c] = DrawDivision(draw, kShapes[k % 4]);
         const int bn = static_cast<int>(b.size()), cn = static_cast<int>(c.size());
-        const TDigits a = RunInto(TAlias::None, b, c, cn, [&](TDigit* out, const TDigit* x, const TDigit* y) { BigMod(out, x, bn, y, cn); });
+        const TDigits a = RunInto(TAlias::None, b, c, cn,
+                                  [&](TDigit* out, const TDigit* x, const TDigit* y) { BigMod(out, x, bn, y, cn); });
         EXPECT_EQ(ToMpz(a), ToMpz(b) % ToMpz(c));
     }
 }
@@ -92,7 +95,9 @@ TEST(BigModMult, MatchesGmpWithAliasing)
         const int n = draw.Between(1, NumberDigits);
         const TDigits b = draw.Number(n), c = draw.Number(n), d = draw.Number(n, draw.Between(1, n));
         for (const TAlias alias : kAliases) {
-            const TDigits a = RunInto(alias, b, c, n, [&](TDigit* out, const TDigit* x, const TDigit* y) { BigModMult(out, x, y, d.data(), n); });
+            const TDigits a = RunInto(alias, b, c, n, [&](TDigit* out, const TDigit* x, const TDigit* y) {
+                BigModMult(out, x, y, d.data(), n);
+            });
             EXPECT_EQ(ToMpz(a), ToMpz(b) * ToMpz(c) % ToMpz(d));
         }
     }
@@ -108,7 +113,8 @@ TEST(BigGcd, MatchesGmpWithCommonFactorsAndZeros)
         const mpz_class g = ToMpz(draw.Number(factorDigits, factorDigits));
         const mpz_class b = g * ToMpz(draw.Number(n - factorDigits)), c = g * ToMpz(draw.Number(n - factorDigits));
         const TDigits bd = ToDigits(k % 5 == 0 ? mpz_class(0) : b, n), cd = ToDigits(c, n);
-        const TDigits a = RunInto(TAlias::None, bd, cd, n, [&](TDigit* out, const TDigit* x, const TDigit* y) { BigGcd(out, x, y, n); });
+        const TDigits a = RunInto(TAlias::None, bd, cd, n,
+                                  [&](TDigit* out, const TDigit* x, const TDigit* y) { BigGcd(out, x, y, n); });
         EXPECT_EQ(ToMpz(a), gcd(ToMpz(bd), ToMpz(cd)));
     }
 }
@@ -123,7 +129,8 @@ TEST(BigModInv, MatchesGmpForCoprimePairs)
         mpz_class expected;
         if (ToMpz(c) < 2 || mpz_invert(expected.get_mpz_t(), ToMpz(b).get_mpz_t(), ToMpz(c).get_mpz_t()) == 0)
             continue; // not coprime: no inverse to compare with
-        const TDigits a = RunInto(TAlias::None, b, c, n, [&](TDigit* out, const TDigit* x, const TDigit* y) { BigModInv(out, x, y, n); });
+        const TDigits a = RunInto(TAlias::None, b, c, n,
+                                  [&](TDigit* out, const TDigit* x, const TDigit* y) { BigModInv(out, x, y, n); });
         EXPECT_EQ(ToMpz(a), expected) << "n " << n;
     }
 }

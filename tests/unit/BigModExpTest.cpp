@@ -18,7 +18,9 @@ void PowerAndCheck(const TDigits& b, const TDigits& c, const TDigits& d)
 {
     const int cn = static_cast<int>(c.size()), dn = static_cast<int>(d.size());
     for (const TAlias alias : {TAlias::None, TAlias::First}) {
-        const TDigits a = RunInto(alias, b, b, dn, [&](TDigit* out, const TDigit* x, const TDigit*) { BigModExp(out, x, c.data(), cn, d.data(), dn); });
+        const TDigits a = RunInto(alias, b, b, dn, [&](TDigit* out, const TDigit* x, const TDigit*) {
+            BigModExp(out, x, c.data(), cn, d.data(), dn);
+        });
         EXPECT_EQ(ToMpz(a), ExpectedPower(b, c, d)) << "cn " << cn << " dn " << dn;
     }
 }
@@ -58,17 +60,17 @@ TEST(BigModExp, SmallExponentsAndModuli)
         TDigits Base, Exponent, Modulus, Power;
     };
     const TCase cases[] = {
-        {{5, 0}, {0}, {7, 0}, {1, 0}},                                  // exponent 0
-        {{100, 0}, {1}, {7, 0}, {2, 0}},                                // exponent 1, base above the modulus
-        {{0xFFFFFFFFu, 0xFFFFFFFFu}, {1}, {10, 0}, {5, 0}},             // 2^64 - 1 = 5 (mod 10)
-        {{3, 0}, {0}, {1, 0}, {1, 0}},                                  // exponent 0 modulo 1
-        {{3, 0}, {2}, {1, 0}, {0, 0}},                                  // anything else modulo 1
-        {{3, 0}, {4}, {0, 0}, {1, 0}},                                  // a zero modulus reduces nothing
-        {{2, 0}, {64}, {0, 1}, {0, 0}},                                 // 2^64 mod 2^32
-        {{0xFFFFFFFEu, 0}, {3}, {0xFFFFFFFFu, 0}, {0xFFFFFFFEu, 0}},    // (-1)^3
-        {{3, 0}, {2}, {9, 0}, {0, 0}},                                  // a power that is a multiple of d
-        {{0, 3}, {5}, {0, 0x1B}, {0, 0}},                               // (3 * 2^32)^5 = 0 (mod 27 * 2^32)
-        {{15, 0}, {7}, {3375, 0}, {0, 0}},                              // 15^7 = 0 (mod 15^3)
+        {{5, 0}, {0}, {7, 0}, {1, 0}},                               // exponent 0
+        {{100, 0}, {1}, {7, 0}, {2, 0}},                             // exponent 1, base above the modulus
+        {{0xFFFFFFFFu, 0xFFFFFFFFu}, {1}, {10, 0}, {5, 0}},          // 2^64 - 1 = 5 (mod 10)
+        {{3, 0}, {0}, {1, 0}, {1, 0}},                               // exponent 0 modulo 1
+        {{3, 0}, {2}, {1, 0}, {0, 0}},                               // anything else modulo 1
+        {{3, 0}, {4}, {0, 0}, {1, 0}},                               // a zero modulus reduces nothing
+        {{2, 0}, {64}, {0, 1}, {0, 0}},                              // 2^64 mod 2^32
+        {{0xFFFFFFFEu, 0}, {3}, {0xFFFFFFFFu, 0}, {0xFFFFFFFEu, 0}}, // (-1)^3
+        {{3, 0}, {2}, {9, 0}, {0, 0}},                               // a power that is a multiple of d
+        {{0, 3}, {5}, {0, 0x1B}, {0, 0}},                            // (3 * 2^32)^5 = 0 (mod 27 * 2^32)
+        {{15, 0}, {7}, {3375, 0}, {0, 0}},                           // 15^7 = 0 (mod 15^3)
     };
     for (const auto& [b, c, d, power] : cases) {
         TDigits a(2, kGuard);

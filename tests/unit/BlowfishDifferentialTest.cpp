@@ -81,8 +81,7 @@ struct TModeCase
 };
 
 class BlowfishModeTest : public BlowfishDifferentialTest, public ::testing::WithParamInterface<TModeCase>
-{
-};
+{};
 
 // Two files in a row through one component: the second continues the first's chain, as one
 // OpenSSL stream over both padded inputs does. Decryption with the same IV undoes both in order.

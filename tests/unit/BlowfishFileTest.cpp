@@ -193,8 +193,7 @@ TEST_F(BlowfishFileTest, FullDiskIsAnErrorAndTheInputStays)
         GTEST_SKIP() << "no /dev/full";
     const std::string plain(10000, 'z');
     const std::string input = Write("plain", plain);
-    ExpectError<EFileError>([&] { m_cipher.EncryptFile(input, "/dev/full"); },
-                            "Blowfish: Error writing output file");
+    ExpectError<EFileError>([&] { m_cipher.EncryptFile(input, "/dev/full"); }, "Blowfish: Error writing output file");
     const std::string cipher = Encrypt(plain);
     ExpectError<EFileError>([&] { m_cipher.DecryptFile(Path("cipher"), "/dev/full"); },
                             "Blowfish: Error writing output file");

@@ -2,8 +2,8 @@
 // cipher text is whole blocks with the padding block, and decryption gives back every byte in its
 // place. CBC, so each cipher block depends on the one before and the chaining runs across 4 GiB.
 #include "ciphers/Blowfish.h"
-#include "tests/unit/CipherTestSupport.h"
 #include "ciphers/Rijndael.h"
+#include "tests/unit/CipherTestSupport.h"
 #include "tests/unit/SparseFile.h"
 
 #include <array>
@@ -76,7 +76,8 @@ void CheckRoundTrip(const std::string& Plain, const std::string& Scratch, const 
     cipher.SetIV(ivBytes);
     cipher.EncryptFile(Plain, encrypted);
     EXPECT_EQ(std::filesystem::file_size(encrypted), kSize + kBlock) << OpenSslCbc;
-    for (const std::uint64_t at : {std::uint64_t{0}, kMarkers[0].Offset, kMarkers[1].Offset, kMarkers[2].Offset, kSize}) {
+    for (const std::uint64_t at :
+         {std::uint64_t{0}, kMarkers[0].Offset, kMarkers[1].Offset, kMarkers[2].Offset, kSize}) {
         const std::uint64_t block = at / kBlock * kBlock;
         const std::string previous = block == 0 ? iv : ReadAt(encrypted, block - kBlock, kBlock);
         EXPECT_EQ(ReadAt(encrypted, block, kBlock),
@@ -94,8 +95,7 @@ void CheckRoundTrip(const std::string& Plain, const std::string& Scratch, const 
 }
 
 class CipherLargeFile : public TempDirTest
-{
-};
+{};
 
 TEST_F(CipherLargeFile, FiveGibibyteSparseFileRoundTripsThroughBothCiphers)
 {
@@ -107,7 +107,8 @@ TEST_F(CipherLargeFile, FiveGibibyteSparseFileRoundTripsThroughBothCiphers)
         GTEST_SKIP() << "the file system under " << m_dir << " cannot hold a 5 GiB sparse file: " << failure;
 
     // On two cores the test takes Blowfish's time, the slower of the two.
-    auto blowfish = std::async(std::launch::async, CheckRoundTrip<Blowfish::TBlowfish>, plain, Path("blowfish"), "BF-CBC");
+    auto blowfish =
+        std::async(std::launch::async, CheckRoundTrip<Blowfish::TBlowfish>, plain, Path("blowfish"), "BF-CBC");
     CheckRoundTrip<Rijndael::TRijndael>(plain, Path("rijndael"), "AES-128-CBC");
     blowfish.get();
 }

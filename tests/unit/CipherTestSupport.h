@@ -18,9 +18,7 @@
 namespace fs = std::filesystem;
 
 class CipherFileTest : public TempDirTest
-{
-};
-
+{};
 
 inline std::string FromHex(const std::string& Hex)
 {
@@ -66,7 +64,6 @@ inline std::vector<TCipherVector> ReadCipherVectors(const std::string& FileName)
     return vectors;
 }
 
-
 // Encrypts (or decrypts) Data with OpenSSL's cipher Name ("BF-ECB", "AES-128-CBC") under a raw key
 // of any length the cipher takes, with PKCS #7 padding or none. Fails the test when OpenSSL refuses.
 inline std::string OpenSslCipher(const char* Name, const std::string& Key, const std::string& IV,
@@ -79,18 +76,17 @@ inline std::string OpenSslCipher(const char* Name, const std::string& Key, const
     int n = 0, tail = 0;
     const auto* key = reinterpret_cast<const unsigned char*>(Key.data());
     const auto* iv = reinterpret_cast<const unsigned char*>(IV.data());
-    const bool done = cipher && ctx && EVP_CipherInit_ex(ctx, cipher, nullptr, nullptr, nullptr, Encrypt) == 1 &&
-                      EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(Key.size())) == 1 &&
-                      EVP_CipherInit_ex(ctx, nullptr, nullptr, key, IV.empty() ? nullptr : iv, Encrypt) == 1 &&
-                      EVP_CIPHER_CTX_set_padding(ctx, Pad) == 1 &&
-                      EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
-                                       reinterpret_cast<const unsigned char*>(Data.data()),
-                                       static_cast<int>(Data.size())) == 1 &&
-                      EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &tail) == 1;
+    const bool done =
+        cipher && ctx && EVP_CipherInit_ex(ctx, cipher, nullptr, nullptr, nullptr, Encrypt) == 1 &&
+        EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(Key.size())) == 1 &&
+        EVP_CipherInit_ex(ctx, nullptr, nullptr, key, IV.empty() ? nullptr : iv, Encrypt) == 1 &&
+        EVP_CIPHER_CTX_set_padding(ctx, Pad) == 1 &&
+        EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                         reinterpret_cast<const unsigned char*>(Data.data()), static_cast<int>(Data.size())) == 1 &&
+        EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &tail) == 1;
     EVP_CIPHER_CTX_free(ctx);
     EVP_CIPHER_free(cipher);
     EXPECT_TRUE(done) << "OpenSSL " << Name << " with a " << Key.size() << "-byte key";
     out.resize(done ? static_cast<std::size_t>(n + tail) : 0);
     return out;
 }
-

@@ -1,5 +1,6 @@
 // Windows-1251 conversion: exact bytes both ways, and refusal instead of replacement.
 #include "common/Cp1251.h"
+
 #include "common/Exception.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,8 @@ struct TKnown
 };
 
 const TKnown kKnown[] = {
-    {"abc", "abc"},
-    {"№", "\xB9"},
-    {"Привіт", "\xCF\xF0\xE8\xE2\xB3\xF2"},
-    {"Їжак ґ є", "\xAF\xE6\xE0\xEA \xB4 \xBA"},
-    {"€", "\x88"},
-    {"", ""},
+    {"abc", "abc"}, {"№", "\xB9"}, {"Привіт", "\xCF\xF0\xE8\xE2\xB3\xF2"}, {"Їжак ґ є", "\xAF\xE6\xE0\xEA \xB4 \xBA"},
+    {"€", "\x88"},  {"", ""},
 };
 
 TEST(Cp1251, KnownCharactersMapToTheirBytes)

@@ -1,7 +1,7 @@
 // The hash interface's own contract: codes and their order, contexts between calls, Passes,
 // the list of types and the error texts. Digest values are the vector runner's job.
-#include "tests/unit/HashPieces.h"
 #include "hash/HashTypeList.h"
+#include "tests/unit/HashPieces.h"
 
 #include <algorithm>
 #include <climits>
@@ -104,8 +104,8 @@ TEST(CryptoAPI, InitSetsPassesForHavalAndTigerOnly)
         ASSERT_EQ(HashInit(&context, type), HASH_NOERROR);
         const THashTypeInfo& info = *FindHashTypeInfo(type);
         EXPECT_EQ(context.Passes, info.TakesPasses ? 3 : 42) << info.Name;
-        const bool havalOrTiger = (type >= HASH_HAVAL128 && type <= HASH_HAVAL256) ||
-                                  (type >= HASH_TIGER128 && type <= HASH_TIGER192);
+        const bool havalOrTiger =
+            (type >= HASH_HAVAL128 && type <= HASH_HAVAL256) || (type >= HASH_TIGER128 && type <= HASH_TIGER192);
         EXPECT_EQ(info.TakesPasses, havalOrTiger) << info.Name;
     }
 }
@@ -178,8 +178,7 @@ void PrintTo(const TErrorText& Case, std::ostream* Out)
 }
 
 class HashErrorToStrTest : public ::testing::TestWithParam<TErrorText>
-{
-};
+{};
 
 TEST_P(HashErrorToStrTest, GivesFixedText)
 {

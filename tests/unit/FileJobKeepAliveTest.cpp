@@ -1,11 +1,10 @@
 // Every file job lets its window breathe between chunks: with no time budget the keep-alive comes at
 // least once per chunk, so a job that stopped calling it would freeze the window and fail here.
-#include "tests/unit/TempDirTest.h"
-
 #include "ciphers/Blowfish.h"
 #include "ciphers/Rijndael.h"
 #include "ciphers/XorFile.h"
 #include "hash/CryptoAPI.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <chrono>
 #include <cstddef>
@@ -16,8 +15,7 @@
 namespace {
 
 class FileJobKeepAliveTest : public TempDirTest
-{
-};
+{};
 
 // A job from Input to Output (hashing writes none) with the given keep-alive.
 using TJob = std::function<void(const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive)>;

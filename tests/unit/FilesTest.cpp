@@ -48,7 +48,7 @@ TEST_F(FilesTest, SameFileSeesThroughSpellingsAndLinks)
     EXPECT_TRUE(SameFile("a.txt", Path("a.txt")));
     fs::current_path(cwd);
 
-    EXPECT_FALSE(SameFile(Path("a.txt"), Path("b.txt")));    // equal contents, two files
+    EXPECT_FALSE(SameFile(Path("a.txt"), Path("b.txt"))); // equal contents, two files
     EXPECT_FALSE(SameFile(Path("a.txt"), Path("missing")));
     EXPECT_FALSE(SameFile(Path("missing"), Path("missing")));
 }

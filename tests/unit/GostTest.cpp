@@ -1,8 +1,9 @@
 // The parts of the GOST unit that a digest does not show on its own: the block cipher against
 // libgcrypt's GOST 28147-89 with the same S-boxes, the control sum's carries, and the full block
 // that waits for more input.
-#include "tests/unit/GcryptSupport.h"
 #include "hash/Gost.h"
+
+#include "tests/unit/GcryptSupport.h"
 
 #include <gtest/gtest.h>
 

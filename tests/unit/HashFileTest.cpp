@@ -1,7 +1,7 @@
 // Hashing files: block edges, the codes for files that cannot be opened or read whole, ranges,
 // and the keep-alive that lets a window repaint.
-#include "tests/unit/TempDirTest.h"
 #include "tests/unit/HashPieces.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class HashFileTest : public TempDirTest
-{
-};
+{};
 
 std::string Pattern(std::size_t Size)
 {

@@ -146,8 +146,7 @@ void RunOnTwoThreads(const std::vector<std::function<void()>>& Jobs)
 }
 
 class HashLargeFile : public TempDirTest
-{
-};
+{};
 
 TEST_F(HashLargeFile, EveryTypeButMd2AgreesWithItsReference)
 {

@@ -1,8 +1,9 @@
 // The self-tests: they pass with the real algorithms, refuse unknown ids, and turn a digest that
 // differs in case or byte order into 6 for its type alone.
+#include "hash/HashTests.h"
+
 #include "hash/CryptoAPI.h"
 #include "hash/HashTestVectors.h"
-#include "hash/HashTests.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,8 +69,11 @@ TEST(HashTests, OneBrokenVectorFailsItsTypeAlone)
     {
         std::uint32_t Type;
         std::string (*Break)(std::string_view);
-    } cases[] = {{HASH_MD5, Upper}, {HASH_SHA256, FirstWordReversed}, {HASH_HAVAL256, Upper},
-                 {HASH_TIGER160, FirstWordReversed}, {HASH_RIPEMD160, Upper}};
+    } cases[] = {{HASH_MD5, Upper},
+                 {HASH_SHA256, FirstWordReversed},
+                 {HASH_HAVAL256, Upper},
+                 {HASH_TIGER160, FirstWordReversed},
+                 {HASH_RIPEMD160, Upper}};
     for (const auto& c : cases) {
         std::vector<THashTestVector> vectors(kHashTestVectors.begin(), kHashTestVectors.end());
         const auto last = std::find_if(vectors.rbegin(), vectors.rend(),

@@ -1,9 +1,10 @@
 // HAVAL beyond the vector file: the number of passes, the published padding byte, feeding in
 // pieces, the 64-bit bit count and the state block between calls and after the final step.
 // Expected values come from tests/data/haval_reference.py unless a comment names another source.
+#include "hash/HAVAL.h"
+
 #include "hash/CryptoUtils.h"
 #include "tests/unit/DifferentialSupport.h"
-#include "hash/HAVAL.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +44,7 @@ TEST(HavalPasses, BelowThreeCountAsThreeAndAboveFiveAsFive)
     constexpr const char* kAbc4 = "50b0b9564b96d1d3c4079e24e24020970d10a322a038f259c41772a498e12352";
     constexpr const char* kAbc5 = "4abaef95a29102e6ca3c47f0ebacd3fb7afc6ca2d14305d7a08a470ccde62185";
     const std::pair<std::uint32_t, const char*> cases[] = {
-        {0, kAbc3}, {1, kAbc3}, {2, kAbc3}, {3, kAbc3}, {4, kAbc4},
+        {0, kAbc3}, {1, kAbc3}, {2, kAbc3}, {3, kAbc3},          {4, kAbc4},
         {5, kAbc5}, {6, kAbc5}, {7, kAbc5}, {0x80000000, kAbc5}, {0xFFFFFFFF, kAbc5},
     };
     for (const auto& [passes, expected] : cases)
@@ -70,9 +71,8 @@ TEST(HavalPublishedPadding, EmptyMessageGivesThePublishedDigests)
         HavalInit(state);
         const std::array<std::uint8_t, 118> padding = {0x01};
         // Output size, passes and version 1, then the bit count of the empty message.
-        const std::array<std::uint8_t, 10> tail = {
-            static_cast<std::uint8_t>(((c.Bits & 3) << 6) | (c.Passes << 3) | 1),
-            static_cast<std::uint8_t>(c.Bits >> 2)};
+        const std::array<std::uint8_t, 10> tail = {static_cast<std::uint8_t>(((c.Bits & 3) << 6) | (c.Passes << 3) | 1),
+                                                   static_cast<std::uint8_t>(c.Bits >> 2)};
         HavalUpdate(state, padding.data(), padding.size(), c.Passes);
         HavalUpdate(state, tail.data(), tail.size(), c.Passes);
         ASSERT_EQ(BitCount(state), 128u * 8) << "one whole block";

@@ -1,6 +1,7 @@
 // The integer conversion of key texts: both notations, their ranges, and the exact refusal text.
-#include "common/Exception.h"
 #include "common/IntegerText.h"
+
+#include "common/Exception.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -61,8 +62,7 @@ constexpr TIntegerCase kCases[] = {
 // clang-format on
 
 class StrToIntTest : public ::testing::TestWithParam<TIntegerCase>
-{
-};
+{};
 
 TEST_P(StrToIntTest, ConvertsOrRefusesQuotingTheText)
 {

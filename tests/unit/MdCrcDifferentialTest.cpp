@@ -3,8 +3,8 @@
 // 1100 bytes and a few of about a megabyte, each whole and in random pieces. Fixed seeds.
 #define OPENSSL_SUPPRESS_DEPRECATED // the low-level contexts are the only way to reach their bit counters
 #include "hash/CRC.h"
-#include "tests/unit/DifferentialSupport.h"
 #include "hash/MD.h"
+#include "tests/unit/DifferentialSupport.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,12 +1,13 @@
 // The generator's exact output for fixed seeds, and the shape of its output over many draws.
-#include "common/Cp1251.h"
 #include "passwords/PasswordGenerator.h"
+
+#include "common/Cp1251.h"
 #include "common/Random.h"
 
 #include <algorithm>
 #include <cctype>
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -44,8 +45,10 @@ std::vector<TPasswordVector> ReadPasswordVectors()
         } else if (name == "Classes") {
             std::istringstream classes(value);
             for (std::string c; classes >> c;)
-                (c == "lower" ? current.Lower : c == "upper" ? current.Upper : c == "digits" ? current.Digits
-                                                                                              : current.Special) = true;
+                (c == "lower"    ? current.Lower
+                 : c == "upper"  ? current.Upper
+                 : c == "digits" ? current.Digits
+                                 : current.Special) = true;
         } else if (name == "Length") {
             current.Length = std::stoi(value);
         } else if (name == "Special") {
@@ -121,9 +124,9 @@ TEST(GeneratePassword, EachAllowedGroupIsEquallyLikely)
     int digits = 0, letters = 0, specials = 0;
     for (int i = 0; i < 600; ++i)
         for (const char c : GeneratePassword(true, true, true, true, kDefault, 50, SharedGeneratorDraw))
-            (std::isdigit(static_cast<unsigned char>(c)) ? digits
+            (std::isdigit(static_cast<unsigned char>(c))   ? digits
              : std::isalpha(static_cast<unsigned char>(c)) ? letters
-                                                            : specials)++;
+                                                           : specials)++;
     for (const int n : {digits, letters, specials})
         EXPECT_NEAR(n / 30000.0, 1.0 / 3, 0.02);
 }
@@ -131,7 +134,8 @@ TEST(GeneratePassword, EachAllowedGroupIsEquallyLikely)
 TEST(GeneratePassword, SystemDrawsGiveTheAskedLengthFromAllowedClasses)
 {
     for (const int length : {5, 50}) {
-        const std::string p = GeneratePassword(false, false, true, false, kDefault, static_cast<std::int8_t>(length), SystemDraw);
+        const std::string p =
+            GeneratePassword(false, false, true, false, kDefault, static_cast<std::int8_t>(length), SystemDraw);
         EXPECT_EQ(p.size(), static_cast<std::size_t>(length));
         EXPECT_TRUE(std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; })) << p;
     }

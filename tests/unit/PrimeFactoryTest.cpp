@@ -1,8 +1,9 @@
 // The prime search and its tests against GMP: the small-prime table, windows and starts that
 // matter, random starts of key sizes, pseudoprimes, and the exact use of the shared generator.
-#include "tests/unit/GmpNumbers.h"
 #include "rsa/PrimeFactory.h"
+
 #include "common/Random.h"
+#include "tests/unit/GmpNumbers.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -124,8 +125,9 @@ TEST_F(PrimeFactoryTest, FindPrimeFromRandomStartsOfKeySizes)
         for (int k = 0; k < starts; ++k) {
             const mpz_class start = random.get_z_bits(bits) | PowerOfTwo(bits - 1);
             mpz_class expected = start;
-            while (std::any_of(small.begin(), small.end(), [&](unsigned long p) { return mpz_divisible_ui_p(expected.get_mpz_t(), p) != 0; })
-                   || mpz_probab_prime_p(expected.get_mpz_t(), 30) == 0)
+            while (std::any_of(small.begin(), small.end(),
+                               [&](unsigned long p) { return mpz_divisible_ui_p(expected.get_mpz_t(), p) != 0; }) ||
+                   mpz_probab_prime_p(expected.get_mpz_t(), 30) == 0)
                 ++expected;
             EXPECT_EQ(FromNumber(Find(start)), expected) << bits << " bits from " << start.get_str(16);
         }
@@ -151,18 +153,27 @@ TEST_F(PrimeFactoryTest, KeepAliveRunsBetweenCandidatesWithoutChangingTheSearch)
 
     int survivors = 0;
     for (mpz_class n = start; n <= FromNumber(plain); ++n)
-        survivors += std::none_of(small.begin(), small.end(), [&](unsigned long p) { return mpz_divisible_ui_p(n.get_mpz_t(), p) != 0; });
+        survivors += std::none_of(small.begin(), small.end(),
+                                  [&](unsigned long p) { return mpz_divisible_ui_p(n.get_mpz_t(), p) != 0; });
     EXPECT_EQ(calls, survivors);
 }
 
 // Odd numbers whose primality GMP decides: primes with many and few factors 2 in N - 1,
 // pseudoprimes to the Fermat bases 2 and 3, Carmichael numbers and products of large primes.
 const char* const kOddNumbers[] = {
-    "6007", "65537", "7340033", "170141183460469231731687303715884105727",
+    "6007",
+    "65537",
+    "7340033",
+    "170141183460469231731687303715884105727",
     "57896044618658097711785492504343953926634992332820282019728792003956564819949", // 2^255 - 19
-    "341", "561", "1105", "1373653", "3215031751", "25326001",
+    "341",
+    "561",
+    "1105",
+    "1373653",
+    "3215031751",
+    "25326001",
     "1427247692705959880439315947500961989719490561", // (2^61 - 1)(2^89 - 1)
-    "340282366920938463463374607431768211457",       // 2^128 + 1
+    "340282366920938463463374607431768211457",        // 2^128 + 1
 };
 
 TEST_F(PrimeFactoryTest, FermatTestUsesBases2And3)

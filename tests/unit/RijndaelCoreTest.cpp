@@ -1,8 +1,8 @@
 // TRijnCore: the vectors of tests/data/rijndael.vec in both directions, the key expansion words
 // of FIPS-197 Appendix A, the round counts, and the tables against FIPS-197's figures.
-#include "tests/unit/CipherTestSupport.h"
 #include "ciphers/Rijndael.h"
 #include "ciphers/RijndaelTables.h"
+#include "tests/unit/CipherTestSupport.h"
 
 #include <algorithm>
 
@@ -67,7 +67,12 @@ TEST(RijnCore, RoundCountFollowsKeyLength)
 // keys) the extra SubWord apply, and the last word.
 TEST(RijnCore, KeyExpansionGivesAppendixAWords)
 {
-    struct TWord { const char* Key; std::size_t Index; const char* Word; };
+    struct TWord
+    {
+        const char* Key;
+        std::size_t Index;
+        const char* Word;
+    };
     const TWord words[] = {
         {"2b7e151628aed2a6abf7158809cf4f3c", 0, "2b7e1516"},
         {"2b7e151628aed2a6abf7158809cf4f3c", 4, "a0fafe17"},
@@ -116,7 +121,8 @@ TEST(RijnCore, SameKeyGivesSameRoundKeysWhateverCameBefore)
 // matrix of section 5.1.3 applied to S(0) = 63: (02·63, 63, 63, 03·63) = (c6, 63, 63, a5).
 TEST(RijndaelTables, MatchTheStandardFigures)
 {
-    const std::pair<int, int> sbox[] = {{0x00, 0x63}, {0x01, 0x7c}, {0x10, 0xca}, {0x53, 0xed}, {0x9a, 0xb8}, {0xff, 0x16}};
+    const std::pair<int, int> sbox[] = {{0x00, 0x63}, {0x01, 0x7c}, {0x10, 0xca},
+                                        {0x53, 0xed}, {0x9a, 0xb8}, {0xff, 0x16}};
     for (const auto& [x, y] : sbox) {
         EXPECT_EQ(kRijnSBox[x], y) << x;
         EXPECT_EQ(kRijnInvSBox[y], x) << y;

@@ -1,8 +1,8 @@
 // TRijndael's files against OpenSSL's AES: the key text folded to 16, 24 or 32 bytes, the data
 // padded to whole blocks here, OpenSSL enciphering without padding of its own. ECB over files
 // around the chunk and block edges, and the chaining modes with a loaded IV.
-#include "tests/unit/CipherTestSupport.h"
 #include "ciphers/Rijndael.h"
+#include "tests/unit/CipherTestSupport.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ TEST_F(RijndaelDifferentialTest, ChainingModesEqualOpenSslFromTheSameIv)
             for (const std::size_t size : {0, 17, 4096, 3 * 4096 + 5}) {
                 SCOPED_TRACE(std::string(name) + ", file of " + std::to_string(size));
                 const std::string iv = RandomBytes(m_rng, 16), plain = RandomBytes(m_rng, size);
-                const auto ivBytes = std::span<const std::uint8_t, 16>(reinterpret_cast<const std::uint8_t*>(iv.data()), 16);
+                const auto ivBytes =
+                    std::span<const std::uint8_t, 16>(reinterpret_cast<const std::uint8_t*>(iv.data()), 16);
                 m_cipher.SetIV(ivBytes);
                 EXPECT_TRUE(EncryptFile(plain) == OpenSslCipher(name, key, iv, Pad(plain), false));
                 m_cipher.SetIV(ivBytes);

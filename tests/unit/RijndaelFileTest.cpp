@@ -1,7 +1,7 @@
 // The Rijndael component: its settings, the key text and key size, the checks made before any
 // file is touched, and its own texts for every file error.
-#include "tests/unit/CipherTestSupport.h"
 #include "ciphers/Rijndael.h"
+#include "tests/unit/CipherTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <set>
@@ -140,7 +140,12 @@ TEST_F(RijndaelFileTest, FileErrorsCarryRijndaelsTexts)
     fs::create_directories(m_dir / "dir");
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     const std::string notWhole = Write("short", std::string(15, 'c')), empty = Write("empty", "");
-    struct TCase { bool Encrypt; std::string Input, Output; const char* Message; };
+    struct TCase
+    {
+        bool Encrypt;
+        std::string Input, Output;
+        const char* Message;
+    };
     const TCase cases[] = {
         {true, Path("missing"), Path("out"), "Rijndael: Input file not found"},
         {false, Path("missing"), Path("out"), "Rijndael: Input file not found"},

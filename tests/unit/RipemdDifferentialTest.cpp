@@ -2,8 +2,8 @@
 // field of messages past 4 GiB against OpenSSL's own length counters. Fixed seeds, so a failure
 // repeats.
 #define OPENSSL_SUPPRESS_DEPRECATED // the low-level context is the only way to reach its length counters
-#include "tests/unit/DifferentialSupport.h"
 #include "hash/RIPEMD.h"
+#include "tests/unit/DifferentialSupport.h"
 
 #include <gtest/gtest.h>
 #include <openssl/ripemd.h>
@@ -18,7 +18,8 @@ TEST(RipemdDifferential, EveryLengthUpTo1100WholeAndInPieces)
         const std::string expected = OpenSslDigest("RIPEMD160", message);
         ASSERT_FALSE(expected.empty()) << "OpenSSL lacks RIPEMD160";
         EXPECT_EQ(DigestOf(HASH_RIPEMD160, {message}), expected) << "length " << size;
-        EXPECT_EQ(DigestOf(HASH_RIPEMD160, RandomPieces(rng, message, 150)), expected) << "length " << size << ", pieces";
+        EXPECT_EQ(DigestOf(HASH_RIPEMD160, RandomPieces(rng, message, 150)), expected)
+            << "length " << size << ", pieces";
     }
 }
 
@@ -30,7 +31,8 @@ TEST(RipemdDifferential, MegabyteMessagesWholeAndInPieces)
         const std::string expected = OpenSslDigest("RIPEMD160", message);
         ASSERT_FALSE(expected.empty()) << "OpenSSL lacks RIPEMD160";
         EXPECT_EQ(DigestOf(HASH_RIPEMD160, {message}), expected) << "length " << size;
-        EXPECT_EQ(DigestOf(HASH_RIPEMD160, RandomPieces(rng, message, 100'000)), expected) << "length " << size << ", pieces";
+        EXPECT_EQ(DigestOf(HASH_RIPEMD160, RandomPieces(rng, message, 100'000)), expected)
+            << "length " << size << ", pieces";
     }
 }
 

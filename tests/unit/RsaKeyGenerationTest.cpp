@@ -17,13 +17,11 @@ struct TPinnedKeys
 };
 
 const TPinnedKeys kPinned[] = {
-    {kNoon, 50001,
-     "++11IE:I7mnLmk5CjTqxcRSW4Y8gq76jH11QShmovw1OsDN0-YXqP-xEUwAdnCyqRQh3phOYd2HPEObol87VzMFlYKaTU",
+    {kNoon, 50001, "++11IE:I7mnLmk5CjTqxcRSW4Y8gq76jH11QShmovw1OsDN0-YXqP-xEUwAdnCyqRQh3phOYd2HPEObol87VzMFlYKaTU",
      "I7mnLmk5CjTqxcRSW4Y8gq76jH11QShmovw1OsDN0-YXqP-xEUwAdnCyqRQh3phOYd2HPEObol87VzMFlYKaTU:"
      "Pv7MiHGXhUmmsLNnt66vzATrZDJiMdYfrOKa174T4W0LuOEKORWsPHoTAvkqe1GKvYZxcrBSmIOiT+361HZrgU"},
     // 3 divides P - 1 or Q - 1 here, so the search for E moves on to 50003.
-    {kNoon + 2, 50003,
-     "++11Ik:jmUGCwI40HR+TJicM-Mu7Pbsd3VKoyReVLJuAlVCwidYKmSprvnZfXprar4ndP6lyUFpEEiLaMQnC0BMS8xFAk",
+    {kNoon + 2, 50003, "++11Ik:jmUGCwI40HR+TJicM-Mu7Pbsd3VKoyReVLJuAlVCwidYKmSprvnZfXprar4ndP6lyUFpEEiLaMQnC0BMS8xFAk",
      "jmUGCwI40HR+TJicM-Mu7Pbsd3VKoyReVLJuAlVCwidYKmSprvnZfXprar4ndP6lyUFpEEiLaMQnC0BMS8xFAk:"
      "CANYqlKhnTrGiAERcuQAIhNrfepaN0khP1BP0j2v971HmTBAxMsTaJPfW1LbVMTFXqHIOUdX75ye7JqOMD8GeE"},
 };
@@ -36,7 +34,7 @@ TEST(RsaKeyGeneration, FixedDrawsGiveExactlyThePinnedKeys)
         rsa.OnStatusUpdate = [&](TRSA& Sender) { statuses.push_back(Sender.Status()); };
         int keepAlive = 0;
         rsa.OnKeepAlive = [&] { ++keepAlive; }; // may or may not come in so short a search; changes nothing
-        RandSeed = 12345; // overwritten by the time of day
+        RandSeed = 12345;                       // overwritten by the time of day
         GenerateFixed(rsa, kb0512, pinned.TimeOfDay);
 
         EXPECT_EQ(rsa.PublicKey(), pinned.Public);
@@ -63,8 +61,7 @@ std::string TextOfLength(std::size_t length)
 }
 
 class RsaKeyPairTest : public ::testing::TestWithParam<TKeyBits>
-{
-};
+{};
 
 TEST_P(RsaKeyPairTest, GeneratedPairIsSoundRsa)
 {
@@ -99,7 +96,8 @@ TEST_P(RsaKeyPairTest, GeneratedPairIsSoundRsa)
     rsa.SetKeyBits(GetParam());
     rsa.SetPublicKey(keys.Public);
     rsa.SetPrivateKey(keys.Private);
-    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, plainBlock - 1, plainBlock, plainBlock + 1, std::size_t{10000}}) {
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{1}, plainBlock - 1, plainBlock, plainBlock + 1, std::size_t{10000}}) {
         const std::string plain = TextOfLength(length);
         std::string cipher, back;
         rsa.EncryptText(plain, cipher);

@@ -138,7 +138,8 @@ std::string PrivateOf(const TKeyTexts& Keys)
 const TBadKey kBadKeys[] = {
     {"PublicWithoutColon", true, kb0512, [](const TKeyTexts& k) { return SplitAtColon(k.Public).second; },
      TRaised::InvalidKey, "Public key not valid"},
-    {"PublicEmpty", true, kb0512, [](const TKeyTexts&) { return std::string(); }, TRaised::InvalidKey, "Public key not valid"},
+    {"PublicEmpty", true, kb0512, [](const TKeyTexts&) { return std::string(); }, TRaised::InvalidKey,
+     "Public key not valid"},
     {"PublicExponentUndecodable", true, kb0512, [](const TKeyTexts& k) { return "=" + k.Public; },
      TRaised::ConvertError, "Public key not valid"},
     {"PublicWithLf", true, kb0512, [](const TKeyTexts& k) { return k.Public + "\n"; }, TRaised::ConvertError,
@@ -161,8 +162,9 @@ const TBadKey kBadKeys[] = {
     {"PrivateModulusUndecodable", false, kb0512, [](const TKeyTexts& k) { return "\xD0" + k.Private; },
      TRaised::ConvertError, "Private key not valid"},
     {"PrivateOfOtherSize", false, kb2048, PrivateOf, TRaised::InvalidKey, "Private key has incorrect length"},
-    {"PrivateExponentShort", false, kb0512, [](const TKeyTexts& k) { return k.Private.substr(0, k.Private.size() - 6); },
-     TRaised::InvalidKey, "Private key has incorrect length"},
+    {"PrivateExponentShort", false, kb0512,
+     [](const TKeyTexts& k) { return k.Private.substr(0, k.Private.size() - 6); }, TRaised::InvalidKey,
+     "Private key has incorrect length"},
 };
 
 void PrintTo(const TBadKey& Bad, std::ostream* Out)
@@ -171,8 +173,7 @@ void PrintTo(const TBadKey& Bad, std::ostream* Out)
 }
 
 class RsaBadKeyTest : public ::testing::TestWithParam<TBadKey>
-{
-};
+{};
 
 TEST_P(RsaBadKeyTest, FailsWithItsMessageAndLeavesTheKeyUnloaded)
 {
@@ -185,7 +186,8 @@ TEST_P(RsaBadKeyTest, FailsWithItsMessageAndLeavesTheKeyUnloaded)
     rsa.SetKeyBits(bad.Bits);
     const std::string text = bad.Text(keys);
     ExpectFailure(
-        rsa, [&] { bad.Public ? rsa.SetPublicKey(text) : rsa.SetPrivateKey(text); }, bad.Raised, bad.Message, bad.Message);
+        rsa, [&] { bad.Public ? rsa.SetPublicKey(text) : rsa.SetPrivateKey(text); }, bad.Raised, bad.Message,
+        bad.Message);
     EXPECT_FALSE(bad.Public ? rsa.PublicKeyLoaded() : rsa.PrivateKeyLoaded());
     EXPECT_TRUE(bad.Public ? rsa.PrivateKeyLoaded() : rsa.PublicKeyLoaded()) << "the other key keeps its flag";
     EXPECT_EQ(bad.Public ? rsa.PublicKey() : rsa.PrivateKey(), bad.Public ? keys.Public : keys.Private)
@@ -200,19 +202,23 @@ TEST(Rsa, OperationsWithoutTheirKeyOrKeySizeFail)
     TRSA rsa;
     rsa.SetKeyBits(kb0512);
     std::string out = "untouched";
-    ExpectFailure(rsa, [&] { rsa.EncryptText("text", out); }, TRaised::NoKeyLoaded, "Public key not loaded",
-                  "Public key not loaded");
-    ExpectFailure(rsa, [&] { rsa.DecryptText("text", out); }, TRaised::NoKeyLoaded, "Private key not loaded",
-                  "Private key not loaded");
+    ExpectFailure(
+        rsa, [&] { rsa.EncryptText("text", out); }, TRaised::NoKeyLoaded, "Public key not loaded",
+        "Public key not loaded");
+    ExpectFailure(
+        rsa, [&] { rsa.DecryptText("text", out); }, TRaised::NoKeyLoaded, "Private key not loaded",
+        "Private key not loaded");
     EXPECT_EQ(out, "untouched");
 
     // Before any KeyBits there is no block size: nothing is generated, and no length fits, not
     // even an empty pair.
     TRSA unsized;
-    ExpectFailure(unsized, [&] { unsized.GenerateKeys(TBigNumber{}, TBigNumber{}); }, TRaised::InvalidKey,
-                  "Key size not set", "Key size not set");
-    ExpectFailure(unsized, [&] { unsized.SetPublicKey(":"); }, TRaised::InvalidKey, "Public key has incorrect length",
-                  "Public key has incorrect length");
+    ExpectFailure(
+        unsized, [&] { unsized.GenerateKeys(TBigNumber{}, TBigNumber{}); }, TRaised::InvalidKey, "Key size not set",
+        "Key size not set");
+    ExpectFailure(
+        unsized, [&] { unsized.SetPublicKey(":"); }, TRaised::InvalidKey, "Public key has incorrect length",
+        "Public key has incorrect length");
 }
 
 // Cipher texts that must not decrypt, for a 512-bit key: 64-byte blocks.
@@ -230,9 +236,11 @@ const TBadCipher kBadCiphers[] = {
      "String has incorrect length"},
     {"OneByteOverABlock", [](const std::string&) { return EncodeBase64(std::string(65, 'x')); }, "String not valid",
      "String has incorrect length"},
-    {"PartialLastBlock", [](const std::string& good) { return EncodeBase64(DecodeBase64(good) + std::string(63, '\0')); },
+    {"PartialLastBlock",
+     [](const std::string& good) { return EncodeBase64(DecodeBase64(good) + std::string(63, '\0')); },
      "String not valid", "String has incorrect length"},
-    {"TrailingLineBreak", [](const std::string& good) { return good + "\r\n"; }, "String not valid", "String not valid"},
+    {"TrailingLineBreak", [](const std::string& good) { return good + "\r\n"; }, "String not valid",
+     "String not valid"},
     {"PaddingCharacter", [](const std::string& good) { return good + "=="; }, "String not valid", "String not valid"},
     // A whole block of zero bytes decrypts to zero: last byte 0 is no padding.
     {"ZeroBlock", [](const std::string&) { return EncodeBase64(std::string(64, '\0')); },
@@ -252,8 +260,7 @@ void PrintTo(const TBadCipher& Bad, std::ostream* Out)
 }
 
 class RsaBadCipherTest : public ::testing::TestWithParam<TBadCipher>
-{
-};
+{};
 
 TEST_P(RsaBadCipherTest, FailsAndLeavesThePlainText)
 {
@@ -266,8 +273,8 @@ TEST_P(RsaBadCipherTest, FailsAndLeavesThePlainText)
     rsa.EncryptText(std::string(100, 'a'), good);
     const std::string cipher = GetParam().Text(good);
     std::string plain = "untouched";
-    ExpectFailure(rsa, [&] { rsa.DecryptText(cipher, plain); }, TRaised::ConvertError, GetParam().Message,
-                  GetParam().Status);
+    ExpectFailure(
+        rsa, [&] { rsa.DecryptText(cipher, plain); }, TRaised::ConvertError, GetParam().Message, GetParam().Status);
     EXPECT_EQ(plain, "untouched");
 }
 
@@ -284,8 +291,9 @@ TEST(Rsa, WrongPrivateKeyIsReportedNotDecrypted)
     for (const char* text : {"", "short", "a text of some length that spans two blocks of the 512-bit key, at least"}) {
         std::string cipher, plain = "untouched";
         sender.EncryptText(text, cipher);
-        ExpectFailure(receiver, [&] { receiver.DecryptText(cipher, plain); }, TRaised::ConvertError,
-                      "Decryption failed: wrong key or damaged text", "Decryption failed: wrong key or damaged text");
+        ExpectFailure(
+            receiver, [&] { receiver.DecryptText(cipher, plain); }, TRaised::ConvertError,
+            "Decryption failed: wrong key or damaged text", "Decryption failed: wrong key or damaged text");
         EXPECT_EQ(plain, "untouched");
     }
 }
@@ -295,7 +303,9 @@ TEST(Rsa, WrongPrivateKeyIsReportedNotDecrypted)
 // generated keys once were, the loader refuses it.
 TEST(Rsa, PrivateExponentWithZeroTopDigitIsWrittenInFull)
 {
-    mpz_class p, q, d("1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000007");
+    mpz_class p, q,
+        d("100000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+          "0000007");
     mpz_nextprime(p.get_mpz_t(), mpz_class(PowerOfTwo(255) + 12345).get_mpz_t());
     mpz_nextprime(q.get_mpz_t(), mpz_class(PowerOfTwo(255) + 987654321).get_mpz_t());
     const mpz_class phi = (p - 1) * (q - 1);
@@ -329,8 +339,9 @@ TEST(Rsa, PrivateExponentWithZeroTopDigitIsWrittenInFull)
     EXPECT_EQ(back, plain);
 
     const std::string shortText = SplitAtColon(privateText).first + ":" + EncodeBase64(KeyBytes(bigD.data(), 15));
-    ExpectFailure(rsa, [&] { rsa.SetPrivateKey(shortText); }, TRaised::InvalidKey, "Private key has incorrect length",
-                  "Private key has incorrect length");
+    ExpectFailure(
+        rsa, [&] { rsa.SetPrivateKey(shortText); }, TRaised::InvalidKey, "Private key has incorrect length",
+        "Private key has incorrect length");
 }
 
 TEST(Rsa, SignatureIsKeptWithoutAStatusChange)
@@ -345,10 +356,12 @@ TEST(Rsa, SignatureIsKeptWithoutAStatusChange)
     EXPECT_EQ(rsa.Status(), "TRSA using 512 bit key");
     EXPECT_EQ(events, 0);
 
-    ExpectFailure(rsa, [&] { rsa.SetSignature(signature + "\n"); }, TRaised::ConvertError, "Signature not valid",
-                  "Signature not valid");
-    ExpectFailure(rsa, [&] { rsa.SetSignature(EncodeBase64(std::string(65, '\x5A'))); }, TRaised::ConvertError,
-                  "Signature has incorrect length", "Signature has incorrect length");
+    ExpectFailure(
+        rsa, [&] { rsa.SetSignature(signature + "\n"); }, TRaised::ConvertError, "Signature not valid",
+        "Signature not valid");
+    ExpectFailure(
+        rsa, [&] { rsa.SetSignature(EncodeBase64(std::string(65, '\x5A'))); }, TRaised::ConvertError,
+        "Signature has incorrect length", "Signature has incorrect length");
     EXPECT_EQ(rsa.Signature(), signature);
 }
 

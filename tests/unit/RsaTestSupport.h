@@ -2,10 +2,10 @@
 // Test support for TRSA: a fixed time of day for Randomize and fixed seeds, so key generation is
 // reproducible (tests/data/rsa_keygen_reference.py uses the same ones), and an independent reading
 // of key texts and cipher texts into GMP numbers.
-#include "rsa/Base64.h"
-#include "tests/unit/GmpNumbers.h"
-#include "rsa/RSA.h"
 #include "common/Random.h"
+#include "rsa/Base64.h"
+#include "rsa/RSA.h"
+#include "tests/unit/GmpNumbers.h"
 
 #include <map>
 #include <string>

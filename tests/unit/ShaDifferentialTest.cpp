@@ -2,8 +2,8 @@
 // pieces, and the length field of messages past 4 GiB against OpenSSL's own length counters.
 // Fixed seeds, so a failure repeats.
 #define OPENSSL_SUPPRESS_DEPRECATED // the low-level contexts are the only way to reach their length counters
-#include "tests/unit/DifferentialSupport.h"
 #include "hash/SHA.h"
+#include "tests/unit/DifferentialSupport.h"
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
@@ -39,7 +39,8 @@ protected:
         ASSERT_FALSE(expected.empty()) << "OpenSSL lacks " << GetParam().OpenSsl;
         const std::uint32_t ours = HashTypeNamed(GetParam().Ours);
         EXPECT_EQ(DigestOf(ours, {message}), expected) << "length " << message.size();
-        EXPECT_EQ(DigestOf(ours, pieces), expected) << "length " << message.size() << " in " << pieces.size() << " pieces";
+        EXPECT_EQ(DigestOf(ours, pieces), expected)
+            << "length " << message.size() << " in " << pieces.size() << " pieces";
     }
 };
 

@@ -1,6 +1,7 @@
 // The SHA state blocks between calls, and the selectors' fallbacks.
-#include "tests/unit/DifferentialSupport.h"
 #include "hash/SHA.h"
+
+#include "tests/unit/DifferentialSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

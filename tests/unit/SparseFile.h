@@ -20,7 +20,8 @@ struct TPlacedByte
 
 // "" once Name holds Size bytes, zeros but for Bytes; otherwise the system's reason (a file system
 // without sparse files, or without room for the size).
-inline std::string MakeSparseFile(const std::string& Name, std::uint64_t Size, const std::vector<TPlacedByte>& Bytes = {})
+inline std::string MakeSparseFile(const std::string& Name, std::uint64_t Size,
+                                  const std::vector<TPlacedByte>& Bytes = {})
 {
     const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)

@@ -1,7 +1,8 @@
 // The Tiger state block between calls, the length field of long messages, and the digest sizes.
-#include "tests/unit/DifferentialSupport.h"
 #include "hash/Tiger.h"
+
 #include "hash/TigerTables.h"
+#include "tests/unit/DifferentialSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

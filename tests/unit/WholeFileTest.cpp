@@ -1,6 +1,7 @@
 // Whole-file reading and writing: bytes kept exactly, and every failure reported with the file's name.
-#include "common/Exception.h"
 #include "common/WholeFile.h"
+
+#include "common/Exception.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ TEST_F(WholeFileTest, WritingTruncatesAndEmptyStaysEmpty)
 TEST_F(WholeFileTest, OwnerOnlyFilesAreCreatedForTheirOwner)
 {
     WriteWholeFile(Path("private.txt"), "secret", TNewFileAccess::OwnerOnly);
-    EXPECT_EQ(fs::status(Path("private.txt")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(Path("private.txt")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadWholeFile(Path("private.txt")), "secret");
     // An existing file keeps what its owner gave it.
     WriteWholeFile(Path("shared.txt"), "");

@@ -1,7 +1,8 @@
 // The word list: line breaks and counts, whole-line search, the keep-alive, and files it cannot read.
+#include "passwords/WordList.h"
+
 #include "common/Exception.h"
 #include "tests/unit/TempDirTest.h"
-#include "passwords/WordList.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -50,8 +51,7 @@ const TSplitCase kSplitCases[] = {
 };
 
 class WordListSplitTest : public WordListTest, public ::testing::WithParamInterface<TSplitCase>
-{
-};
+{};
 
 TEST_P(WordListSplitTest, EndsLinesAtCrLfLoneCrAndLoneLf)
 {
@@ -94,8 +94,7 @@ const TFindCase kFindCases[] = {
 };
 
 class WordListFindTest : public WordListTest, public ::testing::WithParamInterface<TFindCase>
-{
-};
+{};
 
 TEST_P(WordListFindTest, ComparesWholeLinesByteForByte)
 {

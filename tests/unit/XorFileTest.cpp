@@ -1,9 +1,9 @@
 // The XOR copy: every byte combined with the key's lowest 8 bits, whatever the file's length; the key
 // converted only at the first byte; refusals before anything is created; failures named, never hidden.
-#include "tests/unit/TempDirTest.h"
+#include "ciphers/XorFile.h"
 
 #include "common/Exception.h"
-#include "ciphers/XorFile.h"
+#include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -51,8 +51,7 @@ std::size_t OpenFiles()
 }
 
 class XorFileTest : public TempDirTest
-{
-};
+{};
 
 // Lengths around the block size and far beyond it; the second run restores the source.
 TEST_F(XorFileTest, EveryByteIsCombinedAndASecondRunRestoresTheSource)
@@ -76,9 +75,9 @@ struct TKeyCase
 // The key number's lowest 8 bits, in either notation.
 TEST_F(XorFileTest, KeysActAsTheirLowestByte)
 {
-    const TKeyCase cases[] = {{"0", 0},       {"256", 0},  {"-256", 0},   {"7", 7},    {"+7", 7},     {" 12", 12},
-                              {"-1", 0xFF},   {"$FF", 0xFF}, {"xff", 0xFF}, {"0XfF", 0xFF}, {"-2147483648", 0},
-                              {"$12345678", 0x78}, {"-200", 56}};
+    const TKeyCase cases[] = {{"0", 0},           {"256", 0},          {"-256", 0},   {"7", 7},      {"+7", 7},
+                              {" 12", 12},        {"-1", 0xFF},        {"$FF", 0xFF}, {"xff", 0xFF}, {"0XfF", 0xFF},
+                              {"-2147483648", 0}, {"$12345678", 0x78}, {"-200", 56}};
     const std::string plain = Sample(3000);
     Write("plain", plain);
     for (const TKeyCase& c : cases) {
@@ -126,8 +125,8 @@ TEST_F(XorFileTest, ADestinationThatIsTheSourceIsRefused)
     fs::create_directory(Path("sub"));
     fs::create_symlink(Path("source"), Path("link"));
     fs::create_hard_link(Path("source"), Path("hard"));
-    for (const std::string& destination : {Path("source"), Path("link"), Path("hard"), Path("sub/../source"),
-                                           fs::relative(Path("source")).string()}) {
+    for (const std::string& destination :
+         {Path("source"), Path("link"), Path("hard"), Path("sub/../source"), fs::relative(Path("source")).string()}) {
         EXPECT_EQ(FileJobRefusal(Path("source"), destination, kXorNameCheck), TFileJobRefusal::SameFile) << destination;
         EXPECT_EQ(FailureOf([&] { XorFile(Path("source"), destination, "1"); }),
                   "Source and destination are the same file: \"" + Path("source") + "\" and \"" + destination + "\"");
