@@ -16,9 +16,11 @@
 #include "ciphers/FileJobRefusal.h"
 #include "common/ChunkFiles.h"
 #include "common/KeepAlive.h"
+#include "common/OutputFile.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,63 +73,96 @@ public:
     }
 
     // Writes the encryption of Input to Output: the cipher text alone, kBlockSize * (L / kBlockSize + 1)
-    // bytes for L plain bytes. Raises TKeyError before touching any file, TFileError otherwise.
+    // bytes for L plain bytes. Raises TKeyError before touching any file, TFileError otherwise (with
+    // the system's reason where there is one). Output appears only when the whole job succeeded.
     void EncryptFile(const std::string& Input, const std::string& Output)
     {
         CheckKeyState();
         RefuseFileJob(Input, Output);
-        const TFileHandle input = OpenInput(Input);
-        TFileHandle output = CreateOutput(Output);
-        const auto size = RegularFileSize(input);
-        TKeepAliveClock keepAlive(OnKeepAlive);
-        std::uint64_t position = 0;
-        for (bool last = false; !last; keepAlive.Tick()) {
-            std::size_t n = Read(input, m_buffer.data());
-            position += n;
-            last = n < kChunkSize || (size && position >= *size);
-            if (last)
-                n = AppendPadding(n);
-            EncryptBuffer(n);
-            Write(output, m_buffer.data(), n);
-        }
-        CloseOutput(output);
+        const TInputFile input = OpenInput(Input);
+        TOutputFile output = CreateOutput(Output);
+        EncryptStream(input.Stream(), output);
     }
 
     // Writes the decryption of Input to Output. The input must be a whole, non-zero number of blocks
-    // (checked from its size before the output is created) and its last block must decrypt to valid
-    // padding, checked before any byte of the last chunk is written. The last block of each chunk is
-    // held back until the input's end is known, so a stream whose end comes right after a full chunk
-    // is checked too. After a padding error the output holds a prefix of the decryption: the chunks
-    // before the last one, less the block held back from them.
+    // and its last block must decrypt to valid padding; after any failure Output is as it was.
     void DecryptFile(const std::string& Input, const std::string& Output)
     {
         CheckKeyState();
         RefuseFileJob(Input, Output);
-        const TFileHandle input = OpenInput(Input);
-        const auto size = RegularFileSize(input);
-        if (size && (*size == 0 || *size % kBlockSize != 0))
+        const TInputFile input = OpenInput(Input);
+        TOutputFile output = CreateOutput(Output);
+        DecryptStream(input.Stream(), output);
+    }
+
+    // Encrypts everything Input holds, read to its end whatever its size said, into Output, and
+    // commits Output once every block is written. On any failure Output is left uncommitted.
+    void EncryptStream(TInputStream Input, TOutputFile& Output)
+    {
+        CheckKeyState();
+        TKeepAliveClock keepAlive(OnKeepAlive);
+        std::uint64_t position = 0;
+        for (bool last = false; !last; keepAlive.Tick()) {
+            std::size_t n = Read(Input.Fd, m_buffer.data());
+            position += n;
+            last = n < kChunkSize;
+            if (last) {
+                RefuseShrunk(Input, position);
+                n = AppendPadding(n);
+            }
+            EncryptBuffer(n);
+            Write(Output.Fd(), m_buffer.data(), n);
+        }
+        CommitOutput(Output);
+    }
+
+    // Decrypts Input into Output and commits it. The last block of each chunk is held back until the
+    // input's end is known, so the padding is checked however the input ends; nothing is committed
+    // before it passes.
+    void DecryptStream(TInputStream Input, TOutputFile& Output)
+    {
+        CheckKeyState();
+        if (Input.SizeAtOpen % kBlockSize != 0) // refused at once, without reading a large file first
             throw TFileError(TCipher::kMessages.NotWholeBlocks);
-        TFileHandle output = CreateOutput(Output);
         TKeepAliveClock keepAlive(OnKeepAlive);
         std::uint64_t position = 0;
         std::size_t held = 0; // decrypted bytes at the front of the buffer, not yet written
         for (bool last = false; !last; keepAlive.Tick()) {
-            const std::size_t n = Read(input, m_buffer.data() + held);
+            const std::size_t n = Read(Input.Fd, m_buffer.data() + held);
             position += n;
-            last = n < kChunkSize || (size && position >= *size);
+            last = n < kChunkSize;
             if (n % kBlockSize != 0 || position == 0)
                 throw TFileError(TCipher::kMessages.NotWholeBlocks);
             DecryptBuffer(n, held);
             const std::size_t total = held + n;
             if (last) {
-                Write(output, m_buffer.data(), UnpaddedLength(total));
+                RefuseShrunk(Input, position);
+                Write(Output.Fd(), m_buffer.data(), UnpaddedLength(total));
             } else {
-                Write(output, m_buffer.data(), total - kBlockSize);
+                Write(Output.Fd(), m_buffer.data(), total - kBlockSize);
                 std::memmove(m_buffer.data(), m_buffer.data() + total - kBlockSize, kBlockSize);
                 held = kBlockSize;
             }
         }
-        CloseOutput(output);
+        CommitOutput(Output);
+    }
+
+    // Opens a job's input, or raises the component's "input not found" with the reason.
+    static TInputFile OpenInput(const std::string& Input)
+    {
+        TInputFile input = OpenInputFile(Input);
+        if (!input.Handle.IsOpen())
+            throw TFileError(TCipher::kMessages.InputNotFound, input.Failure);
+        return input;
+    }
+
+    // Opens a job's output, or raises the component's "could not open output" with the reason.
+    static TOutputFile CreateOutput(const std::string& Output)
+    {
+        TOutputFile output(Output);
+        if (!output.IsOpen())
+            throw TFileError(TCipher::kMessages.CouldNotOpenOutput, SystemReason(errno));
+        return output;
     }
 
     // Raises TKeyError when no key is scheduled, or when a chaining mode lacks its IV.
@@ -225,51 +260,43 @@ private:
         }
     }
 
-    TFileHandle OpenInput(const std::string& Input) const
-    {
-        TFileHandle input = OpenForReading(Input);
-        if (!input.IsOpen())
-            throw TFileError(TCipher::kMessages.InputNotFound);
-        return input;
-    }
-
     // A missing input, or an output that would empty the input reached under another name.
     static void RefuseFileJob(const std::string& Input, const std::string& Output)
     {
         switch (FileJobRefusal(Input, Output, TNameCheck::IdentityOnly)) {
-        case TFileJobRefusal::SourceNotFound: throw TFileError(TCipher::kMessages.InputNotFound);
+        case TFileJobRefusal::SourceNotFound:
+            throw TFileError(TCipher::kMessages.InputNotFound, OpenInputFile(Input).Failure);
         case TFileJobRefusal::SameFile: throw TFileError(TCipher::kMessages.SameFile);
         case TFileJobRefusal::None: break;
         }
     }
 
-    static TFileHandle CreateOutput(const std::string& Output)
-    {
-        TFileHandle output = CreateForWriting(Output);
-        if (!output.IsOpen())
-            throw TFileError(TCipher::kMessages.CouldNotOpenOutput);
-        return output;
-    }
-
-    static std::size_t Read(const TFileHandle& Input, std::uint8_t* Target)
+    static std::size_t Read(int Input, std::uint8_t* Target)
     {
         const auto n = ReadChunk(Input, Target, kChunkSize);
         if (!n)
-            throw TFileError(TCipher::kMessages.ErrorReadingInput);
+            throw TFileError(TCipher::kMessages.ErrorReadingInput, SystemReason(errno));
         return *n;
     }
 
-    static void Write(const TFileHandle& Output, const std::uint8_t* Source, std::size_t Count)
+    // A file that ends below the size it had when it was opened was cut while it was read.
+    static void RefuseShrunk(TInputStream Input, std::uint64_t Position)
+    {
+        if (Position < Input.SizeAtOpen)
+            throw TFileError(TCipher::kMessages.ErrorReadingInput, kShrankReason);
+    }
+
+    static void Write(int Output, const std::uint8_t* Source, std::size_t Count)
     {
         if (!WriteChunk(Output, Source, Count))
-            throw TFileError(TCipher::kMessages.ErrorWritingOutput);
+            throw TFileError(TCipher::kMessages.ErrorWritingOutput, SystemReason(errno));
     }
 
     // A full disk may show only when the file is closed.
-    static void CloseOutput(TFileHandle& Output)
+    static void CommitOutput(TOutputFile& Output)
     {
-        if (!Output.Close())
-            throw TFileError(TCipher::kMessages.ErrorWritingOutput);
+        if (!Output.Commit())
+            throw TFileError(TCipher::kMessages.ErrorWritingOutput, SystemReason(errno));
     }
 
     // Pads the n bytes of the last chunk to whole blocks: p bytes of value p, 1 <= p <= kBlockSize.

@@ -49,31 +49,35 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
     if (const TFileJobRefusal refusal = FileJobRefusal(Source, Destination, kXorNameCheck);
         refusal != TFileJobRefusal::None)
         throw Exception(RefusalMessage(refusal, Source, Destination));
-    const TInputFile input = OpenInputFile(Source);
-    if (!input.Handle.IsOpen())
-        ThrowFileError("Cannot open file", Source, input.Failure);
-    const TFileHandle& source = input.Handle;
-    TFileHandle destination = CreateForWriting(Destination);
-    if (!destination.IsOpen())
-        ThrowSystemFileError("Cannot create file", Destination, errno);
+    const TInputFile input = OpenInputOrThrow(Source);
+    TOutputFile destination = CreateOutputOrThrow(Destination);
+    XorStream(input.Stream(), Source, destination, Destination, KeyText, KeepAlive);
+}
+
+void XorStream(TInputStream Source, const std::string& SourceName, TOutputFile& Destination,
+               const std::string& DestinationName, const std::string& KeyText, const TKeepAlive& KeepAlive)
+{
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kCopySize);
     TKeepAliveClock keepAlive(KeepAlive);
     std::optional<std::uint8_t> key;
+    std::uint64_t position = 0;
     for (;;) {
-        const std::optional<std::size_t> n = ReadChunk(source, buffer.get(), kCopySize);
+        const std::optional<std::size_t> n = ReadChunk(Source.Fd, buffer.get(), kCopySize);
         if (!n)
-            ThrowSystemFileError("Cannot read file", Source, errno);
+            ThrowSystemFileError("Cannot read file", SourceName, errno);
         if (*n == 0)
             break;
+        position += *n;
         if (!key)
             key = KeyByte(KeyText);
         XorBlock(buffer.get(), *n, *key);
-        errno = 0; // a write that stops short without an error sets none
-        if (!WriteChunk(destination, buffer.get(), *n))
-            ThrowSystemFileError("Cannot write file", Destination, errno);
+        if (!WriteChunk(Destination.Fd(), buffer.get(), *n))
+            ThrowSystemFileError("Cannot write file", DestinationName, errno);
         keepAlive.Tick();
     }
-    // Some file systems report a failed write only here.
-    if (!destination.Close())
-        ThrowSystemFileError("Cannot close file", Destination, errno);
+    if (position < Source.SizeAtOpen)
+        ThrowFileError("Cannot read file", SourceName, kShrankReason);
+    // Some file systems report a failed write only when the file is closed.
+    if (!Destination.Commit())
+        ThrowSystemFileError("Cannot close file", DestinationName, errno);
 }

@@ -2,19 +2,27 @@
 // The XOR file cipher behind the XoR window and `vexilock-cli xor`: a copy of a file in which every
 // byte is combined with the lowest 8 bits of a key number. The same call enciphers and deciphers.
 #include "ciphers/FileJobRefusal.h"
+#include "common/ChunkFiles.h"
 #include "common/KeepAlive.h"
+#include "common/OutputFile.h"
 
 #include <string>
 
 // The XOR copy refuses equal names before it looks for the source.
 inline constexpr TNameCheck kXorNameCheck = TNameCheck::EqualNamesRefused;
 
-// Creates or truncates Destination and writes the bytes of Source to it, each XOR the lowest 8 bits of
-// StrToInt(KeyText). The key text is converted once, at the first byte: an empty source never converts
-// it, and a text that is no number (EConvertError) leaves Destination existing and empty. A refusal
-// (FileJobRefusal with kXorNameCheck) and
-// every failure to open, create, read, write or close throw Exception naming the file and the reason;
-// both files are released on every way out. KeepAlive is called once both files are open, then between
-// blocks on a time budget.
+// Writes to Destination the bytes of Source, each XOR the lowest 8 bits of StrToInt(KeyText), all of
+// them or none: Destination is replaced only when the whole copy succeeded (TOutputFile). The key text
+// is converted once, at the first byte, so an empty source never converts it; a text that is no
+// number raises EConvertError and leaves Destination as it was. A refusal (FileJobRefusal with
+// kXorNameCheck) and every failure to open, create, read, write or close throw Exception naming the
+// file and the reason. KeepAlive is called once both files are open, then between blocks on its
+// interval.
 void XorFile(const std::string& Source, const std::string& Destination, const std::string& KeyText,
              const TKeepAlive& KeepAlive = {});
+
+// The same copy between open ends, as standard input and output are: Source is read to its end
+// (ending below the size it said is a read error) and Destination committed when every byte is
+// written. The names are those the messages give.
+void XorStream(TInputStream Source, const std::string& SourceName, TOutputFile& Destination,
+               const std::string& DestinationName, const std::string& KeyText, const TKeepAlive& KeepAlive = {});

@@ -4,7 +4,6 @@
 #include "ciphers/Rijndael.h"
 #include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
-#include "common/Files.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -20,13 +19,15 @@ struct TCipherOptions
 };
 
 // The key's bytes: --key converted as a window converts its key field, or --key-file taken as it is.
-std::string KeyBytes(const TCipherOptions& Options, const TCliContext& Io)
+// No valid key is longer than MaxKey, so a key file is read no further than one byte past it and a
+// line break: a longer one is refused by the component with its own message, unread.
+std::string KeyBytes(const TCipherOptions& Options, const TCliContext& Io, std::size_t MaxKey)
 {
     if (Options.Key.has_value() == Options.KeyFile.has_value())
         throw TUsageError("give either --key TEXT or --key-file FILE");
     if (Options.Key)
         return ArgumentToCp1251(*Options.Key, "--key");
-    return DropTrailingLineBreak(ReadNamedFile(*Options.KeyFile, Io.In));
+    return DropTrailingLineBreak(ReadNamedFile(*Options.KeyFile, Io, MaxKey + 3));
 }
 
 void SetKey(Blowfish::TBlowfish& Cipher, const TCipherOptions&, const std::string& Key)
@@ -42,18 +43,50 @@ void SetKey(Rijndael::TRijndael& Cipher, const TCipherOptions& Options, const st
     Cipher.SetKeyText(Key);
 }
 
+std::size_t MaxKeyLength(const Blowfish::TBlowfish&)
+{
+    return Blowfish::kMaxKeyLength;
+}
+
+std::size_t MaxKeyLength(const Rijndael::TRijndael&)
+{
+    return Rijndael::kMaxKeyLength;
+}
+
+// Named files go through the component's own checks; "-" streams standard input or output.
+template <class TComponent>
+void RunStreams(TComponent& Cipher, bool Encrypt, const TCipherOptions& Options, const TCliContext& Io)
+{
+    if (Options.Input != "-" && Options.Output != "-") {
+        Encrypt ? Cipher.EncryptFile(Options.Input, Options.Output) : Cipher.DecryptFile(Options.Input, Options.Output);
+        return;
+    }
+    TInputFile file;
+    TInputStream input{Io.InFd, 0};
+    if (Options.Input != "-") {
+        file = TComponent::OpenInput(Options.Input);
+        input = file.Stream();
+    }
+    TOutputFile output =
+        Options.Output == "-" ? TOutputFile::OnDescriptor(Io.OutFd) : TComponent::CreateOutput(Options.Output);
+    Encrypt ? Cipher.EncryptStream(input, output) : Cipher.DecryptStream(input, output);
+}
+
 template <class TComponent>
 int RunFileCipher(bool Encrypt, const TCipherOptions& Options, const TCliContext& Io)
 {
-    // Refused before anything is read or created: the output would replace the only copy of the key.
-    if (Options.KeyFile && SameFile(Options.Output, *Options.KeyFile))
-        throw TUsageError("OUTPUT is the same file as the key");
+    // Refused before anything is read or created: the output would replace the only copy of the key
+    // or of the input, which may come by name or through standard input.
+    if (Options.KeyFile) {
+        if (*Options.KeyFile == "-" && Options.Input == "-")
+            throw TUsageError("standard input cannot hold both the key and INPUT");
+        RefuseOutputThatIs(Options.Output, *Options.KeyFile, Io, "the key");
+    }
+    if (Options.Input == "-")
+        RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");
     TComponent cipher;
-    SetKey(cipher, Options, KeyBytes(Options, Io));
-    if (Encrypt)
-        cipher.EncryptFile(Options.Input, Options.Output);
-    else
-        cipher.DecryptFile(Options.Input, Options.Output);
+    SetKey(cipher, Options, KeyBytes(Options, Io, MaxKeyLength(cipher)));
+    RunStreams(cipher, Encrypt, Options, Io);
     return kExitOk;
 }
 
@@ -69,15 +102,16 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
         CLI::App* action = command->add_subcommand(
             encrypt ? "encrypt" : "decrypt", encrypt ? "Encrypt INPUT into OUTPUT." : "Decrypt INPUT into OUTPUT.");
         auto* key = action->add_option("--key", options->Key, "Key text");
-        auto* keyFile = action->add_option("--key-file", options->KeyFile,
-                                           "File whose bytes are the key (one trailing line break dropped)");
+        auto* keyFile =
+            action->add_option("--key-file", options->KeyFile,
+                               "File whose bytes are the key (one trailing line break dropped), - for standard input");
         key->excludes(keyFile);
         if (WithKeySize)
             action->add_option("--key-size", options->KeySize, "Key size in bits")
                 ->check(CLI::IsMember({128, 192, 256}))
                 ->capture_default_str();
-        action->add_option("INPUT", options->Input, "Input file")->required();
-        action->add_option("OUTPUT", options->Output, "Output file")->required();
+        action->add_option("INPUT", options->Input, "Input file, - for standard input")->required();
+        action->add_option("OUTPUT", options->Output, "Output file, - for standard output")->required();
         action->callback(
             [options, encrypt, &Io, &Status] { Status = RunFileCipher<TComponent>(encrypt, *options, Io); });
     }

@@ -1,41 +1,68 @@
 // Cli.cpp: the top-level parser and the mapping of errors to exit statuses.
 #include "cli/Cli.h"
 
+#include "cli/DescriptorStream.h"
+#include "common/ChunkFiles.h"
 #include "common/Cp1251.h"
 #include "common/Exception.h"
 
 #include <CLI/CLI.hpp>
+#include <new>
 #include <ostream>
 
-int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err)
+namespace {
+
+// Parses and runs Args; what went wrong goes to Io.Err, and the status says it. Failed is left at the
+// status of a failure: 1, but 2 for dict, which answers as grep does (1 means "not found").
+int ParseAndRun(const std::vector<std::string>& Args, const TCliContext& Io, int& Failed)
 {
     CLI::App app{"Vexilock's engines for scripts: passwords, file ciphers, RSA and hashes.", "vexilock-cli"};
     app.set_version_flag("--version", "vexilock-cli " VX_VERSION);
     app.require_subcommand(1);
-    const TCliContext io{In, Out, Err};
     int status = kExitOk;
-    AddPasswordCommand(app, io, status);
-    AddRsaCommand(app, io, status);
-    AddHashCommand(app, io, status);
-    AddCipherCommands(app, io, status);
-    AddXorCommand(app, io, status);
-    AddDictCommand(app, io, status);
+    AddPasswordCommand(app, Io, status);
+    AddRsaCommand(app, Io, status);
+    AddHashCommand(app, Io, status);
+    AddCipherCommands(app, Io, status);
+    AddXorCommand(app, Io, status);
+    AddDictCommand(app, Io, status);
 
+    const auto failed = [&] { return Failed = app.got_subcommand("dict") ? kExitUsage : kExitFailed; };
     std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first
     try {
         app.parse(reversed);
     } catch (const CLI::Success& e) {
-        return app.exit(e, Out, Err);
+        return app.exit(e, Io.Out, Io.Err);
     } catch (const CLI::ParseError& e) {
-        app.exit(e, Out, Err);
+        app.exit(e, Io.Out, Io.Err);
         return kExitUsage;
     } catch (const TUsageError& e) {
-        Err << "vexilock-cli: " << e.what() << '\n';
+        Io.Err << "vexilock-cli: " << e.what() << '\n';
         return kExitUsage;
     } catch (const Exception& e) {
-        Err << "vexilock-cli: " << e.what() << '\n';
-        return kExitFailed;
+        Io.Err << "vexilock-cli: " << e.what() << (e.SystemReason().empty() ? "" : ": " + e.SystemReason()) << '\n';
+        return failed();
+    } catch (const std::bad_alloc&) {
+        Io.Err << "vexilock-cli: out of memory\n";
+        return failed();
     }
+    failed();
+    return status;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& Args, int InFd, int OutFd, int ErrFd)
+{
+    TDescriptorStream out(OutFd), err(ErrFd);
+    int failed = kExitFailed;
+    int status = ParseAndRun(Args, {InFd, OutFd, out, err}, failed);
+    // As coreutils do: output that did not reach its destination is a failure.
+    if (const int failure = out.FlushFailure(); failure != 0) {
+        err << "vexilock-cli: write error: " << SystemReason(failure) << '\n';
+        status = failed;
+    }
+    err.flush();
     return status;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// vexilock-cli as a function, so tests run it in-process with string streams.
+// vexilock-cli as a function over the three standard descriptors, so tests run it in-process.
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -23,13 +23,16 @@ public:
 
 struct TCliContext
 {
-    std::istream& In;
-    std::ostream& Out;
+    int InFd;          // standard input: read for "-", and compared by identity with every output
+    int OutFd;         // standard output: written for "-"
+    std::ostream& Out; // printed lines, on OutFd
     std::ostream& Err;
 };
 
-// Runs the command line Args (without the program name) and returns the exit status.
-int RunCli(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out, std::ostream& Err);
+// Runs the command line Args (without the program name) on the given descriptors and returns the
+// exit status. Printed output that cannot be written ("vexilock-cli: write error: <reason>") and
+// memory that runs out are failures too, never an abort.
+int RunCli(const std::vector<std::string>& Args, int InFd = 0, int OutFd = 1, int ErrFd = 2);
 
 // Each adds its subcommand to App; the subcommand's callback leaves its exit status in Status.
 void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status);

@@ -1,30 +1,76 @@
-// CommandLineFiles.cpp: standard streams for "-", whole files otherwise.
+// CommandLineFiles.cpp: standard descriptors for "-", files otherwise.
 #include "cli/CommandLineFiles.h"
 
 #include "common/Exception.h"
+#include "common/FileError.h"
+#include "common/Files.h"
 
-#include <istream>
-#include <iterator>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <ostream>
 
-std::string ReadNamedFile(const std::string& Name, std::istream& In)
+namespace {
+
+// `Cannot read file "<Name>": <reason>`, or for "-" `Cannot read standard input: <reason>`.
+[[noreturn]] void ThrowTransferError(const char* Verb, const char* Stream, const std::string& Name, int Error)
+{
+    if (Name == "-")
+        throw Exception(std::string("Cannot ") + Verb + " " + Stream + ": " + SystemReason(Error));
+    ThrowSystemFileError((std::string("Cannot ") + Verb + " file").c_str(), Name, Error);
+}
+
+} // namespace
+
+TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io)
+{
+    if (Name == "-")
+        return {TInputFile{}, TInputStream{Io.InFd, 0}};
+    TInputFile file = OpenInputOrThrow(Name);
+    const TInputStream stream = file.Stream();
+    return {std::move(file), stream};
+}
+
+TOutputFile OpenNamedOutput(const std::string& Name, const TCliContext& Io, TNewFileAccess Access)
 {
     if (Name != "-")
-        return ReadWholeFile(Name);
-    std::string bytes(std::istreambuf_iterator<char>(In), {});
-    if (In.bad())
-        throw Exception("Cannot read standard input");
+        return CreateOutputOrThrow(Name, Access);
+    Io.Out.flush(); // what was printed comes first
+    return TOutputFile::OnDescriptor(Io.OutFd);
+}
+
+std::string ReadNamedFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost)
+{
+    const TNamedInput input = OpenNamedInput(Name, Io);
+    std::string bytes;
+    std::uint8_t buffer[65536];
+    while (bytes.size() < AtMost) {
+        const std::size_t want = std::min(sizeof buffer, AtMost - bytes.size());
+        const std::optional<std::size_t> got = ReadChunk(input.Stream.Fd, buffer, want);
+        if (!got)
+            ThrowTransferError("read", kStandardInput, Name, errno);
+        if (*got == 0)
+            break;
+        bytes.append(reinterpret_cast<const char*>(buffer), *got);
+    }
     return bytes;
 }
 
-void WriteNamedFile(const std::string& Name, std::string_view Bytes, std::ostream& Out, TNewFileAccess Access)
+void WriteNamedFile(const std::string& Name, std::string_view Bytes, const TCliContext& Io, TNewFileAccess Access)
 {
-    if (Name != "-")
-        return WriteWholeFile(Name, Bytes, Access);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    Out.flush();
-    if (!Out)
-        throw Exception("Cannot write standard output");
+    TOutputFile output = OpenNamedOutput(Name, Io, Access);
+    if (!WriteChunk(output.Fd(), reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()) || !output.Commit())
+        ThrowTransferError("write", "standard output", Name, errno);
+}
+
+void RefuseOutputThatIs(const std::string& Output, const std::string& Input, const TCliContext& Io, const char* What)
+{
+    if (Output == "-")
+        return;
+    const bool same = Input == "-" ? SameFileAsDescriptor(Output, Io.InFd) : SameFile(Output, Input);
+    if (same)
+        throw TUsageError(std::string("OUTPUT is the same file as ") + What +
+                          (Input == "-" ? std::string(" (read from standard input)") : std::string()));
 }
 
 std::string DropTrailingLineBreak(std::string Text)

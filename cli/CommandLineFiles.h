@@ -1,15 +1,38 @@
 #pragma once
-// Files named on the command line: "-" is standard input or output, any other name a whole file.
-// Failures throw Exception naming the file and the reason.
-#include "common/WholeFile.h"
+// Files named on the command line: "-" is standard input or output, any other name a file. Every
+// output is whole or absent (TOutputFile); what is read through "-" is compared by identity with
+// the outputs exactly as a named file is. Failures throw Exception naming the file and the reason.
+#include "cli/Cli.h"
+#include "common/ChunkFiles.h"
+#include "common/OutputFile.h"
 
-#include <iosfwd>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-std::string ReadNamedFile(const std::string& Name, std::istream& In);
-void WriteNamedFile(const std::string& Name, std::string_view Bytes, std::ostream& Out,
+// How a message names "-".
+inline constexpr const char* kStandardInput = "standard input";
+
+// An input named on the command line, open for streaming; the file is closed with it.
+struct TNamedInput
+{
+    TInputFile File;     // not open for "-"
+    TInputStream Stream; // what to read: the file, or standard input
+};
+TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io);
+// An output named on the command line: a scratch file to commit, or standard output written directly.
+TOutputFile OpenNamedOutput(const std::string& Name, const TCliContext& Io,
+                            TNewFileAccess Access = TNewFileAccess::Everyone);
+
+// At most AtMost bytes of the named file or of standard input: a longer file gives only its first
+// AtMost bytes and is read no further, so an oversized key is refused without being read whole.
+std::string ReadNamedFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost = std::string::npos);
+void WriteNamedFile(const std::string& Name, std::string_view Bytes, const TCliContext& Io,
                     TNewFileAccess Access = TNewFileAccess::Everyone);
+
+// A usage error when Output, about to be written, is the file that Input names or that standard
+// input reads for "-"; What names the input in the message ("INPUT", "the key").
+void RefuseOutputThatIs(const std::string& Output, const std::string& Input, const TCliContext& Io, const char* What);
 
 // Drops one line break, LF or CR LF, from the end of Text.
 std::string DropTrailingLineBreak(std::string Text);

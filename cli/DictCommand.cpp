@@ -1,15 +1,17 @@
 // DictCommand.cpp: `vexilock-cli dict`, the dictionary check of one password.
 #include "cli/Cli.h"
+#include "common/ChunkFiles.h"
 #include "common/Exception.h"
 #include "common/Files.h"
 #include "common/Texts.h"
 #include "passwords/WordList.h"
 
 #include <CLI/CLI.hpp>
-#include <istream>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
@@ -19,26 +21,41 @@ struct TDictOptions
     std::optional<std::string> Password;
 };
 
-// The first line of In, ended as a word-list line is: by CR LF, a lone CR or a lone LF.
-std::string PasswordLine(std::istream& In)
+// No password is longer; a first line past it is no password, and an endless input is not read on.
+constexpr std::size_t kLongestPasswordLine = 65536;
+
+// The first line of standard input, ended as a word-list line is: by CR LF, a lone CR or a lone LF.
+std::string PasswordLine(int In)
 {
     std::string line;
-    if (!std::getline(In, line))
-        throw TUsageError("no PASSWORD given and standard input is empty");
-    return line.substr(0, line.find('\r'));
+    char byte;
+    for (;;) {
+        const ssize_t got = ::read(In, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Exception("Cannot read standard input: " + SystemReason(errno));
+        if (got == 0 && line.empty())
+            throw TUsageError("no PASSWORD given and standard input is empty");
+        if (got == 0 || byte == '\n' || byte == '\r')
+            return line;
+        if (line.size() == kLongestPasswordLine)
+            throw TUsageError("the first line of standard input is longer than any password");
+        line += byte;
+    }
 }
 
 int RunDict(const TDictOptions& Options, const TCliContext& Io)
 {
     const std::string password = Options.Password ? ArgumentToCp1251(*Options.Password, "PASSWORD")
-                                                  : ArgumentToCp1251(PasswordLine(Io.In), "standard input");
+                                                  : ArgumentToCp1251(PasswordLine(Io.InFd), "standard input");
     if (!FileExists(Options.Dict))
         throw Exception(std::string(Texts::kDictionaryNotFound));
     const TWordList list = TWordList::LoadFromFile(Options.Dict);
     Io.Out << Texts::kLineCount << list.Count() << '\n';
     const bool found = list.Find(password);
     Io.Out << (found ? Texts::kPasswordFound : Texts::kPasswordNotFound) << '\n';
-    return found ? kExitOk : kExitFailed;
+    return found ? kExitOk : kExitFailed; // as grep: 1 is "not found", any error 2
 }
 
 } // namespace

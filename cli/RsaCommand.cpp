@@ -1,14 +1,18 @@
 // RsaCommand.cpp: `vexilock-cli rsa keygen | encrypt | decrypt`.
 #include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
+#include "common/FileError.h"
 #include "common/Files.h"
 #include "common/SystemRandom.h"
 #include "rsa/KeyText.h"
 #include "rsa/RSA.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,13 @@ TKeyBits KeyBitsOf(int Bits)
     return Bits == 2048 ? kb2048 : Bits == 1024 ? kb1024 : kb0512;
 }
 
+// Writes a key text into its output and ends the file, without yet replacing anything.
+void WriteKey(TOutputFile& Output, const std::string& Name, const std::string& Text)
+{
+    if (!WriteChunk(Output.Fd(), reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()) || !Output.Finish())
+        ThrowSystemFileError("Cannot write file", Name, errno);
+}
+
 int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
 {
     if (Options.PublicFile == Options.PrivateFile || SameFile(Options.PublicFile, Options.PrivateFile))
@@ -40,9 +51,15 @@ int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
     rsa.GenerateKeys(seed1, seed2);
     WipeBytes(seed1.data(), 0, sizeof seed1);
     WipeBytes(seed2.data(), 0, sizeof seed2);
-    // As the window saves them: the bare text, no line break.
-    WriteNamedFile(Options.PublicFile, rsa.PublicKey(), Io.Out);
-    WriteNamedFile(Options.PrivateFile, rsa.PrivateKey(), Io.Out, TNewFileAccess::OwnerOnly);
+    // As the window saves them: the bare text, no line break. Both are written whole before either
+    // replaces anything, so a pair is never half new.
+    TOutputFile publicKey = OpenNamedOutput(Options.PublicFile, Io);
+    TOutputFile privateKey = OpenNamedOutput(Options.PrivateFile, Io, TNewFileAccess::OwnerOnly);
+    WriteKey(publicKey, Options.PublicFile, rsa.PublicKey());
+    WriteKey(privateKey, Options.PrivateFile, rsa.PrivateKey());
+    for (auto [key, name] : {std::pair{&privateKey, &Options.PrivateFile}, std::pair{&publicKey, &Options.PublicFile}})
+        if (!key->Commit())
+            ThrowSystemFileError("Cannot write file", *name, errno);
     return kExitOk;
 }
 
@@ -50,15 +67,17 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
 {
     const bool encrypt = Direction == TDirection::Encrypt;
     const std::string& keyFile = encrypt ? Options.PublicFile : Options.PrivateFile;
-    // Refused before anything is read or created, so no input is ever lost.
-    if (Options.Output != "-" && SameFile(Options.Output, Options.Input))
-        throw TUsageError("OUTPUT is the same file as INPUT");
-    if (Options.Output != "-" && SameFile(Options.Output, keyFile))
-        throw TUsageError("OUTPUT is the same file as the key");
+    // Refused before anything is read or created, so no input is ever lost, whether it comes by
+    // name or through standard input.
     if (keyFile == "-" && Options.Input == "-")
         throw TUsageError("standard input cannot hold both the key and INPUT");
+    RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");
+    RefuseOutputThatIs(Options.Output, keyFile, Io, "the key");
 
-    const std::string key = DropTrailingLineBreak(ReadNamedFile(keyFile, Io.In));
+    // A key file longer than any key text is refused from what its first bytes already say, unread.
+    const std::string key = DropTrailingLineBreak(ReadNamedFile(keyFile, Io, kLongestKeyText + 3));
+    if (key.size() > kLongestKeyText)
+        throw EInvalidKey(encrypt ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength);
     TRSA rsa;
     // A key of no known size still goes to the component, which says what is wrong with it.
     const std::optional<TKeyBits> keySize = encrypt ? PublicKeyBits(key) : PrivateKeyBits(key);
@@ -68,13 +87,13 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     else
         rsa.SetPrivateKey(key);
 
-    const std::string input = ReadNamedFile(Options.Input, Io.In);
+    const std::string input = ReadNamedFile(Options.Input, Io);
     std::string output;
     if (encrypt)
         rsa.EncryptText(input, output);
     else
-        rsa.DecryptText(input, output);
-    WriteNamedFile(Options.Output, output, Io.Out);
+        rsa.DecryptText(DropTrailingLineBreak(input), output); // a cipher text file may end in a line break
+    WriteNamedFile(Options.Output, output, Io);
     return kExitOk;
 }
 

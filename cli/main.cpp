@@ -1,9 +1,10 @@
 // main.cpp: vexilock-cli.
 #include "cli/Cli.h"
-
-#include <iostream>
+#include "common/OutputFile.h"
 
 int main(int argc, char** argv)
 {
-    return RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
+    // Ctrl-C, a terminal that goes away or a kill mid-file leaves no scratch file behind.
+    RemoveScratchFilesOnSignals();
+    return RunCli(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -29,8 +29,8 @@ bool TFileHandle::Close()
 
 TInputFile OpenInputFile(const std::string& Name)
 {
-    const auto refused = [](std::string Failure) { return TInputFile{TFileHandle(), std::move(Failure)}; };
-    const auto systemReason = [] { return std::generic_category().message(errno ? errno : EIO); };
+    const auto refused = [](std::string Failure) { return TInputFile{TFileHandle(), std::move(Failure), 0}; };
+    const auto systemReason = [] { return SystemReason(errno); };
     // Looked at before it is opened, since opening a device may already act on it.
     struct stat st = {};
     if (::stat(Name.c_str(), &st) != 0)
@@ -50,37 +50,22 @@ TInputFile OpenInputFile(const std::string& Name)
     const int flags = ::fcntl(file.Fd(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return refused(systemReason());
-    return {std::move(file), {}};
+    return {std::move(file), {}, static_cast<std::uint64_t>(st.st_size)};
 }
 
-TFileHandle OpenForReading(const std::string& Name)
-{
-    return OpenInputFile(Name).Handle;
-}
-
-TFileHandle CreateForWriting(const std::string& Name, unsigned NewFilePermissions)
-{
-    TFileHandle file(::open(Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, NewFilePermissions));
-    // Writes then wait as usual, on a FIFO's reader as on anything else.
-    const int flags = file.IsOpen() ? ::fcntl(file.Fd(), F_GETFL) : -1;
-    if (flags < 0 || ::fcntl(file.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return TFileHandle();
-    return file;
-}
-
-std::optional<std::uint64_t> RegularFileSize(const TFileHandle& File)
+std::optional<std::uint64_t> RegularFileSize(int Fd)
 {
     struct stat st = {};
-    if (::fstat(File.Fd(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::optional<std::size_t> ReadChunk(const TFileHandle& File, std::uint8_t* Buffer, std::size_t Count)
+std::optional<std::size_t> ReadChunk(int Fd, std::uint8_t* Buffer, std::size_t Count)
 {
     std::size_t done = 0;
     while (done < Count) {
-        const ssize_t got = ::read(File.Fd(), Buffer + done, Count - done);
+        const ssize_t got = ::read(Fd, Buffer + done, Count - done);
         if (got == 0)
             break;
         if (got < 0) {
@@ -93,16 +78,23 @@ std::optional<std::size_t> ReadChunk(const TFileHandle& File, std::uint8_t* Buff
     return done;
 }
 
-bool WriteChunk(const TFileHandle& File, const std::uint8_t* Buffer, std::size_t Count)
+bool WriteChunk(int Fd, const std::uint8_t* Buffer, std::size_t Count)
 {
     std::size_t done = 0;
     while (done < Count) {
-        const ssize_t put = ::write(File.Fd(), Buffer + done, Count - done);
+        const ssize_t put = ::write(Fd, Buffer + done, Count - done);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put == 0)
+            errno = EIO; // a write that stops short without an error sets none
         if (put <= 0)
             return false;
         done += static_cast<std::size_t>(put);
     }
     return true;
+}
+
+std::string SystemReason(int Error)
+{
+    return std::generic_category().message(Error ? Error : EIO);
 }

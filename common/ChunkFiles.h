@@ -17,7 +17,11 @@ public:
     TFileHandle(const TFileHandle&) = delete;
     TFileHandle& operator=(const TFileHandle&) = delete;
     TFileHandle(TFileHandle&& Other) noexcept : m_fd(std::exchange(Other.m_fd, -1)) {}
-    TFileHandle& operator=(TFileHandle&&) = delete;
+    TFileHandle& operator=(TFileHandle&& Other) noexcept
+    {
+        std::swap(m_fd, Other.m_fd);
+        return *this;
+    }
     ~TFileHandle();
 
     [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
@@ -29,27 +33,42 @@ private:
     int m_fd = -1;
 };
 
-// An input opened by name, or why it was refused.
+// A stream to read to its end: a descriptor the caller keeps open, and the size it said when it was
+// opened (0 for a pipe or a /proc file, which say nothing true). Ending below that size means the
+// file shrank while it was read, which is a read error.
+struct TInputStream
+{
+    int Fd;
+    std::uint64_t SizeAtOpen = 0;
+};
+
+// Said of a file that ended before the size it had when it was opened.
+inline constexpr const char* kShrankReason = "the file shrank while it was read";
+
+// An input opened by name, or why it was refused. Its size comes from the same descriptor that is
+// read, so a file replaced meanwhile cannot mix one file's size with another's bytes.
 struct TInputFile
 {
-    TFileHandle Handle;  // not open when the input was refused
-    std::string Failure; // then the reason: the system's words, or "Not a regular file"
+    TFileHandle Handle;     // not open when the input was refused
+    std::string Failure;    // then the reason: the system's words, or "Not a regular file"
+    std::uint64_t Size = 0; // what the file said when it was opened; /proc files say 0
+
+    [[nodiscard]] TInputStream Stream() const { return {Handle.Fd(), Size}; }
 };
 
 // Opens Name for reading when it reaches a regular file (links followed). Anything else is refused at
 // once: a directory, a device that may never end, and a FIFO without waiting for a writer to appear.
 TInputFile OpenInputFile(const std::string& Name);
-// The same, for callers that word the refusal themselves.
-TFileHandle OpenForReading(const std::string& Name);
-// Creates or truncates Name with the given permissions for a new file (within the umask); the handle
-// is not open when that fails. A FIFO that no reader has open fails at once (ENXIO) instead of blocking.
-TFileHandle CreateForWriting(const std::string& Name, unsigned NewFilePermissions = 0666);
 
 // The size of an open regular file; nothing for pipes, devices and other streams.
-std::optional<std::uint64_t> RegularFileSize(const TFileHandle& File);
+std::optional<std::uint64_t> RegularFileSize(int Fd);
 
 // Reads until Count bytes are in Buffer or the input ends; the number read, or nothing on a read error.
-std::optional<std::size_t> ReadChunk(const TFileHandle& File, std::uint8_t* Buffer, std::size_t Count);
+std::optional<std::size_t> ReadChunk(int Fd, std::uint8_t* Buffer, std::size_t Count);
 
-// Writes all Count bytes; false on a short or failed write.
-[[nodiscard]] bool WriteChunk(const TFileHandle& File, const std::uint8_t* Buffer, std::size_t Count);
+// Writes all Count bytes; false on a short or failed write (errno set; EIO when the system set none).
+[[nodiscard]] bool WriteChunk(int Fd, const std::uint8_t* Buffer, std::size_t Count);
+
+// The system's words for errno value Error; a failed call that left errno at 0 still failed, and
+// counts as an input/output error.
+std::string SystemReason(int Error);

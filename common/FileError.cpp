@@ -4,7 +4,6 @@
 #include "common/Exception.h"
 
 #include <cerrno>
-#include <system_error>
 
 void ThrowFileError(const char* What, const std::string& Name, const std::string& Reason)
 {
@@ -13,5 +12,21 @@ void ThrowFileError(const char* What, const std::string& Name, const std::string
 
 void ThrowSystemFileError(const char* What, const std::string& Name, int Error)
 {
-    ThrowFileError(What, Name, std::generic_category().message(Error ? Error : EIO));
+    ThrowFileError(What, Name, SystemReason(Error));
+}
+
+TInputFile OpenInputOrThrow(const std::string& Name)
+{
+    TInputFile input = OpenInputFile(Name);
+    if (!input.Handle.IsOpen())
+        ThrowFileError("Cannot open file", Name, input.Failure);
+    return input;
+}
+
+TOutputFile CreateOutputOrThrow(const std::string& Name, TNewFileAccess Access)
+{
+    TOutputFile output(Name, Access);
+    if (!output.IsOpen())
+        ThrowSystemFileError("Cannot create file", Name, errno);
+    return output;
 }

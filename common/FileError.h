@@ -1,8 +1,17 @@
 #pragma once
-// The one form of a file failure raised as Exception: `<What> "<Name>": <Reason>`.
+// The one form of a file failure raised as Exception: `<What> "<Name>": <Reason>`, and the opening of
+// inputs and outputs that fail in that form.
+#include "common/ChunkFiles.h"
+#include "common/OutputFile.h"
+
 #include <string>
 
 [[noreturn]] void ThrowFileError(const char* What, const std::string& Name, const std::string& Reason);
 // The reason is the system's words for Error (an errno value); a failed call that left errno at 0
 // still failed, and is reported as an I/O error.
 [[noreturn]] void ThrowSystemFileError(const char* What, const std::string& Name, int Error);
+
+// OpenInputFile(Name), open; a refusal throws `Cannot open file "Name": <reason>`.
+TInputFile OpenInputOrThrow(const std::string& Name);
+// TOutputFile(Name, Access), open; a failure throws `Cannot create file "Name": <reason>`.
+TOutputFile CreateOutputOrThrow(const std::string& Name, TNewFileAccess Access = TNewFileAccess::Everyone);

@@ -14,3 +14,9 @@ bool SameFile(const std::string& A, const std::string& B)
     struct stat a = {}, b = {};
     return stat(A.c_str(), &a) == 0 && stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+bool SameFileAsDescriptor(const std::string& Name, int Fd)
+{
+    struct stat a = {}, b = {};
+    return stat(Name.c_str(), &a) == 0 && fstat(Fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}

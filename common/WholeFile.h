@@ -1,6 +1,8 @@
 #pragma once
 // Whole files as byte strings: what the windows load into a memo and save from it. Both throw
 // Exception with the file's name and the system's reason, so a failure is never mistaken for success.
+#include "common/OutputFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,9 +10,6 @@
 // FIFO is refused at once.
 std::string ReadWholeFile(const std::string& Name);
 
-enum class TNewFileAccess { Everyone, OwnerOnly };
-
-// Creates or truncates Name and writes Bytes, nothing added. Every write and the close are checked:
-// a full disk is reported, not hidden by buffering. A file created here is readable as Access says
-// (within the umask); an existing file keeps its permissions.
+// Replaces Name's content with Bytes, nothing added, whole or not at all (TOutputFile): after a
+// failure Name is as it was. Every write and the close are checked, so a full disk is reported.
 void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAccess Access = TNewFileAccess::Everyone);

@@ -69,7 +69,7 @@ struct THashContext
 [[nodiscard]] int HashBuf(std::uint32_t HashType, const void* Buffer, std::uint32_t Length, std::string& Digest);
 [[nodiscard]] int HashStr(std::uint32_t HashType, std::string_view Text, std::string& Digest);
 
-// Called while a file is read: once before it is opened, then on a time budget (about every 50 ms),
+// Called while a file is read: once before the first read, then on a time budget (about every 50 ms),
 // so a window can repaint.
 using THashKeepAlive = TKeepAlive;
 
@@ -77,7 +77,8 @@ using THashKeepAlive = TKeepAlive;
 inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};
 // 5 when the file cannot be opened (missing, unreadable, not a regular file: a directory, a FIFO, a
 // device), 4 when it cannot be read whole (a read error, or shorter than its size said); never a
-// partial digest.
+// partial digest. The size and the bytes come from one open descriptor. After 4, errno holds the
+// read error, or 0 when the file ended before its size.
 [[nodiscard]] int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest,
                            const THashKeepAlive& KeepAlive = {});
 // HashFile through a context the caller has started (and may have given other Passes). The context

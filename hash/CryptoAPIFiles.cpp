@@ -13,35 +13,61 @@ namespace {
 // Bytes asked of the file per read; a digest never depends on it.
 constexpr std::size_t kReadSize = 4096;
 
-// A file opened for positioned reads. Only a regular file opens: a directory has no bytes to give, a
-// FIFO would wait for a writer, and neither has a size that says where its bytes end.
+// A file opened for positioned reads, with the size its own descriptor gives. Only a regular file
+// opens: a directory has no bytes to give, a FIFO would wait for a writer, and neither has a size
+// that says where its bytes end.
 class TReadFile
 {
 public:
-    explicit TReadFile(const std::string& FileName) : m_file(OpenForReading(FileName)) {}
+    explicit TReadFile(const std::string& FileName) : m_file(OpenInputFile(FileName)) {}
 
-    bool IsReadable() const { return m_file.IsOpen(); }
-    std::uint64_t Size() const { return RegularFileSize(m_file).value_or(0); }
+    bool IsReadable() const { return m_file.Handle.IsOpen(); }
+    std::uint64_t Size() const { return m_file.Size; }
     // Bytes read at Offset, 0 at the end of the file, -1 on an error.
     ssize_t ReadAt(std::uint8_t* Buffer, std::size_t Count, std::uint64_t Offset) const
     {
         ssize_t n;
         do
-            n = ::pread(m_file.Fd(), Buffer, Count, static_cast<off_t>(Offset));
+            n = ::pread(m_file.Handle.Fd(), Buffer, Count, static_cast<off_t>(Offset));
         while (n < 0 && errno == EINTR);
         return n;
     }
 
 private:
-    TFileHandle m_file;
+    TInputFile m_file;
 };
 
-// The common end of HashFile and HashFileContext, once the file's size is known.
-int HashKnownSize(THashContext& Context, const std::string& FileName, std::uint64_t Size, std::string& Digest,
-                  const THashKeepAlive& KeepAlive)
+// Feeds bytes Start up to End of an open file into a started context. On failure errno holds the
+// read error, or 0 when the file ended first.
+bool HashOpenRange(THashContext* Context, const TReadFile& File, std::uint64_t Start, std::uint64_t End,
+                   TKeepAliveClock& KeepAlive)
 {
-    if (!HashFileRange(&Context, FileName, 0, Size, KeepAlive)) {
+    if (Start > End || End > static_cast<std::uint64_t>(LLONG_MAX))
+        return false;
+    std::uint8_t buffer[kReadSize];
+    for (std::uint64_t offset = Start; offset < End;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kReadSize, End - offset));
+        const ssize_t got = File.ReadAt(buffer, want, offset);
+        if (got == 0)
+            errno = 0; // the file ended before the range did
+        if (got <= 0)
+            return false;
+        if (HashUpdate(Context, buffer, static_cast<std::uint32_t>(got)) != HASH_NOERROR)
+            return false;
+        offset += static_cast<std::uint64_t>(got);
+        KeepAlive.Tick();
+    }
+    return true;
+}
+
+// The common end of HashFile and HashFileContext: the whole file, as long as its size said.
+int HashWholeFile(THashContext& Context, const TReadFile& File, std::string& Digest, const THashKeepAlive& KeepAlive)
+{
+    TKeepAliveClock keepAlive(KeepAlive);
+    if (!HashOpenRange(&Context, File, 0, File.Size(), keepAlive)) {
+        const int error = errno;
         Context.State.reset(); // given up without HashFinal: no partial digest
+        errno = error;
         return HASH_FILEREADERROR;
     }
     return HashFinal(&Context, Digest);
@@ -60,32 +86,19 @@ bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint
 {
     TKeepAliveClock keepAlive(KeepAlive);
     const TReadFile file(FileName);
-    if (!file.IsReadable() || Start > End || End > static_cast<std::uint64_t>(LLONG_MAX))
-        return false;
-    std::uint8_t buffer[kReadSize];
-    for (std::uint64_t offset = Start; offset < End;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kReadSize, End - offset));
-        const ssize_t got = file.ReadAt(buffer, want, offset);
-        if (got <= 0) // an error, or the file ended before the range did
-            return false;
-        if (HashUpdate(Context, buffer, static_cast<std::uint32_t>(got)) != HASH_NOERROR)
-            return false;
-        offset += static_cast<std::uint64_t>(got);
-        keepAlive.Tick();
-    }
-    return true;
+    return file.IsReadable() && HashOpenRange(Context, file, Start, End, keepAlive);
 }
 
 int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest, const THashKeepAlive& KeepAlive)
 {
     // A file that cannot be opened is reported before an unknown type.
-    const std::uint64_t size = GetFileSizeByName(FileName);
-    if (size == kFileSizeUnknown)
+    const TReadFile file(FileName);
+    if (!file.IsReadable())
         return HASH_FILEOPENERROR;
     THashContext context;
     if (const int code = HashInit(&context, HashType); code != HASH_NOERROR)
         return code;
-    return HashKnownSize(context, FileName, size, Digest, KeepAlive);
+    return HashWholeFile(context, file, Digest, KeepAlive);
 }
 
 int HashFileContext(THashContext* Context, const std::string& FileName, std::string& Digest,
@@ -93,10 +106,10 @@ int HashFileContext(THashContext* Context, const std::string& FileName, std::str
 {
     if (!Context)
         return HASH_NILCONTEXT;
-    const std::uint64_t size = GetFileSizeByName(FileName);
-    if (size == kFileSizeUnknown) {
+    const TReadFile file(FileName);
+    if (!file.IsReadable()) {
         Context->State.reset();
         return HASH_FILEOPENERROR;
     }
-    return HashKnownSize(*Context, FileName, size, Digest, KeepAlive);
+    return HashWholeFile(*Context, file, Digest, KeepAlive);
 }

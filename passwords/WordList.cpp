@@ -102,16 +102,11 @@ void TWordList::TFreeMemory::operator()(void* Memory) const noexcept
 TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& KeepAlive)
 {
     TKeepAliveClock clock(KeepAlive);
-    const TInputFile input = OpenInputFile(Name);
-    if (!input.Handle.IsOpen())
-        ThrowFileError("Cannot open file", Name, input.Failure);
-    const TFileHandle& file = input.Handle;
-    const std::optional<std::uint64_t> size = RegularFileSize(file);
-    if (!size)
-        ThrowSystemFileError("Cannot read file", Name, errno);
-    if (*size > std::numeric_limits<TOffset>::max())
+    const TInputFile input = OpenInputOrThrow(Name);
+    const int file = input.Handle.Fd();
+    if (input.Size > std::numeric_limits<TOffset>::max())
         ThrowFileError("Cannot load word list", Name, "4 GiB or larger");
-    const auto fileSize = static_cast<std::size_t>(*size);
+    const auto fileSize = static_cast<std::size_t>(input.Size);
 
     TWordList list;
     try {

@@ -24,6 +24,10 @@ private:
     std::string m_bytes;
 };
 
+// No valid key text is longer: two numbers of at most 256 bytes (2048 bits), each written in
+// ceil(8 * 256 / 6) characters of the Base64 variant, and the colon between them.
+inline constexpr std::size_t kLongestKeyText = 2 * ((8 * 256 + 5) / 6) + 1;
+
 // Digits 0 to Digits - 1 of Number in the key byte form.
 std::string KeyBytes(const TDigit* Number, int Digits);
 // Number := the whole groups of four bytes; bytes after the last whole group are ignored and

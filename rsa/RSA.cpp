@@ -184,13 +184,13 @@ void TRSA::SetKeyBits(TKeyBits Value)
 void TRSA::SetPublicKey(const std::string& Text)
 {
     LoadKey(Text, m_e, m_n, m_publicKeyLoaded, m_publicKey,
-            {"Public key not valid", "Public key has incorrect length", "Public key loaded OK"});
+            {"Public key not valid", kPublicKeyIncorrectLength, "Public key loaded OK"});
 }
 
 void TRSA::SetPrivateKey(const std::string& Text)
 {
     LoadKey(Text, m_n, m_d, m_privateKeyLoaded, m_privateKey,
-            {"Private key not valid", "Private key has incorrect length", "Private key loaded OK"});
+            {"Private key not valid", kPrivateKeyIncorrectLength, "Private key loaded OK"});
 }
 
 // Both key texts are "first:second": at most 4K bytes before the colon, exactly 4K after it. Both

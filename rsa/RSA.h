@@ -25,6 +25,10 @@ public:
     using Exception::Exception;
 };
 
+// What a key text that cannot be a key of the chosen size is told (EInvalidKey).
+inline constexpr const char* kPublicKeyIncorrectLength = "Public key has incorrect length";
+inline constexpr const char* kPrivateKeyIncorrectLength = "Private key has incorrect length";
+
 class TRSA
 {
 public:

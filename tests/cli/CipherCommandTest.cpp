@@ -117,7 +117,7 @@ TEST_F(CipherCommandTest, FailuresAndTheirStatuses)
         {"MissingInput",
          {"blowfish", "encrypt", "--key", "k", "@missing", "@out"},
          1,
-         "vexilock-cli: Blowfish: Input file not found\n"},
+         "vexilock-cli: Blowfish: Input file not found: No such file or directory\n"},
         {"SameFile",
          {"blowfish", "encrypt", "--key", "k", "@plain", "@./plain"},
          1,
@@ -156,8 +156,9 @@ TEST_F(CipherCommandTest, FailuresAndTheirStatuses)
         }
     }
     EXPECT_EQ(Read(Path("plain")), "some plain text");
-    EXPECT_FALSE(fs::exists(Path("out"))) << "only the wrong key gets as far as creating its output";
-    EXPECT_EQ(Read(Path("wrong")), "") << "its one chunk is held back";
+    EXPECT_FALSE(fs::exists(Path("out")));
+    EXPECT_FALSE(fs::exists(Path("wrong"))) << "a wrong key's decryption never appears";
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
 }
 
 } // namespace

@@ -2,12 +2,39 @@
 
 #include "cli/Cli.h"
 
-#include <sstream>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// An anonymous file in memory: a real descriptor, as standard input and output are, with no name.
+int MemoryFile(const char* Name, const std::string& Bytes = "")
+{
+    const int fd = ::memfd_create(Name, MFD_CLOEXEC);
+    if (fd >= 0 && !Bytes.empty() && ::write(fd, Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size()))
+        return -1;
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+std::string Contents(int Fd)
+{
+    std::string bytes;
+    char buffer[65536];
+    ::lseek(Fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(Fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    ::close(Fd);
+    return bytes;
+}
+
+} // namespace
 
 TCliResult RunCliWith(const std::vector<std::string>& Args, const std::string& Input)
 {
-    std::istringstream in(Input);
-    std::ostringstream out, err;
+    const int in = MemoryFile("stdin", Input), out = MemoryFile("stdout"), err = MemoryFile("stderr");
     const int status = RunCli(Args, in, out, err);
-    return {status, out.str(), err.str()};
+    ::close(in);
+    return {status, Contents(out), Contents(err)};
 }

@@ -66,6 +66,7 @@ TEST_F(DictCommandTest, ACyrillicPasswordIsFoundByItsWindows1251Bytes)
     EXPECT_EQ(r.Status, 0) << r.Err;
 }
 
+// Any error is 2, as grep answers, so that a script never reads a failure as "not found" (1).
 TEST_F(DictCommandTest, UnusableInputsFailWithAMessage)
 {
     const struct
@@ -76,8 +77,8 @@ TEST_F(DictCommandTest, UnusableInputsFailWithAMessage)
         int Status;
         std::string Err; // a part of the message
     } cases[] = {
-        {"missing list", {"dict", "--dict", Path("missing.txt"), "a"}, "", 1, "vexilock-cli: Словник не знайдено!\n"},
-        {"directory as list", {"dict", "--dict", m_dir.string(), "a"}, "", 1, "vexilock-cli: Словник не знайдено!\n"},
+        {"missing list", {"dict", "--dict", Path("missing.txt"), "a"}, "", 2, "vexilock-cli: Словник не знайдено!\n"},
+        {"directory as list", {"dict", "--dict", m_dir.string(), "a"}, "", 2, "vexilock-cli: Словник не знайдено!\n"},
         {"no Windows-1251 byte", {"dict", "--dict", Write("dic.txt", "a\n"), "中"}, "", 2, "PASSWORD"},
         {"empty standard input", {"dict", "--dict", Write("dic.txt", "a\n")}, "", 2, "standard input is empty"},
         {"no --dict", {"dict", "a"}, "", 2, "--dict"},

@@ -73,8 +73,8 @@ TEST_F(HashCommandTest, FailedFileIsReportedAndTheOthersStillPrint)
     const auto r = RunCliWith({"hash", "--algo", "sha1", missing, abc, m_dir.string()});
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + abc + "\n");
-    EXPECT_EQ(r.Err, "vexilock-cli: " + missing + ": Could not open file\n" + "vexilock-cli: " + m_dir.string() +
-                         ": Could not open file\n");
+    EXPECT_EQ(r.Err, "vexilock-cli: " + missing + ": Could not open file: No such file or directory\n" +
+                         "vexilock-cli: " + m_dir.string() + ": Could not open file: Is a directory\n");
 }
 
 TEST_F(HashCommandTest, UsageErrorsExitWithTwo)

@@ -95,15 +95,15 @@ TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
         {"blowfish encrypt FIFO",
          {"blowfish", "encrypt", "--key", "k", "@fifo", "@out"},
          1,
-         "vexilock-cli: Blowfish: Input file not found\n"},
+         "vexilock-cli: Blowfish: Input file not found: Not a regular file\n"},
         {"blowfish decrypt directory",
          {"blowfish", "decrypt", "--key", "k", "@dir", "@out"},
          1,
-         "vexilock-cli: Blowfish: Input file not found\n"},
+         "vexilock-cli: Blowfish: Input file not found: Is a directory\n"},
         {"rijndael decrypt FIFO",
          {"rijndael", "decrypt", "--key", "k", "@fifo", "@out"},
          1,
-         "vexilock-cli: Rijndael: Input file not found\n"},
+         "vexilock-cli: Rijndael: Input file not found: Not a regular file\n"},
         {"blowfish key file FIFO",
          {"blowfish", "encrypt", "--key-file", "@fifo", "@plain", "@out"},
          1,
@@ -129,13 +129,19 @@ TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
          {"rsa", "decrypt", "--private", "@a.key", "@dir", "@out"},
          1,
          "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
-        {"hash FIFO", {"hash", "--algo", "MD5", "@fifo"}, 1, "vexilock-cli: @fifo: Could not open file\n"},
-        {"hash device", {"hash", "--algo", "MD5", "/dev/zero"}, 1, "vexilock-cli: /dev/zero: Could not open file\n"},
+        {"hash FIFO",
+         {"hash", "--algo", "MD5", "@fifo"},
+         1,
+         "vexilock-cli: @fifo: Could not open file: Not a regular file\n"},
+        {"hash device",
+         {"hash", "--algo", "MD5", "/dev/zero"},
+         1,
+         "vexilock-cli: /dev/zero: Could not open file: Not a regular file\n"},
     });
-    // The dictionary check prints nothing either, and fails as for a missing list.
+    // The dictionary check prints nothing either, and fails as for a missing list: 2, as grep.
     for (const char* list : {"fifo", "dir"}) {
         const auto r = RunCliWith({"dict", "--dict", Path(list), "a"});
-        EXPECT_EQ(r.Status, 1) << list;
+        EXPECT_EQ(r.Status, 2) << list;
         EXPECT_EQ(r.Err, "vexilock-cli: Словник не знайдено!\n") << list;
         EXPECT_EQ(r.Out, "") << list;
     }
@@ -151,7 +157,7 @@ TEST_F(HostileInputTest, AFileShorterThanItsSizeGivesNoDigest)
         GTEST_SKIP() << "no kernel file that is shorter than its size";
     const auto r = RunCliWith({"hash", "--algo", "MD5", shorter, Path("plain")});
     EXPECT_EQ(r.Status, 1);
-    EXPECT_EQ(r.Err, "vexilock-cli: " + shorter + ": Could not read file\n");
+    EXPECT_EQ(r.Err, "vexilock-cli: " + shorter + ": Could not read file: the file shrank while it was read\n");
     EXPECT_EQ(r.Out, RunCliWith({"hash", "--algo", "MD5", Path("plain")}).Out);
 }
 
@@ -167,19 +173,19 @@ TEST_F(HostileInputTest, OutputsOnAFullDeviceFail)
             {"blowfish encrypt",
              {"blowfish", "encrypt", "--key", "k", "@plain", "/dev/full"},
              1,
-             "vexilock-cli: Blowfish: Error writing output file\n"},
+             "vexilock-cli: Blowfish: Error writing output file: No space left on device\n"},
             {"blowfish decrypt",
              {"blowfish", "decrypt", "--key", "k", "@blowfish.enc", "/dev/full"},
              1,
-             "vexilock-cli: Blowfish: Error writing output file\n"},
+             "vexilock-cli: Blowfish: Error writing output file: No space left on device\n"},
             {"rijndael encrypt",
              {"rijndael", "encrypt", "--key", "k", "@plain", "/dev/full"},
              1,
-             "vexilock-cli: Rijndael: Error writing output file\n"},
+             "vexilock-cli: Rijndael: Error writing output file: No space left on device\n"},
             {"rijndael decrypt",
              {"rijndael", "decrypt", "--key", "k", "@rijndael.enc", "/dev/full"},
              1,
-             "vexilock-cli: Rijndael: Error writing output file\n"},
+             "vexilock-cli: Rijndael: Error writing output file: No space left on device\n"},
             {"rsa decrypt", {"rsa", "decrypt", "--private", "@a.key", "-", "/dev/full"}, 1, noSpace},
             {"rsa keygen",
              {"rsa", "keygen", "--bits", "512", "--public", "/dev/full", "--private", "@new.key"},
@@ -254,6 +260,8 @@ TEST_F(HostileInputTest, TextsWithNoWindows1251ByteAreUsageErrors)
 }
 
 // Key texts of 10 MB are refused with the component's message, quickly: every step is linear.
+// A key file longer than any key text is refused for its length, whatever it holds, without being
+// read whole (the windows, given the text, refuse it with the component's verdict on its content).
 TEST_F(HostileInputTest, KeyTextsOfTenMegabytesAreRefused)
 {
     constexpr std::size_t kTenMegabytes = 10 << 20;
@@ -269,7 +277,7 @@ TEST_F(HostileInputTest, KeyTextsOfTenMegabytesAreRefused)
         {"public, no colon",
          {"rsa", "encrypt", "--public", "@long-colonless", "@plain", "@out"},
          1,
-         "vexilock-cli: Public key not valid\n"},
+         "vexilock-cli: Public key has incorrect length\n"},
         {"private, parts too long",
          {"rsa", "decrypt", "--private", "@long-valid", "@plain", "@out"},
          1,
@@ -277,7 +285,7 @@ TEST_F(HostileInputTest, KeyTextsOfTenMegabytesAreRefused)
         {"private, undecodable",
          {"rsa", "decrypt", "--private", "@long-undecodable", "@plain", "@out"},
          1,
-         "vexilock-cli: Private key not valid\n"},
+         "vexilock-cli: Private key has incorrect length\n"},
     });
 }
 

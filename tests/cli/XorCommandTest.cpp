@@ -84,8 +84,9 @@ TEST_F(XorCommandTest, FailuresAndTheirStatuses)
         EXPECT_TRUE(r.Out.empty()) << c.Name;
     }
     EXPECT_EQ(Read(Path("plain")), "some plain text");
-    EXPECT_EQ(fs::file_size(Path("out")), 0u) << "a refused key leaves its output created and empty";
+    EXPECT_FALSE(fs::exists(Path("out"))) << "a refused key leaves no output";
     EXPECT_FALSE(fs::exists(Path("none")));
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TRijdaelForm.h"
+#include "tests/cli/CliTestSupport.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/ScriptedDialogs.h"
 
@@ -18,7 +19,6 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -63,12 +63,10 @@ QString Enabled(QWidget& form, const TWindow& window)
 // Runs vexilock-cli in-process; its messages are appended to the failure text.
 int Cli(const std::vector<std::string>& args)
 {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = RunCli(args, in, out, err);
-    if (status != kExitOk)
-        qWarning("vexilock-cli: %s", err.str().c_str());
-    return status;
+    const TCliResult result = RunCliWith(args);
+    if (result.Status != kExitOk)
+        qWarning("vexilock-cli: %s", result.Err.c_str());
+    return result.Status;
 }
 
 } // namespace

@@ -181,26 +181,29 @@ private slots:
         QCOMPARE(dialogs.Messages(), QStringList({"Готово!", "Готово!"}));
     }
 
-    // The key is converted at the first byte, after both files are open: an empty source never converts it.
-    void anInvalidKeyLeavesAnEmptyDestinationAndNoDone_data()
+    // The key is converted at the first byte, after both files are open: an empty source never converts
+    // it and gives an empty destination; a refused key leaves the destination as it was, with no "Готово!".
+    void anInvalidKeyLeavesTheDestinationAndNoDone_data()
     {
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("bytes") << QByteArray("some bytes") << QStringList{"'12 ' is not a valid integer value"};
-        QTest::newRow("empty") << QByteArray() << QStringList{"Готово!"};
+        QTest::addColumn<QByteArray>("destination");
+        QTest::newRow("bytes") << QByteArray("some bytes") << QStringList{"'12 ' is not a valid integer value"}
+                               << QByteArray("former content");
+        QTest::newRow("empty") << QByteArray() << QStringList{"Готово!"} << QByteArray();
     }
-    void anInvalidKeyLeavesAnEmptyDestinationAndNoDone()
+    void anInvalidKeyLeavesTheDestinationAndNoDone()
     {
         QFETCH(QByteArray, source);
         QFETCH(QStringList, messages);
+        QFETCH(QByteArray, destination);
         WriteFile(Path("keyed"), source);
         WriteFile(Path("keyed.out"), "former content");
         ScriptedDialogs dialogs;
         auto form = Filled(Path("keyed"), Path("keyed.out"), "12 ");
         Press(*form, "Button1");
         QCOMPARE(dialogs.Messages(), messages);
-        QVERIFY(QFile::exists(Path("keyed.out")));
-        QCOMPARE(FileBytes(Path("keyed.out")), QByteArray());
+        QCOMPARE(FileBytes(Path("keyed.out")), destination);
     }
 
     void aFailedWriteIsShownWithoutDone()

@@ -117,7 +117,7 @@ TEST_F(BlowfishFileTest, InputsOfNoWholeBlocksAreRefusedBeforeTheOutputIsCreated
 }
 
 // Cipher blocks whose last byte decrypts to a value no padding has: 0, 9, 255, or a run that breaks.
-TEST_F(BlowfishFileTest, InvalidPaddingIsRefusedAndTheLastBlockIsNotWritten)
+TEST_F(BlowfishFileTest, InvalidPaddingIsRefusedAndTheOutputStaysAsItWas)
 {
     const std::string plainBody(4096, 'p');
     for (const std::string& lastBlock : {std::string(8, '\0'), std::string(7, 'x') + "\x09",
@@ -134,13 +134,15 @@ TEST_F(BlowfishFileTest, InvalidPaddingIsRefusedAndTheLastBlockIsNotWritten)
         cipher.append(reinterpret_cast<const char*>(raw.Buffer().data()), body.size() - 4096);
 
         const std::string input = Write("bad", cipher);
-        ExpectError<EFileError>([&] { m_cipher.DecryptFile(input, Path("out")); },
+        ExpectError<EFileError>([&] { m_cipher.DecryptFile(input, Path("new")); },
                                 "Blowfish: Wrong key or damaged input");
-        // Nothing of the last chunk is written, nor the block held back before it.
-        const std::string out = Read(Path("out"));
-        EXPECT_EQ(out.size(), 4096u - 8);
-        EXPECT_TRUE(body.starts_with(out));
+        EXPECT_FALSE(fs::exists(Path("new"))) << "no output appears";
+        Write("old", "the former decryption");
+        ExpectError<EFileError>([&] { m_cipher.DecryptFile(input, Path("old")); },
+                                "Blowfish: Wrong key or damaged input");
+        EXPECT_EQ(Read(Path("old")), "the former decryption") << "an existing output keeps its bytes";
         EXPECT_EQ(Read(input), cipher);
+        EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
     }
 }
 

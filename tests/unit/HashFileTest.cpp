@@ -62,13 +62,26 @@ TEST_F(HashFileTest, FilesThatCannotBeOpenedGiveFive)
 
 // HashFile takes the size first and reads afterwards; the keep-alive runs before the read, so a
 // test can change the file in between. No partial digest may come out.
-TEST_F(HashFileTest, FileChangedBetweenSizeAndReadGivesFour)
+// The size and the bytes come from one open descriptor: a file cut while it is read gives 4, never a
+// digest, and one removed or replaced by name meanwhile is still read whole as it was opened.
+TEST_F(HashFileTest, FileChangedWhileReadGivesFourOrItsOpenedBytes)
 {
-    const std::string name = Write("changing", Pattern(10000));
+    const std::string bytes = Pattern(10000);
+    const std::string name = Write("changing", bytes);
     std::string digest = "untouched";
     EXPECT_EQ(HashFile(HASH_SHA1, name, digest, [&] { fs::resize_file(name, 5000); }), HASH_FILEREADERROR);
-    EXPECT_EQ(HashFile(HASH_SHA1, name, digest, [&] { fs::remove(name); }), HASH_FILEREADERROR);
     EXPECT_EQ(digest, "untouched");
+
+    Write("changing", bytes);
+    std::string expected;
+    ASSERT_EQ(HashStr(HASH_SHA1, bytes, expected), HASH_NOERROR);
+    EXPECT_EQ(HashFile(HASH_SHA1, name, digest,
+                       [&] {
+                           fs::remove(name);
+                           Write("changing", "other bytes under the same name");
+                       }),
+              HASH_NOERROR);
+    EXPECT_EQ(digest, expected);
 }
 
 TEST_F(HashFileTest, RangesFeedAStartedContext)

@@ -36,3 +36,13 @@ protected:
 
     std::filesystem::path m_dir;
 };
+
+// The scratch files an unfinished output leaves in Dir (hidden, named after their target); a job
+// that has ended, however, leaves none.
+inline std::size_t ScratchFilesIn(const std::filesystem::path& Dir)
+{
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir))
+        count += entry.path().filename().string().find(".vexilock-") != std::string::npos;
+    return count;
+}

@@ -56,18 +56,25 @@ TEST_F(WholeFileTest, WritingTruncatesAndEmptyStaysEmpty)
     EXPECT_EQ(ReadWholeFile(Path("t.txt")), "");
 }
 
-TEST_F(WholeFileTest, OwnerOnlyFilesAreCreatedForTheirOwner)
+// A private key is readable by its owner only, even where a file that others could read stood before;
+// any other content keeps the permissions its file had.
+TEST_F(WholeFileTest, OwnerOnlyFilesAreForTheirOwnerWhateverStoodThere)
 {
+    constexpr fs::perms kOwner = fs::perms::owner_read | fs::perms::owner_write;
+    constexpr fs::perms kShared = kOwner | fs::perms::group_read | fs::perms::others_read;
     WriteWholeFile(Path("private.txt"), "secret", TNewFileAccess::OwnerOnly);
-    EXPECT_EQ(fs::status(Path("private.txt")).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(Path("private.txt")).permissions() & fs::perms::all, kOwner);
     EXPECT_EQ(ReadWholeFile(Path("private.txt")), "secret");
-    // An existing file keeps what its owner gave it.
-    WriteWholeFile(Path("shared.txt"), "");
-    fs::permissions(Path("shared.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    WriteWholeFile(Path("shared.txt"), "secret", TNewFileAccess::OwnerOnly);
-    EXPECT_EQ(fs::status(Path("shared.txt")).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    WriteWholeFile(Path("was-shared.txt"), "");
+    fs::permissions(Path("was-shared.txt"), kShared);
+    WriteWholeFile(Path("was-shared.txt"), "secret", TNewFileAccess::OwnerOnly);
+    EXPECT_EQ(fs::status(Path("was-shared.txt")).permissions() & fs::perms::all, kOwner);
+
+    WriteWholeFile(Path("public.txt"), "");
+    fs::permissions(Path("public.txt"), kShared | fs::perms::group_write);
+    WriteWholeFile(Path("public.txt"), "public key");
+    EXPECT_EQ(fs::status(Path("public.txt")).permissions() & fs::perms::all, kShared | fs::perms::group_write);
 }
 
 TEST_F(WholeFileTest, ReadFailuresNameTheFileAndTheReason)

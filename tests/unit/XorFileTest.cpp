@@ -86,17 +86,21 @@ TEST_F(XorFileTest, KeysActAsTheirLowestByte)
     }
 }
 
-TEST_F(XorFileTest, AnInvalidKeyLeavesAnEmptyDestination)
+// The key is converted at the first byte, after both files are open; its failure leaves no new file
+// and an existing destination as it was.
+TEST_F(XorFileTest, AnInvalidKeyLeavesTheDestinationAsItWas)
 {
     Write("plain", "some bytes");
     Write("old", "the destination's former content");
     for (const char* key : {"", "12 ", "0x", "$123456789", "2147483648", "сім"}) {
-        EXPECT_EQ(FailureOf<EConvertError>([&] { XorFile(Path("plain"), Path("old"), key); }),
-                  "'" + std::string(key) + "' is not a valid integer value");
-        ASSERT_TRUE(fs::exists(Path("old")));
-        EXPECT_EQ(fs::file_size(Path("old")), 0u) << "key " << key;
+        for (const char* destination : {"old", "new"})
+            EXPECT_EQ(FailureOf<EConvertError>([&] { XorFile(Path("plain"), Path(destination), key); }),
+                      "'" + std::string(key) + "' is not a valid integer value");
+        EXPECT_EQ(Read(Path("old")), "the destination's former content") << "key " << key;
+        EXPECT_FALSE(fs::exists(Path("new"))) << "key " << key;
     }
     EXPECT_EQ(Read(Path("plain")), "some bytes");
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
 }
 
 TEST_F(XorFileTest, AnEmptySourceNeverConvertsTheKey)
@@ -107,15 +111,18 @@ TEST_F(XorFileTest, AnEmptySourceNeverConvertsTheKey)
     EXPECT_EQ(fs::file_size(Path("old")), 0u);
 }
 
+// Once both files are open: the output's scratch file beside it, the output itself not yet.
 TEST_F(XorFileTest, KeepAliveIsCalledOnceBothFilesAreOpen)
 {
     Write("plain", Sample(10));
     int calls = 0;
     XorFile(Path("plain"), Path("out"), "1", [&] {
         ++calls;
-        EXPECT_TRUE(fs::exists(Path("out")));
+        EXPECT_EQ(ScratchFilesIn(m_dir), 1u);
+        EXPECT_FALSE(fs::exists(Path("out")));
     });
     EXPECT_GE(calls, 1);
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
 }
 
 // However the destination names the source, it is refused before it is created, and the source keeps its bytes.
@@ -160,10 +167,11 @@ TEST_F(XorFileTest, InputOutputFailuresNameTheFileAndTheReason)
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0); // with no reader, its open would block for good
     EXPECT_EQ(FailureOf([&] { XorFile(Path("plain"), Path("fifo"), "1"); }),
               "Cannot create file \"" + Path("fifo") + "\": No such device or address");
-    // A regular file whose first byte cannot be read: the key is not reached, the destination is empty.
+    // A regular file whose first byte cannot be read: the key is not reached, no destination appears.
     EXPECT_EQ(FailureOf([&] { XorFile("/proc/self/mem", Path("out"), "not a number"); }),
               "Cannot read file \"/proc/self/mem\": Input/output error");
-    EXPECT_EQ(fs::file_size(Path("out")), 0u);
+    EXPECT_FALSE(fs::exists(Path("out")));
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
     EXPECT_THROW(XorFile(Path("plain"), Path("out"), "not a number"), EConvertError);
     EXPECT_EQ(OpenFiles(), openBefore);
 }

@@ -1,0 +1,223 @@
+// OutputFile.cpp: scratch files beside their targets, renamed on success, removed on anything else,
+// and a small fixed list of them that a signal handler can walk without allocating.
+#include "common/OutputFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// The scratch files open at this moment, for the signal handler. A slot is claimed (1) while its
+// name is copied in, and only a ready slot (2) is read by the handler.
+constexpr int kSlots = 32;
+struct TScratchSlot
+{
+    std::atomic<int> State{0};
+    char Name[PATH_MAX];
+};
+TScratchSlot g_scratch[kSlots];
+
+int RememberScratch(const std::string& Name)
+{
+    if (Name.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int free = 0;
+        if (g_scratch[i].State.compare_exchange_strong(free, 1)) {
+            std::memcpy(g_scratch[i].Name, Name.c_str(), Name.size() + 1);
+            g_scratch[i].State.store(2, std::memory_order_release);
+            return i;
+        }
+    }
+    return -1; // more outputs at once than slots: still removed on failure, only not on a signal
+}
+
+void ForgetScratch(int Slot)
+{
+    if (Slot >= 0)
+        g_scratch[Slot].State.store(0, std::memory_order_release);
+}
+
+extern "C" void RemoveScratchAndDie(int Signal)
+{
+    for (TScratchSlot& slot : g_scratch)
+        if (slot.State.load(std::memory_order_acquire) == 2)
+            ::unlink(slot.Name);
+    std::signal(Signal, SIG_DFL);
+    std::raise(Signal);
+}
+
+std::string DirectoryOf(const std::string& Name)
+{
+    const auto slash = Name.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : Name.substr(0, slash);
+}
+
+// The name a content goes to: symbolic links followed to the name they give, which need not exist
+// yet, so that the link stays a link. Nothing when a link cannot be read or they loop.
+std::optional<std::string> FollowLinks(std::string Name)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st = {};
+        if (::lstat(Name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return Name;
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(Name.c_str(), link, sizeof link - 1);
+        if (length < 0)
+            return std::nullopt;
+        const std::string target(link, static_cast<std::size_t>(length));
+        Name = target.front() == '/' ? target : DirectoryOf(Name) + "/" + target;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// The process's umask, read without changing it (changing it would race with other threads).
+unsigned CurrentUmask()
+{
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mask;
+    }
+    return 022;
+}
+
+// A device or a FIFO takes its bytes as they come. A FIFO that no reader has open fails at once
+// (ENXIO) instead of blocking; writes then wait as usual.
+int OpenDirectly(const std::string& Name)
+{
+    const int fd = ::open(Name.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        if (fd >= 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+TOutputFile::TOutputFile(const std::string& Name, TNewFileAccess Access)
+{
+    const std::optional<std::string> target = FollowLinks(Name);
+    if (!target)
+        return;
+    struct stat st = {};
+    const bool exists = ::stat(target->c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        m_fd = OpenDirectly(*target);
+        return;
+    }
+    if (Access == TNewFileAccess::OwnerOnly)
+        m_mode = 0600;
+    else
+        m_mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    // Hidden, and named after the target so that a leftover says what it was for.
+    const std::string directory = DirectoryOf(*target);
+    const std::string base = target->substr(target->find_last_of('/') + 1).substr(0, 200);
+    std::string scratch = directory + "/." + base + ".vexilock-XXXXXX";
+    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC); // 0600, created exclusively
+    if (fd < 0)
+        return;
+    // A replaced file keeps its owner where that is allowed; where not, the result is the caller's.
+    if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+        errno = 0;
+    m_fd = fd;
+    m_scratch = std::move(scratch);
+    m_target = *target;
+    m_slot = RememberScratch(m_scratch);
+}
+
+TOutputFile TOutputFile::OnDescriptor(int Fd)
+{
+    TOutputFile output;
+    output.m_fd = Fd;
+    output.m_ownsFd = false;
+    return output;
+}
+
+TOutputFile::TOutputFile(TOutputFile&& Other) noexcept
+    : m_fd(std::exchange(Other.m_fd, -1))
+    , m_ownsFd(Other.m_ownsFd)
+    , m_scratch(std::exchange(Other.m_scratch, {}))
+    , m_target(std::exchange(Other.m_target, {}))
+    , m_mode(Other.m_mode)
+    , m_slot(std::exchange(Other.m_slot, -1))
+{
+}
+
+TOutputFile::~TOutputFile()
+{
+    Discard();
+}
+
+void TOutputFile::Discard() noexcept
+{
+    const int error = errno; // a failure's reason outlives the clean-up
+    if (m_fd >= 0 && m_ownsFd)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_scratch.empty())
+        ::unlink(m_scratch.c_str());
+    m_scratch.clear();
+    ForgetScratch(std::exchange(m_slot, -1));
+    errno = error;
+}
+
+bool TOutputFile::Finish()
+{
+    if (m_fd < 0)
+        return true;
+    if (!m_scratch.empty() && ::fchmod(m_fd, m_mode) != 0)
+        return false;
+    const int fd = std::exchange(m_fd, -1);
+    return !m_ownsFd || ::close(fd) == 0;
+}
+
+bool TOutputFile::Commit()
+{
+    if (!Finish())
+        return false;
+    if (m_scratch.empty())
+        return true;
+    if (::rename(m_scratch.c_str(), m_target.c_str()) != 0)
+        return false;
+    m_scratch.clear();
+    ForgetScratch(std::exchange(m_slot, -1));
+    return true;
+}
+
+void RemoveScratchFilesOnSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = RemoveScratchAndDie;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Outputs that appear whole or not at all. A regular file, or a name where nothing is yet, is written
+// to a scratch file created beside it (exclusively, readable by its owner only) and renamed over it
+// only when the job commits; a job that fails, throws or is interrupted leaves the target exactly as
+// it was. A device, a FIFO or a descriptor the caller owns (standard output) is written directly.
+// Failures are returned with errno set, as the chunk I/O does, so each engine raises its own error.
+#include "common/ChunkFiles.h"
+
+#include <string>
+
+enum class TNewFileAccess { Everyone, OwnerOnly };
+
+class TOutputFile
+{
+public:
+    TOutputFile() = default;
+    // Opens Name for a new content. A symbolic link is followed, so the file it names receives the
+    // content and the link stays. Not open on failure (errno says why): a missing directory, a
+    // directory as Name, a FIFO with no reader, no room or no permission for the scratch file.
+    // Access says who may read the result: OwnerOnly makes it 0600 whatever it was; Everyone gives
+    // a new file 0666 less the umask and keeps an existing file's permissions.
+    explicit TOutputFile(const std::string& Name, TNewFileAccess Access = TNewFileAccess::Everyone);
+    // A descriptor the caller keeps open and owns: written directly, nothing renamed or removed.
+    static TOutputFile OnDescriptor(int Fd);
+
+    TOutputFile(TOutputFile&& Other) noexcept;
+    TOutputFile& operator=(TOutputFile&&) = delete;
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+    // Removes the scratch file unless the job committed.
+    ~TOutputFile();
+
+    [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
+    [[nodiscard]] int Fd() const { return m_fd; }
+
+    // Every byte is written and the close is checked (a full disk may show only then); the scratch
+    // file gets its final permissions. False on failure, errno set; the target is still as it was.
+    [[nodiscard]] bool Finish();
+    // Finish, then the scratch file replaces the target in one step. False on failure, errno set.
+    [[nodiscard]] bool Commit();
+
+private:
+    void Discard() noexcept;
+
+    int m_fd = -1;
+    bool m_ownsFd = true;
+    std::string m_scratch; // empty when written directly
+    std::string m_target;  // the name the scratch file is renamed to: links resolved
+    unsigned m_mode = 0;   // the permissions the result gets
+    int m_slot = -1;       // in the list of scratch files removed on a signal
+};
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every scratch file still open and
+// then end the process by the same signal, as if unhandled. For command-line programs.
+void RemoveScratchFilesOnSignals();

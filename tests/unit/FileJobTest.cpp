@@ -1,0 +1,186 @@
+// What every file job (both block ciphers each way, the XOR copy, and hashing where it applies) does
+// beyond its own algorithm: it lets its window breathe between chunks, its output appears whole or
+// not at all, it reads an input to its end whatever the size said, and a cut input is an error.
+#include "ciphers/Blowfish.h"
+#include "ciphers/Rijndael.h"
+#include "ciphers/XorFile.h"
+#include "hash/CryptoAPI.h"
+#include "tests/unit/FileSizeLimit.h"
+#include "tests/unit/TempDirTest.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileJobTest : public TempDirTest
+{};
+
+// A job from Input to Output (hashing writes none) with the given keep-alive.
+using TJob = std::function<void(const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive)>;
+
+template <class TComponent>
+TJob CipherJob(bool Encrypt)
+{
+    return [Encrypt](const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive) {
+        TComponent component;
+        component.SetKeyText("file job key");
+        component.OnKeepAlive = KeepAlive;
+        if (Encrypt)
+            component.EncryptFile(Input, Output);
+        else
+            component.DecryptFile(Input, Output);
+    };
+}
+
+const TJob kXorJob = [](const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive) {
+    XorFile(Input, Output, "7", KeepAlive);
+};
+
+// The job's failure as the command line shows it: the message, then the system's reason if any.
+std::string FailureOf(const std::function<void()>& Action)
+{
+    try {
+        Action();
+    } catch (const Exception& e) {
+        return e.what() + (e.SystemReason().empty() ? "" : ": " + e.SystemReason());
+    }
+    return "";
+}
+
+// The jobs that write a file. A decryption's input is the encryption of the plain bytes.
+struct TWritingJob
+{
+    const char* Name;
+    TJob Run;
+    TJob MakeInput;  // from the plain bytes to the job's input; empty when they are the input
+    const char* Tag; // how the job's messages start: the component's name, or "" for the XOR copy
+};
+
+const TWritingJob kWritingJobs[] = {
+    {"Blowfish encryption", CipherJob<Blowfish::TBlowfish>(true), {}, "Blowfish"},
+    {"Blowfish decryption", CipherJob<Blowfish::TBlowfish>(false), CipherJob<Blowfish::TBlowfish>(true), "Blowfish"},
+    {"Rijndael encryption", CipherJob<Rijndael::TRijndael>(true), {}, "Rijndael"},
+    {"Rijndael decryption", CipherJob<Rijndael::TRijndael>(false), CipherJob<Rijndael::TRijndael>(true), "Rijndael"},
+    {"XOR copy", kXorJob, {}, ""},
+};
+
+// The job's input file for Plain bytes.
+std::string InputFor(const TWritingJob& Job, const std::string& Plain, const std::string& Dir)
+{
+    const std::string plain = Dir + "/plain";
+    std::ofstream(plain, std::ios::binary) << Plain;
+    if (!Job.MakeInput)
+        return plain;
+    Job.MakeInput(plain, Dir + "/input", {});
+    return Dir + "/input";
+}
+
+std::string WriteFailure(const TWritingJob& Job, const std::string& Output, const char* Reason)
+{
+    if (*Job.Tag)
+        return std::string(Job.Tag) + ": Error writing output file: " + Reason;
+    return "Cannot write file \"" + Output + "\": " + Reason;
+}
+
+std::string ReadFailure(const TWritingJob& Job, const std::string& Input, const char* Reason)
+{
+    if (*Job.Tag)
+        return std::string(Job.Tag) + ": Error reading input file: " + Reason;
+    return "Cannot read file \"" + Input + "\": " + Reason;
+}
+
+TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAlive)
+{
+    const struct
+    {
+        const char* Name;
+        std::size_t ChunkSize; // bytes the job handles between two chances to call
+        TJob Run;
+    } jobs[] = {
+        {"Blowfish encryption", 4096, CipherJob<Blowfish::TBlowfish>(true)},
+        {"Blowfish decryption", 4096, CipherJob<Blowfish::TBlowfish>(false)},
+        {"Rijndael encryption", 4096, CipherJob<Rijndael::TRijndael>(true)},
+        {"Rijndael decryption", 4096, CipherJob<Rijndael::TRijndael>(false)},
+        {"XOR copy", 256 * 1024, kXorJob},
+        {"MD5 of a file", 4096,
+         [](const std::string& Input, const std::string&, const TKeepAlive& KeepAlive) {
+             std::string digest;
+             ASSERT_EQ(HashFile(HASH_MD5, Input, digest, KeepAlive), HASH_NOERROR);
+         }},
+    };
+    constexpr std::size_t kChunks = 8;
+    for (const auto& job : jobs) {
+        // Whole blocks, so that the same file also decrypts as far as the padding check.
+        const std::string input = Write("input", std::string(kChunks * job.ChunkSize, 'k'));
+        int calls = 0;
+        try {
+            job.Run(input, Path("output"), TKeepAlive([&calls] { ++calls; }, std::chrono::nanoseconds::zero()));
+        } catch (const std::exception&) {
+            // A decryption of bytes that were never encrypted fails at the padding, after every chunk.
+        }
+        EXPECT_GE(calls, static_cast<int>(kChunks)) << job.Name;
+    }
+}
+
+// A disk that fills up mid-file fails with the job's message and the system's reason; an existing
+// output keeps its bytes, a new one never appears, and no scratch file is left.
+TEST_F(FileJobTest, AFullDiskFailsAndLeavesTheOutputAsItWas)
+{
+    const std::string plain(100000, 'p');
+    for (const TWritingJob& job : kWritingJobs) {
+        const std::string input = InputFor(job, plain, m_dir.string());
+        Write("old", "former content");
+        {
+            const TFileSizeLimit limit(30000);
+            for (const char* output : {"old", "new"})
+                EXPECT_EQ(FailureOf([&] { job.Run(input, Path(output), {}); }),
+                          WriteFailure(job, Path(output), "File too large"))
+                    << job.Name;
+        }
+        EXPECT_EQ(Read(Path("old")), "former content") << job.Name;
+        EXPECT_FALSE(fs::exists(Path("new"))) << job.Name;
+        EXPECT_EQ(ScratchFilesIn(m_dir), 0u) << job.Name;
+    }
+}
+
+// A /proc file says its size is 0 yet holds bytes: every job reads it to its end.
+TEST_F(FileJobTest, AnInputIsReadToItsEndWhateverItsSizeSays)
+{
+    const std::string name = "/proc/version"; // the same bytes at every read
+    ASSERT_EQ(fs::file_size(name), 0u);
+    const std::string bytes = Read(name);
+    ASSERT_FALSE(bytes.empty());
+    for (const auto& [there, back] :
+         {std::pair{kWritingJobs[0].Run, kWritingJobs[1].Run}, std::pair{kWritingJobs[2].Run, kWritingJobs[3].Run},
+          std::pair{kXorJob, kXorJob}}) {
+        there(name, Path("there"), {});
+        back(Path("there"), Path("back"), {});
+        EXPECT_EQ(Read(Path("back")), bytes);
+    }
+}
+
+// A file cut while a job reads it is a read error, never a shorter result.
+TEST_F(FileJobTest, AnInputCutWhileReadIsAnError)
+{
+    const std::string plain(100000, 'p');
+    for (const TWritingJob& job : kWritingJobs) {
+        const std::string input = InputFor(job, plain, m_dir.string());
+        Write("old", "former content");
+        // The first call comes once both files are open, before the first read.
+        const TKeepAlive cut([&] { fs::resize_file(input, 4096); });
+        EXPECT_EQ(FailureOf([&] { job.Run(input, Path("old"), cut); }),
+                  ReadFailure(job, input, "the file shrank while it was read"))
+            << job.Name;
+        EXPECT_EQ(Read(Path("old")), "former content") << job.Name;
+        EXPECT_EQ(ScratchFilesIn(m_dir), 0u) << job.Name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// Outputs appear whole or not at all: the target keeps its old bytes (or stays absent) until the job
+// commits, whatever else happens; links stay links, devices are written directly, and the scratch
+// file is the owner's alone while it is written.
+#include "common/OutputFile.h"
+
+#include "tests/unit/FileSizeLimit.h"
+#include "tests/unit/TempDirTest.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFileTest : public TempDirTest
+{
+protected:
+    static bool Put(TOutputFile& Output, const std::string& Bytes)
+    {
+        return WriteChunk(Output.Fd(), reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size());
+    }
+    static fs::perms Permissions(const std::string& Name) { return fs::status(Name).permissions() & fs::perms::all; }
+};
+
+constexpr fs::perms kOwner = fs::perms::owner_read | fs::perms::owner_write;
+
+TEST_F(OutputFileTest, TheTargetChangesOnlyWhenTheJobCommits)
+{
+    Write("old", "former content");
+    {
+        TOutputFile output(Path("old"));
+        ASSERT_TRUE(output.IsOpen());
+        ASSERT_TRUE(Put(output, "new content"));
+        EXPECT_EQ(Read(Path("old")), "former content") << "nothing shows before the commit";
+        EXPECT_EQ(ScratchFilesIn(m_dir), 1u);
+        ASSERT_TRUE(output.Commit());
+    }
+    EXPECT_EQ(Read(Path("old")), "new content");
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// A job that fails or throws never commits: the scratch file goes, the target is as it was.
+TEST_F(OutputFileTest, AnUncommittedJobLeavesTheTargetAsItWas)
+{
+    Write("old", "former content");
+    for (const char* target : {"old", "new"}) {
+        TOutputFile output(Path(target));
+        ASSERT_TRUE(Put(output, "half a result"));
+    }
+    EXPECT_EQ(Read(Path("old")), "former content");
+    EXPECT_FALSE(fs::exists(Path("new")));
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// A disk that fills up, in the middle of the data or only when the file is closed: the failure is
+// reported with its reason, and the target keeps its bytes.
+TEST_F(OutputFileTest, AFullDiskFailsAndKeepsTheTarget)
+{
+    Write("old", "former content");
+    {
+        const TFileSizeLimit limit(1000);
+        TOutputFile output(Path("old"));
+        errno = 0;
+        EXPECT_FALSE(Put(output, std::string(5000, 'x')));
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_EQ(Read(Path("old")), "former content");
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+TEST_F(OutputFileTest, ALinkStaysALinkAndItsFileTakesTheContent)
+{
+    Write("real", "former content");
+    fs::create_directory(Path("sub"));
+    fs::create_symlink("../real", Path("sub/link"));       // relative to the link's folder
+    fs::create_symlink(Path("sub/link"), Path("chained")); // a link to a link
+    fs::create_symlink(Path("not-yet"), Path("dangling")); // a link to a name not yet taken
+    for (const auto& [link, target] : {std::pair{"sub/link", "real"}, {"chained", "real"}, {"dangling", "not-yet"}}) {
+        TOutputFile output(Path(link));
+        ASSERT_TRUE(Put(output, std::string("through ") + link));
+        ASSERT_TRUE(output.Commit());
+        EXPECT_TRUE(fs::is_symlink(Path(link))) << link;
+        EXPECT_EQ(Read(Path(target)), std::string("through ") + link);
+    }
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+    EXPECT_EQ(ScratchFilesIn(m_dir / "sub"), 0u);
+}
+
+// What is no regular file takes its bytes as they come; a directory or a FIFO without a reader fails at once.
+TEST_F(OutputFileTest, DevicesAreWrittenDirectly)
+{
+    TOutputFile null("/dev/null");
+    ASSERT_TRUE(null.IsOpen());
+    EXPECT_TRUE(Put(null, "discarded"));
+    EXPECT_TRUE(null.Commit());
+    TOutputFile full("/dev/full");
+    errno = 0;
+    EXPECT_FALSE(Put(full, "no room"));
+    EXPECT_EQ(errno, ENOSPC);
+
+    errno = 0;
+    EXPECT_FALSE(TOutputFile(m_dir.string()).IsOpen());
+    EXPECT_EQ(errno, EISDIR);
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    errno = 0;
+    EXPECT_FALSE(TOutputFile(Path("fifo")).IsOpen());
+    EXPECT_EQ(errno, ENXIO);
+    errno = 0;
+    EXPECT_FALSE(TOutputFile(Path("no/such/folder")).IsOpen());
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// While it is written the scratch file is the owner's alone; the result then gets the permissions it
+// should: OwnerOnly always 0600, otherwise those of the file it replaces, or 0666 less the umask.
+TEST_F(OutputFileTest, PermissionsWhileWrittenAndAfter)
+{
+    Write("shared", "");
+    fs::permissions(Path("shared"), kOwner | fs::perms::group_read | fs::perms::others_read);
+    Write("private", "");
+    fs::permissions(Path("private"), kOwner | fs::perms::group_read | fs::perms::others_read);
+    const mode_t umask = ::umask(022);
+    {
+        TOutputFile shared(Path("shared")), fresh(Path("fresh"));
+        TOutputFile secret(Path("private"), TNewFileAccess::OwnerOnly);
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            if (entry.path().filename().string().find(".vexilock-") != std::string::npos) {
+                EXPECT_EQ(Permissions(entry.path()), kOwner) << entry.path();
+            }
+        }
+        for (TOutputFile* output : {&shared, &fresh, &secret})
+            ASSERT_TRUE(output->Commit());
+    }
+    ::umask(umask);
+    EXPECT_EQ(Permissions(Path("shared")), kOwner | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(Permissions(Path("fresh")), kOwner | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(Permissions(Path("private")), kOwner);
+}
+
+// Two jobs writing one target at once: the last to finish wins with its whole result, never a mix.
+TEST_F(OutputFileTest, TheLastOfTwoJobsWinsWhole)
+{
+    Write("target", "former content");
+    TOutputFile first(Path("target")), second(Path("target"));
+    ASSERT_TRUE(Put(first, std::string(10000, 'a')));
+    ASSERT_TRUE(Put(second, std::string(20000, 'b')));
+    ASSERT_TRUE(Put(first, std::string(10000, 'a')));
+    ASSERT_TRUE(second.Commit());
+    EXPECT_EQ(Read(Path("target")), std::string(20000, 'b'));
+    ASSERT_TRUE(first.Commit());
+    EXPECT_EQ(Read(Path("target")), std::string(20000, 'a'));
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+} // namespace
