@@ -98,11 +98,15 @@ void FuzzKeySetter(const std::string& Text, bool Public)
     TLoaded loaded;
     TRSA& rsa = loaded.Rsa;
     const char* notValid = Public ? "Public key not valid" : "Private key not valid";
-    const char* incorrectLength = Public ? "Public key has incorrect length" : "Private key has incorrect length";
+    const char* incorrectLength = Public ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength;
+    const char* unsafeExponent = Public ? kPublicExponentUnsafe : kPrivateExponentUnsafe;
+    const char* unsafeModulus = Public ? kPublicModulusUnsafe : kPrivateModulusUnsafe;
     const bool accepted = Completes(rsa, [&] { Public ? rsa.SetPublicKey(Text) : rsa.SetPrivateKey(Text); },
                                     {{typeid(EInvalidKey), notValid, notValid},
                                      {typeid(EConvertError), notValid, notValid},
-                                     {typeid(EInvalidKey), incorrectLength, incorrectLength}});
+                                     {typeid(EInvalidKey), incorrectLength, incorrectLength},
+                                     {typeid(EInvalidKey), unsafeExponent, unsafeExponent},
+                                     {typeid(EInvalidKey), unsafeModulus, unsafeModulus}});
     Check(accepted == (Public ? rsa.PublicKeyLoaded() : rsa.PrivateKeyLoaded()),
           "loaded flag disagrees with the outcome");
     if (accepted) {

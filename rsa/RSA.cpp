@@ -89,6 +89,32 @@ void LowProduct(TDigit* Number, const TDigit* a, const TDigit* b, int Digits)
     BigAssign(Number, product, Digits);
 }
 
+// Blocks of the key size less one byte must lie below the modulus, or they would not decrypt to
+// themselves: its top byte is not zero. A generated modulus has its top two bits set.
+bool ModulusFitsKeySize(const TBigNumber& N, int KeyDigits)
+{
+    return (N[0] & 1) != 0 && (N[KeyDigits - 1] >> 24) != 0;
+}
+
+const char* UnsafePublicKey(const TBigNumber& E, const TBigNumber& N, int KeyDigits)
+{
+    // An exponent of 1 leaves the text as it was, 0 turns every block into 1, and an even one has no inverse.
+    TBigNumber three{};
+    three[0] = 3;
+    if ((E[0] & 1) == 0 || BigCmp(E.data(), three.data(), kDigits) < 0)
+        return kPublicExponentUnsafe;
+    return ModulusFitsKeySize(N, KeyDigits) ? nullptr : kPublicModulusUnsafe;
+}
+
+const char* UnsafePrivateKey(const TBigNumber& N, const TBigNumber& D, int KeyDigits)
+{
+    if (!ModulusFitsKeySize(N, KeyDigits))
+        return kPrivateModulusUnsafe;
+    if (BigIsZero(D.data(), kDigits) || BigCmp(D.data(), N.data(), kDigits) >= 0)
+        return kPrivateExponentUnsafe;
+    return nullptr;
+}
+
 } // namespace
 
 TRSA::TRSA() = default;
@@ -184,19 +210,20 @@ void TRSA::SetKeyBits(TKeyBits Value)
 void TRSA::SetPublicKey(const std::string& Text)
 {
     LoadKey(Text, m_e, m_n, m_publicKeyLoaded, m_publicKey,
-            {"Public key not valid", kPublicKeyIncorrectLength, "Public key loaded OK"});
+            {"Public key not valid", kPublicKeyIncorrectLength, "Public key loaded OK"}, UnsafePublicKey);
 }
 
 void TRSA::SetPrivateKey(const std::string& Text)
 {
     LoadKey(Text, m_n, m_d, m_privateKeyLoaded, m_privateKey,
-            {"Private key not valid", kPrivateKeyIncorrectLength, "Private key loaded OK"});
+            {"Private key not valid", kPrivateKeyIncorrectLength, "Private key loaded OK"}, UnsafePrivateKey);
 }
 
 // Both key texts are "first:second": at most 4K bytes before the colon, exactly 4K after it. Both
-// numbers are written only once the whole text has passed, so a failed load leaves them cleared.
+// numbers are kept only once the whole text has passed and they are safe to use, so a failed load
+// leaves them cleared.
 void TRSA::LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
-                   const TKeyMessages& Messages)
+                   const TKeyMessages& Messages, TKeyCheck Unsafe)
 {
     BigAssignZero(First.data(), kDigits);
     BigAssignZero(Second.data(), kDigits);
@@ -215,6 +242,11 @@ void TRSA::LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Secon
         Fail<EInvalidKey>(Messages.IncorrectLength);
     ReadKeyBytes(First, *first);
     ReadKeyBytes(Second, *second);
+    if (const char* unsafe = Unsafe(First, Second, m_keyDigits)) {
+        BigAssignZero(First.data(), kDigits);
+        BigAssignZero(Second.data(), kDigits);
+        Fail<EInvalidKey>(unsafe);
+    }
     Loaded = true;
     KeyText = Text;
     ChangeStatus(Messages.LoadedOk);

@@ -28,6 +28,14 @@ public:
 // What a key text that cannot be a key of the chosen size is told (EInvalidKey).
 inline constexpr const char* kPublicKeyIncorrectLength = "Public key has incorrect length";
 inline constexpr const char* kPrivateKeyIncorrectLength = "Private key has incorrect length";
+// What a key that decodes but would not protect or would not round-trip is told (EInvalidKey).
+inline constexpr const char* kPublicExponentUnsafe = "Public key not safe: the exponent must be odd and at least 3";
+inline constexpr const char* kPublicModulusUnsafe =
+    "Public key not safe: the modulus must be odd and as long as the key size";
+inline constexpr const char* kPrivateModulusUnsafe =
+    "Private key not safe: the modulus must be odd and as long as the key size";
+inline constexpr const char* kPrivateExponentUnsafe =
+    "Private key not safe: the exponent must be above 0 and below the modulus";
 
 class TRSA
 {
@@ -79,6 +87,8 @@ private:
         const char* IncorrectLength;
         const char* LoadedOk;
     };
+    // Why the two numbers of a decoded key must not be used, or null when they may.
+    using TKeyCheck = const char* (*)(const TBigNumber& First, const TBigNumber& Second, int KeyDigits);
 
     void ChangeStatus(const char* Text);
     // Sets the status text (StatusText, or else Message), fires OnStatusUpdate, then raises.
@@ -86,7 +96,7 @@ private:
     [[noreturn]] void Fail(const char* Message, const char* StatusText = nullptr);
     std::string DecodeOrFail(std::string_view Text, const char* Message);
     void LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
-                 const TKeyMessages& Messages);
+                 const TKeyMessages& Messages, TKeyCheck Unsafe);
 
     TKeyBits m_keyBits = kb0512;
     TSymKeyLength m_symKeyLength = sk64;

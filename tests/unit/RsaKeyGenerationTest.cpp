@@ -49,6 +49,23 @@ TEST(RsaKeyGeneration, FixedDrawsGiveExactlyThePinnedKeys)
     }
 }
 
+// The checks that refuse unsafe keys never refuse one this program made.
+TEST(RsaKeyGeneration, GeneratedKeysAreNeverRefusedAsUnsafe)
+{
+    for (std::uint32_t k = 0; k < 300; ++k) {
+        TRSA made;
+        {
+            const TFixedTimeOfDay clock(k * 7919);
+            made.SetKeyBits(kb0512);
+            made.GenerateKeys(SteppedSeed(k, 0x9E3779B9u), SteppedSeed(~k, 0x7F4A7C15u));
+        }
+        TRSA loaded;
+        loaded.SetKeyBits(kb0512);
+        EXPECT_NO_THROW(loaded.SetPublicKey(made.PublicKey())) << "pair " << k;
+        EXPECT_NO_THROW(loaded.SetPrivateKey(made.PrivateKey())) << "pair " << k;
+    }
+}
+
 // Text bytes of any length: Windows-1251 Cyrillic, a zero byte, 0x98 and line breaks, repeated.
 std::string TextOfLength(std::size_t length)
 {

@@ -135,6 +135,37 @@ std::string PrivateOf(const TKeyTexts& Keys)
     return Keys.Private;
 }
 
+// The fixed key's two numbers, changed, written back as a key text: the first with its significant
+// digits, the second with all 16, so that only the change decides the outcome.
+std::string Changed(const std::string& Text, const std::function<void(TBigNumber& First, TBigNumber& Second)>& Change)
+{
+    TBigNumber first{}, second{};
+    const auto [firstPart, secondPart] = SplitAtColon(Text);
+    ReadKeyBytes(first, DecodeBase64(firstPart));
+    ReadKeyBytes(second, DecodeBase64(secondPart));
+    Change(first, second);
+    return EncodeBase64(KeyBytes(first.data(), BigDigitCount(first.data(), 16))) + ":" +
+           EncodeBase64(KeyBytes(second.data(), 16));
+}
+
+// Numbers a key text may decode to, but which would leave the text readable or not round-trip.
+std::function<std::string(const TKeyTexts&)> PublicWith(const std::function<void(TBigNumber& E, TBigNumber& N)>& Change)
+{
+    return [Change](const TKeyTexts& k) { return Changed(k.Public, Change); };
+}
+
+std::function<std::string(const TKeyTexts&)>
+PrivateWith(const std::function<void(TBigNumber& N, TBigNumber& D)>& Change)
+{
+    return [Change](const TKeyTexts& k) { return Changed(k.Private, Change); };
+}
+
+void SetNumber(TBigNumber& Number, TDigit Value)
+{
+    Number = {};
+    Number[0] = Value;
+}
+
 const TBadKey kBadKeys[] = {
     {"PublicWithoutColon", true, kb0512, [](const TKeyTexts& k) { return SplitAtColon(k.Public).second; },
      TRaised::InvalidKey, "Public key not valid"},
@@ -165,6 +196,26 @@ const TBadKey kBadKeys[] = {
     {"PrivateExponentShort", false, kb0512,
      [](const TKeyTexts& k) { return k.Private.substr(0, k.Private.size() - 6); }, TRaised::InvalidKey,
      "Private key has incorrect length"},
+    // E = 1 would "encrypt" to the text itself, E = 0 every block to 1; an even E has no inverse.
+    {"PublicExponentOne", true, kb0512, PublicWith([](TBigNumber& e, TBigNumber&) { SetNumber(e, 1); }),
+     TRaised::InvalidKey, kPublicExponentUnsafe},
+    {"PublicExponentZero", true, kb0512, PublicWith([](TBigNumber& e, TBigNumber&) { SetNumber(e, 0); }),
+     TRaised::InvalidKey, kPublicExponentUnsafe},
+    {"PublicExponentEven", true, kb0512, PublicWith([](TBigNumber& e, TBigNumber&) { SetNumber(e, 65536); }),
+     TRaised::InvalidKey, kPublicExponentUnsafe},
+    {"PublicModulusEven", true, kb0512, PublicWith([](TBigNumber&, TBigNumber& n) { n[0] &= ~1u; }),
+     TRaised::InvalidKey, kPublicModulusUnsafe},
+    {"PublicModulusZero", true, kb0512, PublicWith([](TBigNumber&, TBigNumber& n) { n = {}; }), TRaised::InvalidKey,
+     kPublicModulusUnsafe},
+    // A modulus whose top byte is zero is below some blocks of the key size less one byte.
+    {"PublicModulusBelowTheKeySize", true, kb0512, PublicWith([](TBigNumber&, TBigNumber& n) { n[15] >>= 8; }),
+     TRaised::InvalidKey, kPublicModulusUnsafe},
+    {"PrivateModulusEven", false, kb0512, PrivateWith([](TBigNumber& n, TBigNumber&) { n[0] &= ~1u; }),
+     TRaised::InvalidKey, kPrivateModulusUnsafe},
+    {"PrivateExponentIsTheModulus", false, kb0512, PrivateWith([](TBigNumber& n, TBigNumber& d) { d = n; }),
+     TRaised::InvalidKey, kPrivateExponentUnsafe},
+    {"PrivateExponentZero", false, kb0512, PrivateWith([](TBigNumber&, TBigNumber& d) { d = {}; }), TRaised::InvalidKey,
+     kPrivateExponentUnsafe},
 };
 
 void PrintTo(const TBadKey& Bad, std::ostream* Out)
