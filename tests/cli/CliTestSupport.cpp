@@ -31,10 +31,12 @@ std::string Contents(int Fd)
 
 } // namespace
 
-TCliResult RunCliWith(const std::vector<std::string>& Args, const std::string& Input)
+TCliResult RunCliWith(const std::vector<std::string>& Args, const std::string& Input, TCliStreams Streams)
 {
-    const int in = MemoryFile("stdin", Input), out = MemoryFile("stdout"), err = MemoryFile("stderr");
-    const int status = RunCli(Args, in, out, err);
-    ::close(in);
-    return {status, Contents(out), Contents(err)};
+    const int in = Streams.In ? -1 : MemoryFile("stdin", Input);
+    const int out = Streams.Out ? -1 : MemoryFile("stdout"), err = MemoryFile("stderr");
+    const int status = RunCli(Args, Streams.In.value_or(in), Streams.Out.value_or(out), err);
+    if (in >= 0)
+        ::close(in);
+    return {status, out >= 0 ? Contents(out) : "", Contents(err)};
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Runs vexilock-cli in-process and keeps what it printed.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,4 +10,13 @@ struct TCliResult
     std::string Out, Err;
 };
 
-TCliResult RunCliWith(const std::vector<std::string>& Args, const std::string& Input = "");
+// Descriptors to stand for standard input or output instead of the captured ones: a real file (so
+// that its identity counts), a directory, /dev/full, a closed descriptor. Not closed by the run.
+struct TCliStreams
+{
+    std::optional<int> In, Out;
+};
+
+// Input is what standard input holds, unless Streams gives another; Out is empty when Streams gives
+// standard output.
+TCliResult RunCliWith(const std::vector<std::string>& Args, const std::string& Input = "", TCliStreams Streams = {});

@@ -59,6 +59,22 @@ TEST_F(HashCommandTest, FilesAndStandardInputAsCoreutilsPrintThem)
     EXPECT_EQ(r.Err, "");
 }
 
+// A name with a line break, a carriage return or a backslash is escaped as coreutils escape it, the
+// line then starting with a backslash, so that no name can forge a line of its own.
+TEST_F(HashCommandTest, NamesThatCouldForgeALineAreEscaped)
+{
+    const std::string forged = Write("a\n900150983cd24fb0d6963f7d28e17f72  b", "abc");
+    const std::string returns = Write("c\rd", "abc"), backslash = Write("e\\f", "abc");
+    const auto r = RunCliWith({"hash", "--algo", "MD5", forged, returns, backslash});
+    const std::string digest = "900150983cd24fb0d6963f7d28e17f72  ";
+    EXPECT_EQ(r.Out, "\\" + digest + Path("a\\n900150983cd24fb0d6963f7d28e17f72  b") + "\n" + //
+                         "\\" + digest + Path("c\\rd") + "\n" + "\\" + digest + Path("e\\\\f") + "\n");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    // The boundaries: the last usable number of passes of each family still hashes.
+    EXPECT_EQ(RunCliWith({"hash", "--algo", "Tiger192", "--passes", "16", "--text", "a"}).Status, 0);
+    EXPECT_EQ(RunCliWith({"hash", "--algo", "HAVAL160", "--passes", "5", "--text", "a"}).Status, 0);
+}
+
 TEST_F(HashCommandTest, StandardInputLongerThanABlock)
 {
     // 1,000,000 "a": FIPS 180-2 gives 34aa973cd4c4daa4f61eeb2bdbad27316534016f for SHA-1.
@@ -91,6 +107,12 @@ TEST_F(HashCommandTest, UsageErrorsExitWithTwo)
         {"hash", "--list", "--algo", "MD5"},
         {"hash", "--list", "--self-test"},
         {"hash", "--algo", "HAVAL128", "--passes", "x", "--text", "a"},
+        // Passes outside what the type honours: HAVAL 3 to 5, Tiger 1 to 16.
+        {"hash", "--algo", "HAVAL128", "--passes", "2", "--text", "a"},
+        {"hash", "--algo", "HAVAL256", "--passes", "6", "--text", "a"},
+        {"hash", "--algo", "Tiger192", "--passes", "0", "--text", "a"},
+        {"hash", "--algo", "Tiger192", "--passes", "17", "--text", "a"},
+        {"hash", "--algo", "Tiger192", "--passes", "2147483647", "--text", "a"},
     };
     for (const auto& args : wrong) {
         const auto r = RunCliWith(args);

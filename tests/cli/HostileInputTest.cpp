@@ -4,7 +4,9 @@
 // its bytes.
 #include "rsa/Base64.h"
 #include "tests/cli/CliTestSupport.h"
+#include "tests/unit/FileSizeLimit.h"
 #include "tests/unit/RsaTestSupport.h"
+#include "tests/unit/SparseFile.h"
 #include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
@@ -201,6 +203,58 @@ TEST_F(HostileInputTest, OutputsOnAFullDeviceFail)
 
 // Every spelling of an input as the output is refused before the output is created, which would
 // empty it. The key file counts as an input: the output would replace the only copy of the key.
+// A disk that fills up in the middle of an output: the message with its reason, the old file as it was.
+TEST_F(HostileInputTest, AFullDiskKeepsTheOldOutput)
+{
+    Write("large", std::string(100000, 'p'));
+    Write("old", "former content");
+    const TFileSizeLimit limit(30000);
+    RunCases({
+        {"blowfish",
+         {"blowfish", "encrypt", "--key", "k", "@large", "@old"},
+         1,
+         "vexilock-cli: Blowfish: Error writing output file: File too large\n"},
+        {"rijndael",
+         {"rijndael", "encrypt", "--key", "k", "@large", "@old"},
+         1,
+         "vexilock-cli: Rijndael: Error writing output file: File too large\n"},
+        {"xor",
+         {"xor", "--key", "1", "@large", "@old"},
+         1,
+         "vexilock-cli: Cannot write file \"@old\": File too large\n"},
+        {"rsa",
+         {"rsa", "encrypt", "--public", "@a.pub", "@large", "@old"},
+         1,
+         "vexilock-cli: Cannot write file \"@old\": File too large\n"},
+    });
+    EXPECT_EQ(Read(Path("old")), "former content");
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// Key files longer than any key are refused from their first bytes: a 2 GiB one is never read whole.
+TEST_F(HostileInputTest, OversizedKeyFilesAreRefusedUnread)
+{
+    ASSERT_EQ(MakeSparseFile(Path("huge"), 2ull << 30), "");
+    RunCases({
+        {"blowfish",
+         {"blowfish", "encrypt", "--key-file", "@huge", "@plain", "@out"},
+         1,
+         "vexilock-cli: Blowfish: Key must be between 1 and 56 bytes\n"},
+        {"rijndael",
+         {"rijndael", "encrypt", "--key-file", "@huge", "@plain", "@out"},
+         1,
+         "vexilock-cli: Rijndael: Key must be between 1 and 255 bytes\n"},
+        {"rsa public",
+         {"rsa", "encrypt", "--public", "@huge", "@plain", "@out"},
+         1,
+         "vexilock-cli: Public key has incorrect length\n"},
+        {"rsa private",
+         {"rsa", "decrypt", "--private", "@huge", "@plain", "@out"},
+         1,
+         "vexilock-cli: Private key has incorrect length\n"},
+    });
+}
+
 TEST_F(HostileInputTest, OutputsThatReachAnInputAreRefused)
 {
     fs::create_symlink(Path("plain"), Path("link"));

@@ -3,6 +3,7 @@
 #include "common/Cp1251.h"
 #include "rsa/Base64.h"
 #include "tests/cli/CliTestSupport.h"
+#include "tests/unit/FileSizeLimit.h"
 #include "tests/unit/RsaTestSupport.h"
 
 #include <filesystem>
@@ -73,6 +74,31 @@ TEST_F(RsaCommandTest, KeygenWritesBothKeysAsTheWindowSavesThem)
     }
 }
 
+// Both key files are written whole before either replaces anything: a private key that cannot be
+// written leaves an existing pair as it was. The private key is its owner's alone even where a file
+// that others could read stood before.
+TEST_F(RsaCommandTest, KeygenReplacesBothKeysOrNeither)
+{
+    const std::string pub = Path("pair.pub"), key = Path("pair.key");
+    Spill(pub, "former public key");
+    Spill(key, "former private key");
+    ::chmod(key.c_str(), 0644);
+    {
+        // A 512-bit public key text is under 100 bytes, its private key near 180.
+        const TFileSizeLimit limit(120);
+        const auto r = RunCliWith({"rsa", "keygen", "--bits", "512", "--public", pub, "--private", key});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Err, "vexilock-cli: Cannot write file \"" + key + "\": File too large\n");
+    }
+    EXPECT_EQ(Slurp(pub), "former public key");
+    EXPECT_EQ(Slurp(key), "former private key");
+    ASSERT_EQ(RunCliWith({"rsa", "keygen", "--bits", "512", "--public", pub, "--private", key}).Status, 0);
+    EXPECT_NE(Slurp(pub), "former public key");
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& entry : fs::directory_iterator(s_dir))
+        EXPECT_EQ(entry.path().filename().string().find(".vexilock-"), std::string::npos) << entry.path();
+}
+
 TEST_F(RsaCommandTest, RoundTripThroughFilesAndStandardStreams)
 {
     Spill(Path("plain"), m_plain);
@@ -93,6 +119,7 @@ TEST_F(RsaCommandTest, RoundTripThroughFilesAndStandardStreams)
     EXPECT_EQ(RunCliWith({"rsa", "decrypt", "--private", Path("a.key")}, empty.Out).Out, "");
 }
 
+// Key files and cipher text files may end in one line break, as an editor leaves them.
 TEST_F(RsaCommandTest, KeyFileMayEndInOneLineBreak)
 {
     for (const char* end : {"\n", "\r\n"}) {
@@ -101,6 +128,10 @@ TEST_F(RsaCommandTest, KeyFileMayEndInOneLineBreak)
         const auto c = RunCliWith({"rsa", "encrypt", "--public", Path("pub.nl")}, m_plain);
         ASSERT_EQ(c.Status, 0) << c.Err;
         EXPECT_EQ(RunCliWith({"rsa", "decrypt", "--private", Path("key.nl")}, c.Out).Out, m_plain);
+        Spill(Path("cipher.nl"), c.Out + end);
+        const auto d = RunCliWith({"rsa", "decrypt", "--private", Path("key.nl"), Path("cipher.nl")});
+        EXPECT_EQ(d.Status, 0) << d.Err;
+        EXPECT_EQ(d.Out, m_plain);
     }
     Spill(Path("pub.nl"), Slurp(Path("a.pub")) + "\n\n");
     const auto twice = RunCliWith({"rsa", "encrypt", "--public", Path("pub.nl")}, m_plain);

@@ -279,6 +279,7 @@ private slots:
         QVERIFY(!QFile::exists(Path("refused.out")));
     }
 
+    // A wrong key's decryption is reported, and the file it would have replaced keeps its bytes.
     void aWrongKeyIsReportedWithoutDone_data() { AddWindowRows(); }
     void aWrongKeyIsReportedWithoutDone()
     {
@@ -286,6 +287,7 @@ private slots:
         const TWindow& w = Window(window);
         ScriptedDialogs dialogs;
         WriteFile(Path("secret"), QByteArray(5000, 's'));
+        WriteFile(Path("secret.dec"), "an earlier decryption");
         auto form = Filled(w, Path("secret"), Path("secret.enc"), "right");
         Press(*form, w.EncryptButton);
         Edit(*form, "from1")->setText(Path("secret.enc"));
@@ -294,6 +296,7 @@ private slots:
         Press(*form, w.DecryptButton);
         QCOMPARE(dialogs.Messages(), QStringList({"Готово!", (window == "BlowFish" ? "Blowfish" : "Rijndael") +
                                                                  QString(": Wrong key or damaged input")}));
+        QCOMPARE(FileBytes(Path("secret.dec")), QByteArray("an earlier decryption"));
     }
 
     // Each window's file equals vexilock-cli's for the same key (and key size), and decrypts back in the window.
