@@ -84,8 +84,7 @@ void FuzzDecrypt(const TSettings& Settings, std::string_view File, std::size_t M
             Check(!wholeBlocks, "whole blocks refused as not whole");
         else
             Check(wholeBlocks && Is(e, messages.WrongKeyOrDamaged), "a file error without its reason");
-        if (std::filesystem::exists(output))
-            Check(std::filesystem::file_size(output) < File.size(), "a failed decryption wrote as much as its input");
+        Check(!std::filesystem::exists(output), "a failed decryption left an output");
         return;
     }
     Check(keyValid && wholeBlocks, "a decryption without a key or of partial blocks succeeded");
