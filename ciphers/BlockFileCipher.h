@@ -77,22 +77,14 @@ public:
     // the system's reason where there is one). Output appears only when the whole job succeeded.
     void EncryptFile(const std::string& Input, const std::string& Output)
     {
-        CheckKeyState();
-        RefuseFileJob(Input, Output);
-        const TInputFile input = OpenInput(Input);
-        TOutputFile output = CreateOutput(Output);
-        EncryptStream(input.Stream(), output);
+        RunFileJob(Input, Output, &TBlockFileCipher::EncryptStream);
     }
 
     // Writes the decryption of Input to Output. The input must be a whole, non-zero number of blocks
     // and its last block must decrypt to valid padding; after any failure Output is as it was.
     void DecryptFile(const std::string& Input, const std::string& Output)
     {
-        CheckKeyState();
-        RefuseFileJob(Input, Output);
-        const TInputFile input = OpenInput(Input);
-        TOutputFile output = CreateOutput(Output);
-        DecryptStream(input.Stream(), output);
+        RunFileJob(Input, Output, &TBlockFileCipher::DecryptStream);
     }
 
     // Encrypts everything Input holds, read to its end whatever its size said, into Output, and
@@ -258,6 +250,17 @@ private:
             Xor(B, m_iv.data());
             break;
         }
+    }
+
+    // The checks and the opening of both files, then Stream between them.
+    void RunFileJob(const std::string& Input, const std::string& Output,
+                    void (TBlockFileCipher::*Stream)(TInputStream, TOutputFile&))
+    {
+        CheckKeyState();
+        RefuseFileJob(Input, Output);
+        const TInputFile input = OpenInput(Input);
+        TOutputFile output = CreateOutput(Output);
+        (this->*Stream)(input.Stream(), output);
     }
 
     // A missing input, or an output that would empty the input reached under another name.
