@@ -2,9 +2,10 @@
 #include "cli/Cli.h"
 #include "common/ChunkFiles.h"
 #include "common/Exception.h"
+#include "common/FileError.h"
 #include "common/Files.h"
 #include "common/Texts.h"
-#include "passwords/WordList.h"
+#include "passwords/LineScanner.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -51,11 +52,12 @@ int RunDict(const TDictOptions& Options, const TCliContext& Io)
                                                   : ArgumentToCp1251(PasswordLine(Io.InFd), "standard input");
     if (!FileExists(Options.Dict))
         throw Exception(std::string(Texts::kDictionaryNotFound));
-    const TWordList list = TWordList::LoadFromFile(Options.Dict);
-    Io.Out << Texts::kLineCount << list.Count() << '\n';
-    const bool found = list.Find(password);
-    Io.Out << (found ? Texts::kPasswordFound : Texts::kPasswordNotFound) << '\n';
-    return found ? kExitOk : kExitFailed; // as grep: 1 is "not found", any error 2
+    // Streamed: the list's size costs time, never memory.
+    const TInputFile list = OpenInputOrThrow(Options.Dict);
+    const TWordListScan scan = ScanWordList(list.Handle.Fd(), Options.Dict, password);
+    Io.Out << Texts::kLineCount << scan.Lines << '\n';
+    Io.Out << (scan.Found ? Texts::kPasswordFound : Texts::kPasswordNotFound) << '\n';
+    return scan.Found ? kExitOk : kExitFailed; // as grep: 1 is "not found", any error 2
 }
 
 } // namespace

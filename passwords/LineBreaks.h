@@ -69,3 +69,34 @@ inline TBreakBits BreakBitsOf64(const char* Bytes)
     return BreakBitsPortable(Bytes);
 #endif
 }
+
+// The bytes of 64 that equal Byte, bit i for byte i: where a word's first byte could start a line.
+inline std::uint64_t ByteBitsOf64(const char* Bytes, char Byte)
+{
+    std::uint64_t bits = 0;
+#ifdef __SSE2__
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + 16 * i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(Byte)));
+        bits |= std::uint64_t(static_cast<std::uint16_t>(mask)) << (16 * i);
+    }
+#else
+    for (int i = 0; i < 8; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, Bytes + 8 * i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        bits |= LineBreaksDetail::BytesEqual(word, static_cast<unsigned char>(Byte)) << (8 * i);
+    }
+#endif
+    return bits;
+}
+
+// std::popcount is a library call on the baseline x86-64.
+inline std::uint64_t BitCount(std::uint64_t x)
+{
+    x -= (x >> 1) & 0x5555555555555555;
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0f;
+    return (x * 0x0101010101010101) >> 56;
+}

@@ -5,6 +5,7 @@
 #include "common/ChunkFiles.h"
 #include "common/FileError.h"
 #include "passwords/LineBreaks.h"
+#include "passwords/LineScanner.h"
 
 #include <algorithm>
 #include <bit>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr std::size_t kReadSize = std::size_t(1) << 20;  // bytes asked of the file per read
 constexpr std::size_t kScanSlice = std::size_t(1) << 20; // bytes scanned between keep-alive ticks
-constexpr std::size_t kFindSlice = std::size_t(1) << 16; // lines compared between keep-alive ticks
+constexpr std::size_t kFindSlice = std::size_t(1) << 20; // bytes searched between keep-alive ticks
 
 bool IsBreak(char Byte)
 {
@@ -83,15 +84,6 @@ void ForEachStartsBlock(const char* Bytes, std::size_t Size, TKeepAliveClock& Cl
     }
 }
 
-// std::popcount is a library call on the baseline x86-64.
-std::size_t BitCount(std::uint64_t x)
-{
-    x -= (x >> 1) & 0x5555555555555555;
-    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0f;
-    return static_cast<std::size_t>((x * 0x0101010101010101) >> 56);
-}
-
 } // namespace
 
 void TWordList::TFreeMemory::operator()(void* Memory) const noexcept
@@ -125,17 +117,23 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
             clock.Tick();
         }
 
-        // Counted first, so that the index is allocated once, at its size.
+        // Every kCheckpointLines-th line's start: a view finds any line from the one before it, and
+        // the index costs a sixteenth of a byte a line.
         std::size_t count = list.m_size > 0 ? 1 : 0;
-        ForEachStartsBlock(bytes, list.m_size, clock,
-                           [&count](std::size_t, std::uint64_t Starts) { count += BitCount(Starts); });
-        list.m_starts.reset(AllocateLarge<TOffset>(count));
-        TOffset* out = list.m_starts.get();
         if (count > 0)
-            *out++ = 0;
-        ForEachStartsBlock(bytes, list.m_size, clock, [&out](std::size_t At, std::uint64_t Starts) {
-            for (; Starts; Starts &= Starts - 1)
-                *out++ = static_cast<TOffset>(At + static_cast<std::size_t>(std::countr_zero(Starts)));
+            list.m_checkpoints.push_back(0);
+        ForEachStartsBlock(bytes, list.m_size, clock, [&](std::size_t At, std::uint64_t Starts) {
+            const std::size_t starts = BitCount(Starts);
+            // Most blocks pass no checkpoint; only one that does is walked bit by bit.
+            const std::size_t toCheckpoint = (kCheckpointLines - count % kCheckpointLines) % kCheckpointLines;
+            if (toCheckpoint >= starts) {
+                count += starts;
+                return;
+            }
+            for (std::uint64_t s = Starts; s; s &= s - 1, ++count)
+                if (count % kCheckpointLines == 0)
+                    list.m_checkpoints.push_back(
+                        static_cast<TOffset>(At + static_cast<std::size_t>(std::countr_zero(s))));
         });
         list.m_count = count;
     } catch (const std::bad_alloc&) {
@@ -144,36 +142,33 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
     return list;
 }
 
+std::size_t TWordList::LineEnd(std::size_t Start) const
+{
+    const char* bytes = m_bytes.get();
+    return static_cast<std::size_t>(std::find_if(bytes + Start, bytes + m_size, IsBreak) - bytes);
+}
+
 std::string_view TWordList::Line(std::size_t Index) const
 {
-    const std::size_t start = m_starts[Index];
-    std::size_t end = Index + 1 < m_count ? m_starts[Index + 1] : m_size;
-    if (end > start && m_bytes[end - 1] == '\n')
-        --end;
-    if (end > start && m_bytes[end - 1] == '\r')
-        --end;
-    return {m_bytes.get() + start, end - start};
+    std::size_t start = m_checkpoints[Index / kCheckpointLines];
+    for (std::size_t skip = Index % kCheckpointLines; skip > 0; --skip) {
+        const std::size_t end = LineEnd(start);
+        start = end + (m_bytes[end] == '\r' && end + 1 < m_size && m_bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    return {m_bytes.get() + start, LineEnd(start) - start};
 }
 
 bool TWordList::Find(std::string_view Word, const TKeepAlive& KeepAlive) const
 {
     TKeepAliveClock clock(KeepAlive);
-    // No line holds a break, so a word that holds one equals none; every line compared below
-    // therefore ends where the word does, at a break or at the end of the file.
-    if (Word.find_first_of("\r\n") != std::string_view::npos)
-        return false;
-    const char* bytes = m_bytes.get();
-    const auto equals = [&](std::size_t start) {
-        const std::size_t end = start + Word.size();
-        return end <= m_size && (end == m_size || IsBreak(bytes[end])) &&
-               (Word.empty() || std::memcmp(bytes + start, Word.data(), Word.size()) == 0);
-    };
-    for (std::size_t first = 0; first < m_count; first += kFindSlice) {
-        const std::size_t last = std::min(m_count, first + kFindSlice);
-        for (std::size_t i = first; i < last; ++i)
-            if (equals(m_starts[i]))
-                return true;
+    TLineScanner scanner(Word);
+    for (std::size_t at = 0; !scanner.Result().Found;) {
+        const std::size_t count = std::min(m_size - at, kFindSlice + scanner.Lookahead());
+        const bool atEnd = at + count == m_size;
+        at += scanner.Scan(m_bytes.get() + at, count, atEnd);
+        if (atEnd)
+            break;
         clock.Tick();
     }
-    return false;
+    return scanner.Result().Found;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A word list held in memory for the dictionary check: the file's bytes in one buffer and the offset at
-// which each line starts. A carriage return with line feed, a lone carriage return or a lone line feed
+// which every 64th line starts. A carriage return with line feed, a lone carriage return or a lone line feed
 // ends a line; a break at the very end of the file adds no empty line. Lines are Windows-1251 bytes.
 #include "common/KeepAlive.h"
 
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TWordList
 {
@@ -29,15 +30,19 @@ public:
     [[nodiscard]] bool Find(std::string_view Word, const TKeepAlive& KeepAlive = {}) const;
 
 private:
-    // Lines start at 32-bit offsets, which is what keeps the index at four bytes a line.
+    // Lines start at 32-bit offsets; one of every kCheckpointLines is kept.
     using TOffset = std::uint32_t;
+    static constexpr std::size_t kCheckpointLines = 64;
     struct TFreeMemory
     {
         void operator()(void* Memory) const noexcept;
     };
 
+    // Where the line starting at Start ends: at its break, or at the end of the list.
+    [[nodiscard]] std::size_t LineEnd(std::size_t Start) const;
+
     std::unique_ptr<char[], TFreeMemory> m_bytes;
     std::size_t m_size = 0;
-    std::unique_ptr<TOffset[], TFreeMemory> m_starts;
+    std::vector<TOffset> m_checkpoints; // the start of lines 0, kCheckpointLines, 2 kCheckpointLines, ...
     std::size_t m_count = 0;
 };

@@ -1,7 +1,9 @@
 // The word list: line breaks and counts, whole-line search, the keep-alive, and files it cannot read.
 #include "passwords/WordList.h"
 
+#include "common/ChunkFiles.h"
 #include "common/Exception.h"
+#include "passwords/LineScanner.h"
 #include "tests/unit/TempDirTest.h"
 
 #include <string>
@@ -14,6 +16,13 @@ class WordListTest : public TempDirTest
 {
 protected:
     TWordList Load(const std::string& Bytes) const { return TWordList::LoadFromFile(Write("dic.txt", Bytes)); }
+
+    // The streamed scan of Bytes, read in blocks of Block bytes.
+    TWordListScan Streamed(const std::string& Bytes, std::string_view Word, std::size_t Block) const
+    {
+        const TInputFile file = OpenInputFile(Write("streamed.txt", Bytes));
+        return ScanWordList(file.Handle.Fd(), "streamed.txt", Word, {}, Block);
+    }
 
     static std::vector<std::string> Lines(const TWordList& List)
     {
@@ -53,11 +62,16 @@ const TSplitCase kSplitCases[] = {
 class WordListSplitTest : public WordListTest, public ::testing::WithParamInterface<TSplitCase>
 {};
 
+// Blocks from one byte up: lines and words that straddle a block boundary at every position.
+constexpr std::size_t kBlocks[] = {1, 2, 3, 5, 8, 63, 64, 65, kWordListBlock};
+
 TEST_P(WordListSplitTest, EndsLinesAtCrLfLoneCrAndLoneLf)
 {
     const TWordList list = Load(GetParam().Bytes);
     EXPECT_EQ(list.Count(), GetParam().Lines.size());
     EXPECT_EQ(Lines(list), GetParam().Lines);
+    for (const std::size_t block : kBlocks)
+        EXPECT_EQ(Streamed(GetParam().Bytes, "x", block).Lines, GetParam().Lines.size()) << "block " << block;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, WordListSplitTest, ::testing::ValuesIn(kSplitCases),
@@ -96,9 +110,16 @@ const TFindCase kFindCases[] = {
 class WordListFindTest : public WordListTest, public ::testing::WithParamInterface<TFindCase>
 {};
 
+// The list in memory and the list streamed from its file answer alike, whatever the blocks.
 TEST_P(WordListFindTest, ComparesWholeLinesByteForByte)
 {
-    EXPECT_EQ(Load(GetParam().Bytes).Find(GetParam().Word), GetParam().Found);
+    const TWordList list = Load(GetParam().Bytes);
+    EXPECT_EQ(list.Find(GetParam().Word), GetParam().Found);
+    for (const std::size_t block : kBlocks) {
+        const TWordListScan scan = Streamed(GetParam().Bytes, GetParam().Word, block);
+        EXPECT_EQ(scan.Found, GetParam().Found) << "block " << block;
+        EXPECT_EQ(scan.Lines, list.Count()) << "block " << block;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, WordListFindTest, ::testing::ValuesIn(kFindCases),

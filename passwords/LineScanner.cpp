@@ -1,0 +1,111 @@
+// LineScanner.cpp: line starts and word candidates found 64 bytes at a time from byte masks; only a
+// line that starts with the word's first byte is compared.
+#include "passwords/LineScanner.h"
+
+#include "common/ChunkFiles.h"
+#include "common/FileError.h"
+#include "passwords/LineBreaks.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+bool IsBreak(char Byte)
+{
+    return Byte == '\n' || Byte == '\r';
+}
+
+// Count (1 to 64) bytes as a full block: the bytes past them read as zero, which is no break.
+struct TBlock
+{
+    explicit TBlock(const char* Bytes, std::size_t Count)
+    {
+        if (Count == 64) {
+            Data = Bytes;
+        } else {
+            std::memcpy(Padded, Bytes, Count);
+            Data = Padded;
+        }
+    }
+    char Padded[64] = {};
+    const char* Data;
+};
+
+} // namespace
+
+TLineScanner::TLineScanner(std::string_view Word)
+    : m_word(Word)
+    , m_findable(Word.find_first_of("\r\n") == std::string_view::npos)
+{
+}
+
+bool TLineScanner::IsWordAt(const char* Bytes, std::size_t Count, std::size_t Start, bool AtEnd) const
+{
+    const std::size_t end = Start + m_word.size();
+    if (end > Count || (!m_word.empty() && std::memcmp(Bytes + Start, m_word.data(), m_word.size()) != 0))
+        return false;
+    // Bytes end at the word: the line is the word only if the list ends there too.
+    return end == Count ? AtEnd : IsBreak(Bytes[end]);
+}
+
+std::size_t TLineScanner::Scan(const char* Bytes, std::size_t Count, bool AtEnd)
+{
+    // A line that starts before the limit is either whole within the bytes or longer than the word.
+    const std::size_t limit = AtEnd ? Count : (Count > m_word.size() ? Count - m_word.size() : 0);
+    if (limit == 0)
+        return 0;
+    if (!m_started) {
+        m_started = true;
+        ++m_result.Lines; // the first line starts at the first byte
+        m_result.Found = m_findable && IsWordAt(Bytes, Count, 0, AtEnd);
+    }
+    for (std::size_t at = 0; at < limit; at += 64) {
+        const std::size_t count = std::min<std::size_t>(64, limit - at);
+        const TBlock block(Bytes + at, count);
+        const TBreakBits bits = BreakBitsOf64(block.Data);
+        const std::uint64_t breaks = bits.Lf | bits.Cr;
+        const std::uint64_t inRange = count == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
+        // A line starts after a break, but not at the line feed of a CR LF pair.
+        const std::uint64_t starts =
+            ((breaks << 1) | m_breakBefore) & ~(((bits.Cr << 1) | m_crBefore) & bits.Lf) & inRange;
+        m_result.Lines += BitCount(starts);
+        if (m_findable && !m_result.Found) {
+            // The empty word is an empty line: one that starts with its own break.
+            std::uint64_t candidates = starts & (m_word.empty() ? breaks : ByteBitsOf64(block.Data, m_word[0]));
+            for (; candidates && !m_result.Found; candidates &= candidates - 1)
+                m_result.Found =
+                    IsWordAt(Bytes, Count, at + static_cast<std::size_t>(std::countr_zero(candidates)), AtEnd);
+        }
+        m_breakBefore = (breaks >> (count - 1)) & 1;
+        m_crBefore = (bits.Cr >> (count - 1)) & 1;
+    }
+    return limit;
+}
+
+TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Word, const TKeepAlive& KeepAlive,
+                           std::size_t Block)
+{
+    TKeepAliveClock keepAlive(KeepAlive);
+    TLineScanner scanner(Word);
+    // The tail a scan leaves is at most the word's length, so every read adds at least Block bytes.
+    std::vector<char> buffer(Block + scanner.Lookahead());
+    std::size_t held = 0;
+    for (bool atEnd = false; !atEnd; keepAlive.Tick()) {
+        const std::size_t want = buffer.size() - held;
+        const std::optional<std::size_t> got =
+            ReadChunk(Fd, reinterpret_cast<std::uint8_t*>(buffer.data() + held), want);
+        if (!got)
+            ThrowSystemFileError("Cannot read file", Name, errno);
+        atEnd = *got < want;
+        held += *got;
+        const std::size_t consumed = scanner.Scan(buffer.data(), held, atEnd);
+        std::memmove(buffer.data(), buffer.data() + consumed, held - consumed);
+        held -= consumed;
+    }
+    return scanner.Result();
+}
