@@ -18,7 +18,7 @@ PRODUCT_PACKAGES=(
 # reference scripts, and clang-format for the check that the tree is formatted.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev python3 clang-format)
 # Google Benchmark and the programs timed beside Vexilock.
-BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3)
+BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time)
 # clang with its runtime libraries (libFuzzer, the sanitizers).
 FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev)
 
