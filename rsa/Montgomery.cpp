@@ -173,7 +173,14 @@ const TMontgomeryKernels* KernelsFor(int n)
 
 } // namespace
 
-TMontgomery::TMontgomery(const TDigit* d, int m) : m_d(d), m_m(m), m_n((m + 1) / 2), m_kernels(KernelsFor(m_n))
+TMontgomery::TMontgomery(const TDigit* d, int m)
+    : m_d(d)
+    , m_m(m)
+    , m_n((m + 1) / 2)
+    , m_kernels(KernelsFor(m_n))
+    , m_modulus(m_n)
+    , m_r2(m_n)
+    , m_quotients(m_n)
 {
     ToLimbs(m_modulus, m_n, d, m);
     // d * d = 1 (mod 8) gives the inverse's low three bits; each Newton step doubles them.
