@@ -57,15 +57,15 @@ struct TColumn
     }
 };
 
-// Calls step(sum, i) for i from `from` up to `to`, on a copy of column. The steps capture what they
+// Calls step(sum, i) for i from `from` up to `to`, on a copy of state. The steps capture what they
 // read by value and get the sum as an argument, so no address of a sum is ever kept and the sums
 // stay in registers. With the limb count N known when compiling, every bound is a constant and the
 // loops unroll completely: no index arithmetic, and no loop exits, whose counts change with every
 // column, for the branch predictor to miss. N = 0 keeps the loops.
-template <int N, class F>
-inline void Accumulate(TColumn& column, int from, int to, F step)
+template <int N, class TState, class F>
+inline void Accumulate(TState& state, int from, int to, F step)
 {
-    TColumn sum = column;
+    TState sum = state;
     if constexpr (N > 0) {
 #pragma GCC unroll 64
         for (int i = from; i < to; ++i)
@@ -74,15 +74,33 @@ inline void Accumulate(TColumn& column, int from, int to, F step)
         for (int i = from; i < to; ++i)
             step(sum, i);
     }
-    column = sum;
+    state = sum;
+}
+
+// a := a - d when a, with top as the limb above it, is not below d. For inputs below d the column
+// sums stay below 2 * d * R, so a is below 2 * d, and one subtraction brings it below d.
+template <int N>
+void SubtractIfNotBelow(TLimb* a, TLimb top, const TLimb* d, int n)
+{
+    int i = n - 1;
+    while (i > 0 && a[i] == d[i])
+        --i;
+    if (top == 0 && a[i] < d[i])
+        return;
+    TLimb borrow = 0;
+    Accumulate<N>(borrow, 0, n, [=](TLimb& carried, int k) {
+        const TWide difference = TWide{a[k]} - d[k] - carried;
+        a[k] = static_cast<TLimb>(difference);
+        carried = static_cast<TLimb>(difference >> 64) & 1;
+    });
 }
 
 // Column k of b * c + Q * d, where the low n limbs of Q are chosen column by column so that each
 // low column sums to 0 mod 2^64: the sum is then a multiple of R, and its high half is b * c / R,
 // to which d may still have to be subtracted once. Limb k - n of a is written only after column k
-// has read all it needs, so a may be b or c. Returns the limb above a (0 or 1).
+// has read all it needs, so a may be b or c.
 template <int N>
-TLimb MultiplyColumns(TLimb* a, const TLimb* b, const TLimb* c, const TLimb* d, TLimb* q, TLimb negInverse, int n)
+void MultiplyColumns(TLimb* a, const TLimb* b, const TLimb* c, const TLimb* d, TLimb* q, TLimb negInverse, int n)
 {
     if constexpr (N > 0)
         n = N;
@@ -105,12 +123,12 @@ TLimb MultiplyColumns(TLimb* a, const TLimb* b, const TLimb* c, const TLimb* d, 
         a[k - n] = sum.Next();
     });
     a[n - 1] = column.Next();
-    return column.Next();
+    SubtractIfNotBelow<N>(a, column.Next(), d, n);
 }
 
 // As MultiplyColumns with c = b, each cross product b[i] * b[j], i < j, formed once and doubled.
 template <int N>
-TLimb SquareColumns(TLimb* a, const TLimb* b, const TLimb* d, TLimb* q, TLimb negInverse, int n)
+void SquareColumns(TLimb* a, const TLimb* b, const TLimb* d, TLimb* q, TLimb negInverse, int n)
 {
     if constexpr (N > 0)
         n = N;
@@ -135,7 +153,7 @@ TLimb SquareColumns(TLimb* a, const TLimb* b, const TLimb* d, TLimb* q, TLimb ne
         a[k - n] = sum.Next();
     });
     a[n - 1] = column.Next();
-    return column.Next();
+    SubtractIfNotBelow<N>(a, column.Next(), d, n);
 }
 
 void ToLimbs(TLimb* a, int n, const TDigit* b, int m)
@@ -222,28 +240,10 @@ void TMontgomery::Export(TDigit* a, int dn, const TLimb* b)
 
 void TMontgomery::Multiply(TLimb* a, const TLimb* b, const TLimb* c)
 {
-    Finish(a, m_kernels->Multiply(a, b, c, m_modulus, m_quotients, m_negInverse, m_n));
+    m_kernels->Multiply(a, b, c, m_modulus, m_quotients, m_negInverse, m_n);
 }
 
 void TMontgomery::Square(TLimb* a, const TLimb* b)
 {
-    Finish(a, m_kernels->Square(a, b, m_modulus, m_quotients, m_negInverse, m_n));
-}
-
-// For inputs below d the column sums stay below 2 * d * R, so a is below 2 * d, and one
-// subtraction of d brings it below d; top is the limb above a.
-void TMontgomery::Finish(TLimb* a, TLimb top)
-{
-    const TLimb* d = m_modulus;
-    int i = m_n - 1;
-    while (i > 0 && a[i] == d[i])
-        --i;
-    if (top == 0 && a[i] < d[i])
-        return;
-    TLimb borrow = 0;
-    for (int k = 0; k < m_n; ++k) {
-        const TWide difference = TWide{a[k]} - d[k] - borrow;
-        a[k] = static_cast<TLimb>(difference);
-        borrow = static_cast<TLimb>(difference >> 64) & 1;
-    }
+    m_kernels->Square(a, b, m_modulus, m_quotients, m_negInverse, m_n);
 }

@@ -34,9 +34,6 @@ public:
     void Square(TLimb* a, const TLimb* b);
 
 private:
-    // a := the sum of the columns' top half, reduced below d; the top limb carries at most one bit.
-    void Finish(TLimb* a, TLimb top);
-
     const TDigit* m_d;
     int m_m;
     int m_n;
