@@ -178,15 +178,17 @@ template <int N>
 constexpr TMontgomeryKernels kKernels = {&MultiplyColumns<N>, &SquareColumns<N>};
 
 // Unrolled for the moduli of the three key sizes and of their primes; other lengths take the loops.
-const TMontgomeryKernels* KernelsFor(int n)
+const TMontgomeryKernels* KernelsFor([[maybe_unused]] int n)
 {
+#if !defined(VX_LOOPED_PRODUCTS)
     switch (n) {
     case 4: return &kKernels<4>;
     case 8: return &kKernels<8>;
     case 16: return &kKernels<16>;
     case 32: return &kKernels<32>;
-    default: return &kKernels<0>;
     }
+#endif
+    return &kKernels<0>;
 }
 
 } // namespace
