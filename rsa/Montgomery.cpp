@@ -1,5 +1,6 @@
 // Montgomery.cpp: Montgomery products on 64-bit limbs, formed column by column with the reduction
-// interleaved, so each limb of the result is written once and only it and the multiples of d are stored.
+// interleaved, so that each limb of the result is written once and nothing else is stored but the
+// multiples of d that the reduction adds.
 #include "rsa/Montgomery.h"
 
 namespace {
@@ -40,8 +41,8 @@ struct TColumn
     void AddWide(TLimb low, TLimb high)
     {
 #if defined(__x86_64__)
-        // One carry chain, written out: from the portable form below the compiler collects the
-        // carries of a long unrolled column apart and sums them at its end, at twice the cost.
+        // One carry chain, written out: from the portable form below the compiler sets the carries
+        // of a long unrolled column aside and sums them at its end, a third more instructions.
         __asm__("addq %[low], %[Low]\n\t"
                 "adcq %[high], %[Middle]\n\t"
                 "adcq $0, %[High]"
