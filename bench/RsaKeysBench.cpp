@@ -1,17 +1,22 @@
-// TRSA end to end: key generation at the three sizes as the median of eleven runs, each from its
-// own fixed time of day and seeds, so a lucky prime gap cannot pass for speed and every run of
-// the program measures the same searches; and the encryption and decryption of 64 KiB of text.
-// bench/rsa_compare.sh times `openssl genrsa` of the same sizes beside it.
+// TRSA end to end: key generation at the three sizes over 21 runs, each from its own fixed time of
+// day and seeds, so a lucky prime gap cannot pass for speed and every run of the program measures
+// the same searches, reported as median and 90th percentile beside OpenSSL's own key generation in
+// this process; and the encryption and decryption of 64 KiB of text. bench/rsa_compare.sh times
+// whole processes, `vexilock-cli rsa keygen` beside `openssl genrsa`.
 #include "common/Random.h"
 #include "rsa/RSA.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <random>
+#include <vector>
 
 namespace {
 
-constexpr int kGenerations = 11;
+constexpr int kGenerations = 21;
 constexpr std::size_t kTextBytes = 64 * 1024;
 
 std::uint32_t g_timeOfDay = 0;
@@ -45,6 +50,21 @@ void BM_GenerateKeys(benchmark::State& State)
         benchmark::DoNotOptimize(rsa.PublicKey().data());
     }
     SetTimeOfDayClock(nullptr);
+}
+
+// OpenSSL's RSA key generation at the same size (its public exponent is 65537), as a speed anchor.
+void BM_OpenSslGenerateKeys(benchmark::State& State)
+{
+    for (auto _ : State) {
+        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_RSA, nullptr);
+        EVP_PKEY* key = nullptr;
+        if (!context || EVP_PKEY_keygen_init(context) <= 0 ||
+            EVP_PKEY_CTX_set_rsa_keygen_bits(context, static_cast<int>(State.range(0))) <= 0 ||
+            EVP_PKEY_keygen(context, &key) <= 0)
+            State.SkipWithError("OpenSSL could not generate the key");
+        EVP_PKEY_free(key);
+        EVP_PKEY_CTX_free(context);
+    }
 }
 
 // A component holding a pair generated from time of day 0 and the first seeds.
@@ -98,9 +118,25 @@ void KeySizes(benchmark::internal::Benchmark* Bench)
     Bench->ArgName("bits")->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 }
 
+// The 90th percentile by nearest rank: the time that nine runs in ten do not exceed.
+double Percentile90(const std::vector<double>& Times)
+{
+    std::vector<double> sorted = Times;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[(sorted.size() * 9 + 9) / 10 - 1];
+}
+
+// One key pair per run, each run its own search: the median and the slow tail, not the mean.
+void Generations(benchmark::internal::Benchmark* Bench)
+{
+    Bench->Apply(KeySizes)->Iterations(1)->Repetitions(kGenerations)->ReportAggregatesOnly(true);
+    Bench->ComputeStatistics("p90", Percentile90);
+}
+
 } // namespace
 
-BENCHMARK(BM_GenerateKeys)->Apply(KeySizes)->Iterations(1)->Repetitions(kGenerations)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GenerateKeys)->Apply(Generations);
+BENCHMARK(BM_OpenSslGenerateKeys)->Apply(Generations);
 BENCHMARK(BM_EncryptText)->Apply(KeySizes);
 BENCHMARK(BM_DecryptText)->Apply(KeySizes);
 

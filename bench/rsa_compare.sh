@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process key generation: `vexilock-cli rsa keygen` beside `openssl genrsa` at the same sizes,
-# each the median wall time of RUNS runs, and their ratio. Usage: bench/rsa_compare.sh [BUILD_DIR [RUNS]]
+# the median and the 90th percentile (nearest rank) of the wall times of RUNS runs, each a search
+# from fresh seeds, and their ratios. Usage: bench/rsa_compare.sh [BUILD_DIR [RUNS]]
 set -euo pipefail
 dir=${1:-build}
-runs=${2:-11}
+runs=${2:-21}
 cli="$dir/bin/vexilock-cli"
 if ! command -v openssl >/dev/null; then
     echo "rsa_compare: openssl not found; ./build.sh deps installs it" >&2
@@ -12,8 +13,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Median wall time of the command, in milliseconds.
-median_ms() {
+# "MEDIAN P90" of the command's wall times, in milliseconds.
+times_ms() {
     local times=() start end
     for ((i = 0; i < runs; i++)); do
         start=$(date +%s%N)
@@ -21,13 +22,19 @@ median_ms() {
         end=$(date +%s%N)
         times+=($(((end - start) / 1000)))
     done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }'
+    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 }
+        END { p90 = int((NR * 9 + 9) / 10); printf "%.1f %.1f\n", t[int((NR + 1) / 2)] / 1000, t[p90] / 1000 }'
 }
 
-echo "== rsa_compare: key pair generation, median of $runs runs (ms)"
-printf '%-6s %14s %14s %8s\n' bits vexilock-cli "openssl genrsa" ratio
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+
+echo "== rsa_compare: key pair generation, $runs runs each, wall time (ms)"
+printf '%-6s %12s %12s %12s %12s %8s %8s\n' bits "ours median" "ours p90" "openssl med" "openssl p90" "ratio" "p90 ratio"
 for bits in 512 1024 2048; do
-    ours=$(median_ms "$cli" rsa keygen --bits "$bits" --public "$work/pub" --private "$work/key")
-    theirs=$(median_ms openssl genrsa -out "$work/openssl.pem" "$bits")
-    printf '%-6s %14s %14s %8s\n' "$bits" "$ours" "$theirs" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')"
+    read -r ours ours90 < <(times_ms "$cli" rsa keygen --bits "$bits" --public "$work/pub" --private "$work/key")
+    read -r theirs theirs90 < <(times_ms openssl genrsa -out "$work/openssl.pem" "$bits")
+    printf '%-6s %12s %12s %12s %12s %8s %8s\n' "$bits" "$ours" "$ours90" "$theirs" "$theirs90" \
+        "$(ratio "$ours" "$theirs")" "$(ratio "$ours90" "$theirs90")"
 done

@@ -51,8 +51,8 @@ void BigDivMod(TDigit* q, TDigit* r, const TDigit* c, int cn, const TDigit* d, i
 
     // Both operands shifted until the divisor's top bit is set, so the estimates are close.
     const int shift = 32 - DigitBits(d[dd - 1]);
-    TScratch<2 * MaxDigits + 1> remainder;
-    TScratch<MaxDigits> divisor;
+    TScratch<2 * MaxDigits + 1> remainder(cd + 1);
+    TScratch<MaxDigits> divisor(dd);
     remainder[cd] = BigShiftLeft(remainder, c, shift, cd);
     BigShiftLeft(divisor, d, shift, dd);
     const TDigit v1 = divisor[dd - 1];
@@ -77,20 +77,20 @@ void BigDivMod(TDigit* q, TDigit* r, const TDigit* c, int cn, const TDigit* d, i
 
 void BigMod(TDigit* a, const TDigit* b, int bn, const TDigit* c, int cn)
 {
-    TScratch<2 * MaxDigits + 1> quotient;
+    TScratch<2 * MaxDigits + 1> quotient(bn);
     BigDivMod(quotient, a, b, bn, c, cn);
 }
 
 void BigModMult(TDigit* a, const TDigit* b, const TDigit* c, const TDigit* d, int n)
 {
-    TScratch<2 * MaxDigits> product;
+    TScratch<2 * MaxDigits> product(2 * n);
     BigMult(product, b, c, n);
     BigMod(a, product, 2 * n, d, n);
 }
 
 void BigGcd(TDigit* a, const TDigit* b, const TDigit* c, int n)
 {
-    TScratch<MaxDigits> first, second, third;
+    TScratch<MaxDigits> first(n), second(n), third(n);
     TDigit* u = first;
     TDigit* v = second;
     TDigit* rest = third;
@@ -107,8 +107,8 @@ void BigModInv(TDigit* a, const TDigit* b, const TDigit* c, int n)
 {
     // Extended Euclid on b and c. The cofactors of b alternate in sign, so only their magnitudes
     // are kept, and the sign of the one that goes with the current remainder is kept apart.
-    TScratch<MaxDigits> x0Digits, x1Digits, x2Digits, r0Digits, r1Digits, r2Digits, quotient;
-    TScratch<2 * MaxDigits> product;
+    TScratch<MaxDigits> x0Digits(n), x1Digits(n), x2Digits(n), r0Digits(n), r1Digits(n), r2Digits(n), quotient(n);
+    TScratch<2 * MaxDigits> product(2 * n);
     TDigit* x0 = x0Digits;
     TDigit* x1 = x1Digits;
     TDigit* x2 = x2Digits;

@@ -1,88 +1,102 @@
-// BigModExp.cpp: modular exponentiation, left to right over fixed four-bit groups of the exponent.
-// An odd modulus (every modulus of the keys and the prime tests) is worked in Montgomery form, so a
-// step costs two products instead of a product and a long division; an even one uses BigModMult.
+// BigModExp.cpp: modular exponentiation, left to right over sliding windows of the exponent's bits.
+// An odd modulus (every modulus of the keys and the prime tests) is worked in Montgomery form on
+// 64-bit limbs; an even one by long division on the digits.
 #include "rsa/BigNumber.h"
 #include "rsa/BigScratch.h"
+#include "rsa/Montgomery.h"
+
+#include <algorithm>
 
 namespace {
 
-constexpr int kGroupBits = 4;
-constexpr int kPowers = 1 << kGroupBits;
+constexpr int kMaxWindow = 6;
 
-// Products modulo d (m significant digits, m > 0) on numbers below d held in m digits. For an odd
-// d they are kept as x * R mod d with R = 2^(32m).
-class TModulus
+// The window width that needs the fewest products for an exponent of `bits` bits: a table of
+// 2^(w-1) odd powers, then about one product for every w + 1 bits.
+int WindowBits(int bits)
+{
+    const auto products = [bits](int w) { return (1 << (w - 1)) + bits / (w + 1); };
+    int best = 1;
+    for (int w = 2; w <= kMaxWindow; ++w)
+        if (products(w) < products(best))
+            best = w;
+    return best;
+}
+
+unsigned Bit(const TDigit* c, int i)
+{
+    return (c[i / 32] >> (i % 32)) & 1;
+}
+
+// Products modulo an even d (m significant digits) by long division on the digits themselves.
+class TDividingModulus
 {
 public:
-    TModulus(const TDigit* d, int m) : m_d(d), m_m(m), m_odd((d[0] & 1) != 0)
-    {
-        // -1/d mod 2^32 by Newton's iteration: d * d = 1 (mod 8) gives three bits, each step doubles them.
-        TDigit inverse = d[0];
-        for (int i = 0; i < 4; ++i)
-            inverse *= 2 - d[0] * inverse;
-        m_negInverse = 0 - inverse;
-    }
+    using TWord = TDigit;
+    static constexpr int MaxWords = MaxDigits;
 
-    // a := b (bn digits, any size) in working form.
-    void Import(TDigit* a, const TDigit* b, int bn)
-    {
-        if (!m_odd) {
-            BigMod(a, b, bn, m_d, m_m);
-            return;
-        }
-        BigAssignZero(m_product, m_m);
-        BigAssign(m_product + m_m, b, bn);
-        BigMod(a, m_product, bn + m_m, m_d, m_m);
-    }
+    TDividingModulus(const TDigit* d, int m) : m_d(d), m_m(m) {}
 
-    // a := b * c in working form; a may be b or c, and b may be c.
-    void Multiply(TDigit* a, const TDigit* b, const TDigit* c)
+    int Words() const { return m_m; }
+    void Import(TDigit* a, const TDigit* b, int bn) { BigMod(a, b, bn, m_d, m_m); }
+    void Export(TDigit* a, int dn, const TDigit* b)
     {
-        if (!m_odd) {
-            BigModMult(a, b, c, m_d, m_m);
-            return;
-        }
-        BigMult(m_product, b, c, m_m);
-        Reduce(a);
+        BigAssignZero(a, dn);
+        BigAssign(a, b, m_m);
     }
-
-    // a := b out of working form (m digits).
-    void Export(TDigit* a, const TDigit* b)
-    {
-        if (!m_odd) {
-            BigAssign(a, b, m_m);
-            return;
-        }
-        BigAssign(m_product, b, m_m);
-        BigAssignZero(m_product + m_m, m_m);
-        Reduce(a);
-    }
+    void Multiply(TDigit* a, const TDigit* b, const TDigit* c) { BigModMult(a, b, c, m_d, m_m); }
+    void Square(TDigit* a, const TDigit* b) { BigModMult(a, b, b, m_d, m_m); }
 
 private:
-    // a := m_product / R mod d, for a product below d * R. Each step adds the multiple of d that
-    // clears the lowest digit left; the carry out of digit i + m is held back for the next step.
-    void Reduce(TDigit* a)
-    {
-        TDigit* const t = m_product;
-        TDigit heldCarry = 0;
-        for (int i = 0; i < m_m; ++i) {
-            const TDigit carry = AddDigitMult(t + i, t + i, t[i] * m_negInverse, m_d, m_m);
-            const std::uint64_t sum = std::uint64_t{t[i + m_m]} + carry + heldCarry;
-            t[i + m_m] = static_cast<TDigit>(sum);
-            heldCarry = static_cast<TDigit>(sum >> 32);
-        }
-        // The result is below 2d; one subtraction brings it below d, its borrow cancelling heldCarry.
-        if (heldCarry != 0 || BigCmp(t + m_m, m_d, m_m) >= 0)
-            BigSub(t + m_m, t + m_m, m_d, m_m);
-        BigAssign(a, t + m_m, m_m);
-    }
-
     const TDigit* m_d;
     int m_m;
-    bool m_odd;
-    TDigit m_negInverse = 0;
-    TScratch<2 * MaxDigits> m_product;
 };
+
+// a := b^c mod d for an exponent of `bits` significant bits (at least one), in the ring of d.
+template <class TRing>
+void SlidingWindowPower(TRing& ring, TDigit* a, const TDigit* b, const TDigit* c, int bits, int dn)
+{
+    using TWord = typename TRing::TWord;
+    const int words = ring.Words();
+    const int window = WindowBits(bits);
+    const int powerCount = 1 << (window - 1);
+    // b, b^3, b^5, ..., b^(2^window - 1): the values a window can take, which are all odd.
+    TScratch<(1 << (kMaxWindow - 1)) * TRing::MaxWords, TWord> powers(powerCount * words);
+    TScratch<TRing::MaxWords, TWord> t(words);
+    ring.Import(powers, b, dn); // b is read before a is written: a may be b
+    if (powerCount > 1)
+        ring.Square(t, powers);
+    for (int k = 1; k < powerCount; ++k)
+        ring.Multiply(powers + k * words, powers + (k - 1) * words, t);
+
+    // A window starts at a set bit and ends at the lowest set bit within `window` bits of it; t is
+    // squared once for every bit and multiplied once for every window. The top bit opens the first.
+    bool started = false;
+    for (int top = bits - 1; top >= 0;) {
+        if (Bit(c, top) == 0) {
+            ring.Square(t, t);
+            --top;
+            continue;
+        }
+        int low = std::max(top - window + 1, 0);
+        while (Bit(c, low) == 0)
+            ++low;
+        unsigned value = 0;
+        for (int i = top; i >= low; --i)
+            value = value << 1 | Bit(c, i);
+        const TWord* power = powers + (value >> 1) * words;
+        if (started) {
+            for (int i = top; i >= low; --i)
+                ring.Square(t, t);
+            ring.Multiply(t, t, power);
+        } else {
+            std::copy_n(power, words, static_cast<TWord*>(t));
+            started = true;
+        }
+        top = low - 1;
+    }
+    ring.Export(a, dn, t);
+}
 
 } // namespace
 
@@ -96,32 +110,12 @@ void BigModExp(TDigit* a, const TDigit* b, const TDigit* c, int cn, const TDigit
         a[0] = 1;
         return;
     }
-
-    // powers holds b^0 .. b^15 in working form, m digits each. b is read before a is written.
-    TModulus modulus(d, m);
-    TScratch<kPowers * MaxDigits> powers;
-    TScratch<MaxDigits> t;
-    const TDigit one = 1;
-    modulus.Import(powers, &one, 1);
-    modulus.Import(powers + m, b, dn);
-    for (int k = 2; k < kPowers; ++k)
-        modulus.Multiply(powers + k * m, powers + (k - 1) * m, powers + m);
-
-    // The first non-zero group sets t; each later group squares t four times, then multiplies.
-    bool started = false;
-    for (int i = ed - 1; i >= 0; --i)
-        for (int shift = 32 - kGroupBits; shift >= 0; shift -= kGroupBits) {
-            const unsigned group = (c[i] >> shift) & (kPowers - 1);
-            if (started) {
-                for (int s = 0; s < kGroupBits; ++s)
-                    modulus.Multiply(t, t, t);
-                if (group != 0)
-                    modulus.Multiply(t, t, powers + group * m);
-            } else if (group != 0) {
-                BigAssign(t, powers + group * m, m);
-                started = true;
-            }
-        }
-    BigAssignZero(a, dn);
-    modulus.Export(a, t);
+    const int bits = 32 * (ed - 1) + DigitBits(c[ed - 1]);
+    if ((d[0] & 1) != 0) {
+        TMontgomery ring(d, m);
+        SlidingWindowPower(ring, a, b, c, bits, dn);
+    } else {
+        TDividingModulus ring(d, m);
+        SlidingWindowPower(ring, a, b, c, bits, dn);
+    }
 }

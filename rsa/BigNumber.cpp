@@ -73,7 +73,7 @@ TDigit BigSub(TDigit* a, const TDigit* b, const TDigit* c, int n)
 
 void BigMult(TDigit* a, const TDigit* b, const TDigit* c, int n)
 {
-    TScratch<2 * MaxDigits> product;
+    TScratch<2 * MaxDigits> product(2 * n);
     BigAssignZero(product, 2 * n);
     const int bd = BigDigitCount(b, n);
     if (b == c) {

@@ -5,19 +5,22 @@
 
 #include <array>
 
-template <int Digits>
+template <int Count, class TWord = TDigit>
 class TScratch
 {
 public:
     TScratch() = default;
+    // For a large array of which a call uses only the first Used words: only they are wiped.
+    explicit TScratch(int Used) : m_used(Used) {}
     TScratch(const TScratch&) = delete;
     TScratch& operator=(const TScratch&) = delete;
-    ~TScratch() { WipeBytes(m_digits.data(), 0, sizeof m_digits); }
+    ~TScratch() { WipeBytes(m_words.data(), 0, static_cast<std::size_t>(m_used) * sizeof(TWord)); }
 
-    operator TDigit*() { return m_digits.data(); }
+    operator TWord*() { return m_words.data(); }
     // As a whole array, for interfaces that take a TBigNumber.
-    std::array<TDigit, Digits>& Number() { return m_digits; }
+    std::array<TWord, Count>& Number() { return m_words; }
 
 private:
-    std::array<TDigit, Digits> m_digits;
+    std::array<TWord, Count> m_words;
+    int m_used = Count;
 };

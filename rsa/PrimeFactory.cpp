@@ -68,13 +68,29 @@ TPrimeFactory::TPrimeFactory(TKeepAlive KeepAlive) : m_keepAlive(std::move(KeepA
     }
 }
 
+void TPrimeFactory::SmallPrimeResidues(std::uint32_t* Residues, const TDigit* Base) const
+{
+    const int digits = BigDigitCount(Base, kDigits);
+    for (int k = 0; k < m_smallPrimeCount; ++k) {
+        const std::uint64_t p = m_smallPrimes[k];
+        std::uint64_t residue = 0;
+        for (int i = digits - 1; i >= 0; --i)
+            residue = (residue << 32 | Base[i]) % p;
+        Residues[k] = static_cast<std::uint32_t>(residue);
+    }
+}
+
 void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
 {
-    TWorkNumber base, candidate, divisor, remainder, one, window;
+    TWorkNumber base, candidate, one, window;
     BigAssign(base, Start.data(), kDigits);
     SetDigit(one, 1);
     SetDigit(window, kWindow);
     std::array<bool, kWindow> marked;
+    // Base mod every small prime, found by division once and then moved along with Base, so that
+    // each window costs one addition per small prime. They tell much of Base, so they are wiped.
+    TScratch<SmallPrimeRoom, std::uint32_t> residues(m_smallPrimeCount);
+    SmallPrimeResidues(residues, base);
     // Calls at once: a window gets its repaint as the search begins, however short.
     TKeepAliveClock keepAlive(m_keepAlive);
     for (;;) {
@@ -82,9 +98,7 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
         marked.fill(true);
         for (int k = 0; k < m_smallPrimeCount; ++k) {
             const std::uint32_t p = m_smallPrimes[k];
-            SetDigit(divisor, p);
-            BigMod(remainder, base, kDigits, divisor, kDigits);
-            for (std::uint32_t i = remainder[0] == 0 ? 0 : p - remainder[0]; i < kWindow; i += p)
+            for (std::uint32_t i = residues[k] == 0 ? 0 : p - residues[k]; i < kWindow; i += p)
                 marked[i] = false;
         }
         BigAssign(candidate, base, kDigits);
@@ -98,7 +112,13 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
             }
             BigAdd(candidate, candidate, one, kDigits);
         }
-        BigAdd(base, base, window, kDigits);
+        // A base that runs past the top of the number starts again from 0, as the sum does.
+        if (BigAdd(base, base, window, kDigits) != 0) {
+            SmallPrimeResidues(residues, base);
+            continue;
+        }
+        for (int k = 0; k < m_smallPrimeCount; ++k)
+            residues[k] = (residues[k] + kWindow) % m_smallPrimes[k];
     }
 }
 

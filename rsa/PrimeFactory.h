@@ -24,12 +24,16 @@ public:
     // Ten rounds; each draws exactly NumberDigits numbers from Random for its base.
     bool MillerRabinTest(const TBigNumber& N) const;
 
+    static constexpr int SmallPrimeRoom = 801;
     // Every prime below 6000 in ascending order, in the first SmallPrimeCount entries.
-    const std::array<std::uint32_t, 801>& SmallPrimes() const { return m_smallPrimes; }
+    const std::array<std::uint32_t, SmallPrimeRoom>& SmallPrimes() const { return m_smallPrimes; }
     int SmallPrimeCount() const { return m_smallPrimeCount; }
 
 private:
-    std::array<std::uint32_t, 801> m_smallPrimes{};
+    // Residues[k] := Base mod the k-th small prime.
+    void SmallPrimeResidues(std::uint32_t* Residues, const TDigit* Base) const;
+
+    std::array<std::uint32_t, SmallPrimeRoom> m_smallPrimes{};
     int m_smallPrimeCount = 0;
     TKeepAlive m_keepAlive;
 };
