@@ -3,6 +3,10 @@
 // multiples of d that the reduction adds.
 #include "rsa/Montgomery.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 __extension__ typedef unsigned __int128 TWide;
@@ -41,14 +45,14 @@ struct TColumn
     void AddWide(TLimb low, TLimb high)
     {
 #if defined(__x86_64__)
-        // One carry chain, written out: from the portable form below the compiler sets the carries
-        // of a long unrolled column aside and sums them at its end, a third more instructions.
-        __asm__("addq %[low], %[Low]\n\t"
-                "adcq %[high], %[Middle]\n\t"
-                "adcq $0, %[High]"
-                : [Low] "+r"(Low), [Middle] "+r"(Middle), [High] "+r"(High)
-                : [low] "r"(low), [high] "r"(high)
-                : "cc");
+        // One carry chain in the processor's add-with-carry: from the portable form below the compiler
+        // sets the carries of a long unrolled column aside and sums them at its end.
+        unsigned long long low64, middle64, high64;
+        const unsigned char carry = _addcarry_u64(0, Low, low, &low64);
+        _addcarry_u64(_addcarry_u64(carry, Middle, high, &middle64), High, 0, &high64);
+        Low = low64;
+        Middle = middle64;
+        High = high64;
 #else
         TWide sum;
         High += __builtin_add_overflow(TWide{Middle} << 64 | Low, TWide{high} << 64 | low, &sum);
