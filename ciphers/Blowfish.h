@@ -90,6 +90,14 @@ struct TBlowfishCipher
     };
     static void Encipher(TCore& Core, std::uint8_t* Block);
     static void Decipher(TCore& Core, std::uint8_t* Block);
+    static void EncipherBlocks(const TCore& Core, std::uint8_t* Blocks, std::size_t Count)
+    {
+        Core.EncipherBlocks(Blocks, Count);
+    }
+    static void DecipherBlocks(const TCore& Core, std::uint8_t* Blocks, std::size_t Count)
+    {
+        Core.DecipherBlocks(Blocks, Count);
+    }
 };
 
 inline constexpr const char* kKeyLengthMessage = "Blowfish: Key must be between 1 and 56 bytes";

@@ -93,6 +93,14 @@ struct TRijndaelCipher
     {
         Core.DecipherBlock(std::span<std::uint8_t, kBlockSize>(Block, kBlockSize));
     }
+    static void EncipherBlocks(const TCore& Core, std::uint8_t* Blocks, std::size_t Count)
+    {
+        Core.EncipherBlocks(Blocks, Count);
+    }
+    static void DecipherBlocks(const TCore& Core, std::uint8_t* Blocks, std::size_t Count)
+    {
+        Core.DecipherBlocks(Blocks, Count);
+    }
 };
 
 inline constexpr const char* kKeyLengthMessage = "Rijndael: Key must be between 1 and 255 bytes";

@@ -2,6 +2,7 @@
 // beyond its own algorithm: it lets its window breathe between chunks, its output appears whole or
 // not at all, it reads an input to its end whatever the size said, and a cut input is an error.
 #include "ciphers/Blowfish.h"
+#include "ciphers/FileSlices.h"
 #include "ciphers/Rijndael.h"
 #include "ciphers/XorFile.h"
 #include "hash/CryptoAPI.h"
@@ -104,11 +105,11 @@ TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAlive)
         std::size_t ChunkSize; // bytes the job handles between two chances to call
         TJob Run;
     } jobs[] = {
-        {"Blowfish encryption", 4096, CipherJob<Blowfish::TBlowfish>(true)},
-        {"Blowfish decryption", 4096, CipherJob<Blowfish::TBlowfish>(false)},
-        {"Rijndael encryption", 4096, CipherJob<Rijndael::TRijndael>(true)},
-        {"Rijndael decryption", 4096, CipherJob<Rijndael::TRijndael>(false)},
-        {"XOR copy", 256 * 1024, kXorJob},
+        {"Blowfish encryption", kSliceSize, CipherJob<Blowfish::TBlowfish>(true)},
+        {"Blowfish decryption", kSliceSize, CipherJob<Blowfish::TBlowfish>(false)},
+        {"Rijndael encryption", kSliceSize, CipherJob<Rijndael::TRijndael>(true)},
+        {"Rijndael decryption", kSliceSize, CipherJob<Rijndael::TRijndael>(false)},
+        {"XOR copy", kSliceSize, kXorJob},
         {"MD5 of a file", 4096,
          [](const std::string& Input, const std::string&, const TKeepAlive& KeepAlive) {
              std::string digest;
