@@ -99,6 +99,7 @@ public:
     void EncryptStream(TInputStream Input, TOutputFile& Output)
     {
         CheckKeyState();
+        Output.Reserve((Input.SizeAtOpen / kBlockSize + 1) * kBlockSize);
         TEncryption encryption(*this, Input, Output.Fd());
         RunSlices(encryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnKeepAlive);
         CommitOutput(Output);
@@ -112,6 +113,7 @@ public:
         CheckKeyState();
         if (Input.SizeAtOpen % kBlockSize != 0) // refused at once, without reading a large file first
             throw TFileError(TCipher::kMessages.NotWholeBlocks);
+        Output.Reserve(Input.SizeAtOpen > kBlockSize ? Input.SizeAtOpen - kBlockSize : 0); // the padding's least
         TDecryption decryption(*this, Input, Output.Fd());
         RunSlices(decryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnKeepAlive);
         CommitOutput(Output);

@@ -106,6 +106,7 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
 void XorStream(TInputStream Source, const std::string& SourceName, TOutputFile& Destination,
                const std::string& DestinationName, const std::string& KeyText, const TKeepAlive& KeepAlive)
 {
+    Destination.Reserve(Source.SizeAtOpen);
     TXorCopy copy(Source, SourceName, Destination.Fd(), DestinationName, KeyText);
     RunSlices(copy, TSliceOrder::Independent, 0, Source.SizeAtOpen, KeepAlive);
     // Some file systems report a failed write only when the file is closed.
