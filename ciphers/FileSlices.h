@@ -9,7 +9,11 @@
 
 // Bytes read, transformed and written at a time: few system calls per file, and a slice stays in its
 // processor's cache between its read, its transformation and its write. A multiple of every block size.
-inline constexpr std::size_t kSliceSize = 1 << 20;
+// A fuzzing build makes slices small, so that its inputs of a few KiB reach from one slice to the next.
+#ifndef VX_SLICE_SIZE
+#define VX_SLICE_SIZE (1 << 20)
+#endif
+inline constexpr std::size_t kSliceSize = VX_SLICE_SIZE;
 
 // One slice in a buffer of its own, with the job's Room bytes free before Data and after its
 // kSliceSize bytes.
