@@ -199,8 +199,9 @@ void RunSlices(TSliceWork& Work, TSliceOrder Order, std::size_t Room, std::uint6
     std::vector<std::jthread> workers; // joined when this returns or throws, after the pipeline stopped
     workers.reserve(threads);
     try {
-        for (unsigned i = 0; i < threads && pipeline.Start(workers, buffers.Slice(i)); ++i) {
-        }
+        for (unsigned i = 0; i < threads; ++i)
+            if (!pipeline.Start(workers, buffers.Slice(i)))
+                break; // the threads started so far do the job
         if (workers.empty())
             return RunOnCallingThread(Work, buffers.Slice(0), keepAlive);
         pipeline.Follow(keepAlive);
