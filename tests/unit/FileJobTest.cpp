@@ -6,6 +6,7 @@
 #include "ciphers/Rijndael.h"
 #include "ciphers/XorFile.h"
 #include "hash/CryptoAPI.h"
+#include "tests/unit/FailureText.h"
 #include "tests/unit/FileSizeLimit.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -43,17 +44,6 @@ TJob CipherJob(bool Encrypt)
 const TJob kXorJob = [](const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive) {
     XorFile(Input, Output, "7", KeepAlive);
 };
-
-// The job's failure as the command line shows it: the message, then the system's reason if any.
-std::string FailureOf(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& e) {
-        return e.what() + (e.SystemReason().empty() ? "" : ": " + e.SystemReason());
-    }
-    return "";
-}
 
 // The jobs that write a file. A decryption's input is the encryption of the plain bytes.
 struct TWritingJob

@@ -8,15 +8,14 @@
 #include "ciphers/XorFile.h"
 #include "common/Exception.h"
 #include "tests/unit/CipherTestSupport.h"
+#include "tests/unit/FailureText.h"
 #include "tests/unit/FileSizeLimit.h"
 
 #include <array>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -39,7 +38,7 @@ public:
     {
         const std::uint64_t index = Reads++;
         if (index == m_readFails)
-            throw std::runtime_error("read " + std::to_string(index));
+            throw Exception("read " + std::to_string(index));
         std::memcpy(Slice.Data, &index, sizeof index);
         Slice.Last = index + 1 == m_slices;
         Slice.Count = Slice.Last ? sizeof index : kSliceSize;
@@ -58,7 +57,7 @@ public:
         std::uint64_t index = 0;
         std::memcpy(&index, Slice.Data, sizeof index);
         if (index == m_writeFails)
-            throw std::runtime_error("write " + std::to_string(index));
+            throw Exception("write " + std::to_string(index));
         EXPECT_EQ(Slice.Data[sizeof index], 'T') << "slice " << index << " written untransformed";
         Written.push_back(index);
     }
@@ -70,19 +69,6 @@ private:
     std::uint64_t m_slices;
     std::optional<std::uint64_t> m_readFails, m_writeFails;
 };
-
-// The failure a job raised, or "" when it raised none.
-std::string FailureOf(const std::function<void()>& Job)
-{
-    try {
-        Job();
-    } catch (const Exception& e) {
-        return e.what() + (e.SystemReason().empty() ? "" : ": " + e.SystemReason());
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(FileSlices, WritesComeInTheInputsOrderAndTheKeepAliveStaysOnTheCallingThread)
 {
