@@ -2,7 +2,8 @@
 # Whole-process wall times of `vexilock-cli blowfish|rijndael encrypt|decrypt` over a 1 GiB file
 # beside `openssl enc` with the same cipher and raw key, in the same run, the input in the page
 # cache. Each time is the best of RUNS (default 3); the outputs are compared, so a fast wrong
-# answer cannot pass. Usage: bench/cipher_files.sh [BUILD_DIR]
+# answer cannot pass. "peak" is our highest resident memory in MiB (with /usr/bin/time).
+# Usage: bench/cipher_files.sh [BUILD_DIR]
 set -euo pipefail
 dir=${1:-build}
 cli="$dir/bin/vexilock-cli"
@@ -28,24 +29,25 @@ key="$data/cipher.key"
 # OpenSSL's AES uses AES-NI where the CPU has it; "portable" is openssl again with the capability
 # mask 0:0, its plain x86-64 code, the speed to hold our portable C++ against.
 echo "== cipher_files: 1 GiB, best of $runs, seconds (ratio = vexilock-cli / openssl)"
-printf "%-16s %-8s %8s %8s %6s %9s %6s\n" cipher action ours openssl ratio portable ratio
+printf "%-16s %-8s %8s %8s %6s %9s %6s %7s\n" cipher action ours openssl ratio portable ratio peak
 for row in "${rows[@]}"; do
     IFS='|' read -r label command ossl keytext <<< "$row"
     printf '%s' "$keytext" > "$key"
     hex=$(printf '%s' "$keytext" | od -An -tx1 | tr -d ' \n')
     read -r -a cmd <<< "$command"
-    ours=$(best "$cli" "${cmd[0]}" encrypt "${cmd[@]:1}" --key-file "$key" "$file" "$data/ours.enc")
+    read -r ours peak < <(best_peak "$cli" "${cmd[0]}" encrypt "${cmd[@]:1}" --key-file "$key" "$file" "$data/ours.enc")
     theirs=$(best openssl_enc "$ossl" -nosalt -K "$hex" -in "$file" -out "$data/openssl.enc")
     portable=$(OPENSSL_ia32cap=0:0 best openssl_enc "$ossl" -nosalt -K "$hex" -in "$file" -out "$data/openssl.enc")
     cmp -s "$data/ours.enc" "$data/openssl.enc" || echo "$label: cipher texts differ!" >&2
-    printf "%-16s %-8s %8s %8s %6s %9s %6s\n" "$label" encrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")" \
-        "$portable" "$(ratio "$ours" "$portable")"
-    ours=$(best "$cli" "${cmd[0]}" decrypt "${cmd[@]:1}" --key-file "$key" "$data/ours.enc" "$data/ours.dec")
+    printf "%-16s %-8s %8s %8s %6s %9s %6s %7s\n" "$label" encrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")" \
+        "$portable" "$(ratio "$ours" "$portable")" "$peak"
+    read -r ours peak < <(best_peak "$cli" "${cmd[0]}" decrypt "${cmd[@]:1}" --key-file "$key" "$data/ours.enc" \
+        "$data/ours.dec")
     theirs=$(best openssl_enc -d "$ossl" -nosalt -K "$hex" -in "$data/openssl.enc" -out "$data/openssl.dec")
     portable=$(OPENSSL_ia32cap=0:0 best openssl_enc -d "$ossl" -nosalt -K "$hex" -in "$data/openssl.enc" \
         -out "$data/openssl.dec")
     cmp -s "$data/ours.dec" "$file" || echo "$label: decryption differs from the input!" >&2
-    printf "%-16s %-8s %8s %8s %6s %9s %6s\n" "$label" decrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")" \
-        "$portable" "$(ratio "$ours" "$portable")"
+    printf "%-16s %-8s %8s %8s %6s %9s %6s %7s\n" "$label" decrypt "$ours" "$theirs" "$(ratio "$ours" "$theirs")" \
+        "$portable" "$(ratio "$ours" "$portable")" "$peak"
 done
 rm -f "$key" "$data"/ours.enc "$data"/ours.dec "$data"/openssl.enc "$data"/openssl.dec

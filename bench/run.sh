@@ -16,4 +16,5 @@ OPENSSL_ia32cap=0:0 "$dir/bin/bench_ciphers" --benchmark_min_time=0.2 --benchmar
 "$(dirname "$0")/hash_files.sh" "$dir"
 "$(dirname "$0")/cipher_files.sh" "$dir"
 "$(dirname "$0")/xor_files.sh" "$dir"
+"$(dirname "$0")/file_memory.sh" "$dir"
 "$(dirname "$0")/dict_search.sh" "$dir"

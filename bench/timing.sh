@@ -29,3 +29,23 @@ ratio() {
     [ "$2" = "-" ] && { echo "-"; return; }
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
+
+# best_peak PROGRAM ARGS...: the best wall time of RUNS runs and, after a space, the highest peak
+# resident memory of those runs in MiB ("-" without /usr/bin/time). PROGRAM is a program, not a
+# shell function.
+best_peak() {
+    if [ ! -x /usr/bin/time ]; then
+        echo "$(best "$@") -"
+        return
+    fi
+    local t min="" kib peak=0 report
+    report=$(mktemp)
+    for _ in $(seq "${RUNS:-3}"); do
+        t=$( { TIMEFORMAT=%R; time /usr/bin/time -f %M -o "$report" "$@" > /dev/null; } 2>&1 )
+        if [ -z "$min" ] || awk -v a="$t" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$t; fi
+        kib=$(tail -n 1 "$report")
+        [ "$kib" -gt "$peak" ] && peak=$kib
+    done
+    rm -f "$report"
+    echo "$min $(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
+}

@@ -1,8 +1,9 @@
 #pragma once
-// The file machinery both block ciphers share: the chaining modes, the one chunk buffer, and the
-// encryption and decryption of whole files in 4096-byte chunks with PKCS #7 padding of the last
-// block. A cipher plugs in its core, block size, exception types and message texts through a
-// description type; the calls to the core are resolved at compile time, never virtual per block.
+// The file machinery both block ciphers share: the chaining modes, the data buffer of one chunk, and
+// the encryption and decryption of whole files in slices (ciphers/FileSlices.h) with PKCS #7 padding
+// of the last block; in ECB the slices are spread over the processor's threads. A cipher plugs in its
+// core, block size, exception types and message texts through a description type; the calls to the
+// core are resolved at compile time, never virtual per block.
 //
 // A description type TCipher provides:
 //   using TCore = ...;               the key-dependent core; one is created with the component
@@ -13,7 +14,12 @@
 //   static constexpr TCipherMessages kMessages;       its texts, each starting with its name
 //   static void Encipher(TCore&, std::uint8_t* Block); in place, kBlockSize bytes
 //   static void Decipher(TCore&, std::uint8_t* Block);
+//   static void EncipherBlocks(const TCore&, std::uint8_t* Blocks, std::size_t Count);
+//   static void DecipherBlocks(const TCore&, std::uint8_t* Blocks, std::size_t Count);
+//                                    Count blocks each on its own, in place; callable from several
+//                                    threads at once
 #include "ciphers/FileJobRefusal.h"
+#include "ciphers/FileSlices.h"
 #include "common/ChunkFiles.h"
 #include "common/KeepAlive.h"
 #include "common/OutputFile.h"
@@ -28,6 +34,7 @@
 #include <span>
 #include <string>
 
+// The component's data buffer holds one chunk (and its padding); files go through in slices.
 inline constexpr std::size_t kChunkSize = 4096;
 
 struct TCipherMessages
@@ -52,13 +59,13 @@ public:
     using TKeyError = typename TCipher::TKeyError;
     using TFileError = typename TCipher::TFileError;
     static constexpr std::size_t kBlockSize = TCipher::kBlockSize;
-    static_assert(kChunkSize % kBlockSize == 0, "a chunk holds whole blocks");
+    static_assert(kChunkSize % kBlockSize == 0 && kSliceSize % kBlockSize == 0, "chunks and slices hold whole blocks");
 
     TBlockFileCipher(const TBlockFileCipher&) = delete;
     TBlockFileCipher& operator=(const TBlockFileCipher&) = delete;
 
-    // Called by the file operations once both files are open, then between chunks on a time budget,
-    // so a window can repaint while a big file is processed.
+    // Called by the file operations once both files are open, then between slices on a time budget,
+    // so a window can repaint while a big file is processed. Always on the thread that started the job.
     TKeepAlive OnKeepAlive;
 
     [[nodiscard]] TCipherMode CipherMode() const { return m_cipherMode; }
@@ -92,23 +99,13 @@ public:
     void EncryptStream(TInputStream Input, TOutputFile& Output)
     {
         CheckKeyState();
-        TKeepAliveClock keepAlive(OnKeepAlive);
-        std::uint64_t position = 0;
-        for (bool last = false; !last; keepAlive.Tick()) {
-            std::size_t n = Read(Input.Fd, m_buffer.data());
-            position += n;
-            last = n < kChunkSize;
-            if (last) {
-                RefuseShrunk(Input, position);
-                n = AppendPadding(n);
-            }
-            EncryptBuffer(n);
-            Write(Output.Fd(), m_buffer.data(), n);
-        }
+        Output.Reserve((Input.SizeAtOpen / kBlockSize + 1) * kBlockSize);
+        TEncryption encryption(*this, Input, Output.Fd());
+        RunSlices(encryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnKeepAlive);
         CommitOutput(Output);
     }
 
-    // Decrypts Input into Output and commits it. The last block of each chunk is held back until the
+    // Decrypts Input into Output and commits it. The last block written so far is held back until the
     // input's end is known, so the padding is checked however the input ends; nothing is committed
     // before it passes.
     void DecryptStream(TInputStream Input, TOutputFile& Output)
@@ -116,26 +113,9 @@ public:
         CheckKeyState();
         if (Input.SizeAtOpen % kBlockSize != 0) // refused at once, without reading a large file first
             throw TFileError(TCipher::kMessages.NotWholeBlocks);
-        TKeepAliveClock keepAlive(OnKeepAlive);
-        std::uint64_t position = 0;
-        std::size_t held = 0; // decrypted bytes at the front of the buffer, not yet written
-        for (bool last = false; !last; keepAlive.Tick()) {
-            const std::size_t n = Read(Input.Fd, m_buffer.data() + held);
-            position += n;
-            last = n < kChunkSize;
-            if (n % kBlockSize != 0 || position == 0)
-                throw TFileError(TCipher::kMessages.NotWholeBlocks);
-            DecryptBuffer(n, held);
-            const std::size_t total = held + n;
-            if (last) {
-                RefuseShrunk(Input, position);
-                Write(Output.Fd(), m_buffer.data(), UnpaddedLength(total));
-            } else {
-                Write(Output.Fd(), m_buffer.data(), total - kBlockSize);
-                std::memmove(m_buffer.data(), m_buffer.data() + total - kBlockSize, kBlockSize);
-                held = kBlockSize;
-            }
-        }
+        Output.Reserve(Input.SizeAtOpen > kBlockSize ? Input.SizeAtOpen - kBlockSize : 0); // the padding's least
+        TDecryption decryption(*this, Input, Output.Fd());
+        RunSlices(decryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnKeepAlive);
         CommitOutput(Output);
     }
 
@@ -166,20 +146,18 @@ public:
             throw TKeyError(TCipher::kMessages.IVNotSet);
     }
 
-    // The steps of the file operations, public so the block work can be measured on its own:
-    // Count bytes from Offset of the data buffer, in place; Count is a multiple of kBlockSize.
+    // The block work on the data buffer under the cipher mode, public so it can be driven and measured
+    // on its own: Count bytes from Offset, in place; Count is a multiple of kBlockSize.
     void EncryptBuffer(std::size_t Count, std::size_t Offset = 0)
     {
         CheckKeyState();
-        for (std::size_t at = Offset; at < Offset + Count; at += kBlockSize)
-            EncryptBlock(m_buffer.data() + at);
+        EncryptBlocks(m_buffer.data() + Offset, Count);
     }
 
     void DecryptBuffer(std::size_t Count, std::size_t Offset = 0)
     {
         CheckKeyState();
-        for (std::size_t at = Offset; at < Offset + Count; at += kBlockSize)
-            DecryptBlock(m_buffer.data() + at);
+        DecryptBlocks(m_buffer.data() + Offset, Count);
     }
 
     // The data buffer: one chunk and room for its padding block.
@@ -207,50 +185,155 @@ private:
             Target[i] ^= Source[i];
     }
 
-    // CBC, CFB (full-block feedback) and OFB; CFB and OFB run the cipher forwards in both directions.
-    void EncryptBlock(std::uint8_t* B)
+    // Count bytes from Data in place, a multiple of kBlockSize. ECB hands the core the whole run and
+    // may run on several threads at once; CBC, CFB (full-block feedback) and OFB carry the register
+    // from block to block, and CFB and OFB run the cipher forwards in both directions.
+    void EncryptBlocks(std::uint8_t* Data, std::size_t Count)
     {
+        TCore& core = *m_core;
         switch (m_cipherMode) {
-        case TCipherMode::ECB: TCipher::Encipher(*m_core, B); break;
+        case TCipherMode::ECB: TCipher::EncipherBlocks(core, Data, Count / kBlockSize); break;
         case TCipherMode::CBC:
-            Xor(B, m_iv.data());
-            TCipher::Encipher(*m_core, B);
-            std::memcpy(m_iv.data(), B, kBlockSize);
+            ForEachBlock(Data, Count, [&](std::uint8_t* B) {
+                Xor(B, m_iv.data());
+                TCipher::Encipher(core, B);
+                std::memcpy(m_iv.data(), B, kBlockSize);
+            });
             break;
         case TCipherMode::CFB:
-            TCipher::Encipher(*m_core, m_iv.data());
-            Xor(m_iv.data(), B);
-            std::memcpy(B, m_iv.data(), kBlockSize);
+            ForEachBlock(Data, Count, [&](std::uint8_t* B) {
+                TCipher::Encipher(core, m_iv.data());
+                Xor(m_iv.data(), B);
+                std::memcpy(B, m_iv.data(), kBlockSize);
+            });
             break;
-        case TCipherMode::OFB:
-            TCipher::Encipher(*m_core, m_iv.data());
-            Xor(B, m_iv.data());
-            break;
+        case TCipherMode::OFB: ForEachBlock(Data, Count, [&](std::uint8_t* B) { OfbBlock(B); }); break;
         }
     }
 
-    void DecryptBlock(std::uint8_t* B)
+    void DecryptBlocks(std::uint8_t* Data, std::size_t Count)
     {
+        TCore& core = *m_core;
         switch (m_cipherMode) {
-        case TCipherMode::ECB: TCipher::Decipher(*m_core, B); break;
+        case TCipherMode::ECB: TCipher::DecipherBlocks(core, Data, Count / kBlockSize); break;
         case TCipherMode::CBC:
-            std::memcpy(m_saved.data(), B, kBlockSize);
-            TCipher::Decipher(*m_core, B);
-            Xor(B, m_iv.data());
-            m_iv = m_saved;
+            ForEachBlock(Data, Count, [&](std::uint8_t* B) {
+                std::memcpy(m_saved.data(), B, kBlockSize);
+                TCipher::Decipher(core, B);
+                Xor(B, m_iv.data());
+                m_iv = m_saved;
+            });
             break;
         case TCipherMode::CFB:
-            std::memcpy(m_saved.data(), B, kBlockSize);
-            TCipher::Encipher(*m_core, m_iv.data());
-            Xor(B, m_iv.data());
-            m_iv = m_saved;
+            ForEachBlock(Data, Count, [&](std::uint8_t* B) {
+                std::memcpy(m_saved.data(), B, kBlockSize);
+                TCipher::Encipher(core, m_iv.data());
+                Xor(B, m_iv.data());
+                m_iv = m_saved;
+            });
             break;
-        case TCipherMode::OFB:
-            TCipher::Encipher(*m_core, m_iv.data());
-            Xor(B, m_iv.data());
-            break;
+        case TCipherMode::OFB: ForEachBlock(Data, Count, [&](std::uint8_t* B) { OfbBlock(B); }); break;
         }
     }
+
+    template <class TStep>
+    static void ForEachBlock(std::uint8_t* Data, std::size_t Count, TStep Step)
+    {
+        for (std::size_t at = 0; at < Count; at += kBlockSize)
+            Step(Data + at);
+    }
+
+    // The same in both directions.
+    void OfbBlock(std::uint8_t* B)
+    {
+        TCipher::Encipher(*m_core, m_iv.data());
+        Xor(B, m_iv.data());
+    }
+
+    // ECB blocks stand alone; the chaining modes carry the register from slice to slice.
+    [[nodiscard]] TSliceOrder SliceOrder() const
+    {
+        return m_cipherMode == TCipherMode::ECB ? TSliceOrder::Independent : TSliceOrder::InOrder;
+    }
+
+    // The encryption of a file, slice by slice: the last slice gets the padding.
+    class TEncryption final : public TSliceWork
+    {
+    public:
+        TEncryption(TBlockFileCipher& Cipher, TInputStream Input, int Output)
+            : m_cipher(Cipher)
+            , m_input(Input)
+            , m_output(Output)
+        {
+        }
+        void Read(TSlice& Slice) override
+        {
+            Slice.Count = ReadSlice(m_input.Fd, Slice.Data);
+            m_position += Slice.Count;
+            Slice.Last = Slice.Count < kSliceSize;
+            if (Slice.Last) {
+                RefuseShrunk(m_input, m_position);
+                Slice.Count = AppendPadding(Slice.Data, Slice.Count);
+            }
+        }
+        void Transform(TSlice& Slice) override { m_cipher.EncryptBlocks(Slice.Data, Slice.Count); }
+        void Write(TSlice& Slice) override { TBlockFileCipher::Write(m_output, Slice.Data, Slice.Count); }
+
+    private:
+        TBlockFileCipher& m_cipher;
+        TInputStream m_input;
+        int m_output;
+        std::uint64_t m_position = 0;
+    };
+
+    // The decryption of a file, slice by slice. Each slice's last block is held back until the next
+    // slice is written, in the room before it, so the last slice can check and drop the padding.
+    class TDecryption final : public TSliceWork
+    {
+    public:
+        TDecryption(TBlockFileCipher& Cipher, TInputStream Input, int Output)
+            : m_cipher(Cipher)
+            , m_input(Input)
+            , m_output(Output)
+        {
+        }
+        void Read(TSlice& Slice) override
+        {
+            Slice.Count = ReadSlice(m_input.Fd, Slice.Data);
+            m_position += Slice.Count;
+            Slice.Last = Slice.Count < kSliceSize;
+            if (Slice.Count % kBlockSize != 0 || m_position == 0)
+                throw TFileError(TCipher::kMessages.NotWholeBlocks);
+            if (Slice.Last)
+                RefuseShrunk(m_input, m_position);
+        }
+        void Transform(TSlice& Slice) override { m_cipher.DecryptBlocks(Slice.Data, Slice.Count); }
+        void Write(TSlice& Slice) override
+        {
+            std::uint8_t* start = Slice.Data;
+            std::size_t total = Slice.Count;
+            if (m_holding) {
+                start -= kBlockSize;
+                total += kBlockSize;
+                std::memcpy(start, m_held.data(), kBlockSize);
+            }
+            if (Slice.Last) {
+                TBlockFileCipher::Write(m_output, start, UnpaddedLength(start, total));
+                return;
+            }
+            TBlockFileCipher::Write(m_output, start, total - kBlockSize);
+            std::memcpy(m_held.data(), start + total - kBlockSize, kBlockSize);
+            m_holding = true;
+        }
+
+    private:
+        TBlockFileCipher& m_cipher;
+        TInputStream m_input;
+        int m_output;
+        std::uint64_t m_position = 0;
+        bool m_holding = false; // m_held holds the last decrypted block written so far
+        TBlock m_held{};
+    };
 
     // The checks and the opening of both files, then Stream between them.
     void RunFileJob(const std::string& Input, const std::string& Output,
@@ -274,9 +357,9 @@ private:
         }
     }
 
-    static std::size_t Read(int Input, std::uint8_t* Target)
+    static std::size_t ReadSlice(int Input, std::uint8_t* Target)
     {
-        const auto n = ReadChunk(Input, Target, kChunkSize);
+        const auto n = ReadChunk(Input, Target, kSliceSize);
         if (!n)
             throw TFileError(TCipher::kMessages.ErrorReadingInput, SystemReason(errno));
         return *n;
@@ -302,22 +385,21 @@ private:
             throw TFileError(TCipher::kMessages.ErrorWritingOutput, SystemReason(errno));
     }
 
-    // Pads the n bytes of the last chunk to whole blocks: p bytes of value p, 1 <= p <= kBlockSize.
-    std::size_t AppendPadding(std::size_t n)
+    // Pads the n bytes from Data to whole blocks: p bytes of value p, 1 <= p <= kBlockSize.
+    static std::size_t AppendPadding(std::uint8_t* Data, std::size_t n)
     {
         const std::size_t p = kBlockSize - n % kBlockSize;
-        std::fill_n(m_buffer.data() + n, p, static_cast<std::uint8_t>(p));
+        std::fill_n(Data + n, p, static_cast<std::uint8_t>(p));
         return n + p;
     }
 
-    // The length without the padding of the Total decrypted bytes at the front of the buffer
-    // (Total >= kBlockSize). A wrong key leaves random bytes there, which almost never pass.
-    std::size_t UnpaddedLength(std::size_t Total) const
+    // The length without the padding of the Total decrypted bytes from Data (Total >= kBlockSize). A
+    // wrong key leaves random bytes there, which almost never pass.
+    static std::size_t UnpaddedLength(const std::uint8_t* Data, std::size_t Total)
     {
-        const std::uint8_t p = m_buffer[Total - 1];
-        const bool valid =
-            p >= 1 && p <= kBlockSize &&
-            std::all_of(m_buffer.data() + Total - p, m_buffer.data() + Total, [p](std::uint8_t b) { return b == p; });
+        const std::uint8_t p = Data[Total - 1];
+        const bool valid = p >= 1 && p <= kBlockSize &&
+                           std::all_of(Data + Total - p, Data + Total, [p](std::uint8_t b) { return b == p; });
         if (!valid)
             throw TFileError(TCipher::kMessages.WrongKeyOrDamaged);
         return Total - p;

@@ -23,6 +23,10 @@ void StoreBigEndian32(std::uint8_t* p, std::uint32_t x)
     p[3] = static_cast<std::uint8_t>(x);
 }
 
+// Blocks in flight at once: each round's four table reads wait on the one before, so independent
+// blocks fill the time.
+constexpr std::size_t kLanes = 4;
+
 } // namespace
 
 void TBlowCore::ResetTables()
@@ -60,55 +64,127 @@ inline std::uint32_t TBlowCore::F(std::uint32_t x) const
     return ((m_s[0][x >> 24] + m_s[1][x >> 16 & 0xFF]) ^ m_s[2][x >> 8 & 0xFF]) + m_s[3][x & 0xFF];
 }
 
+template <std::size_t N>
+[[gnu::always_inline]] inline void TBlowCore::Round(std::uint32_t* Target, const std::uint32_t* Source,
+                                                    std::uint32_t Subkey) const
+{
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i)
+        Target[i] ^= F(Source[i]) ^ Subkey;
+}
+
 // The rounds alternate the halves instead of swapping them, so the result is stored crosswise.
+template <std::size_t N>
+[[gnu::always_inline]] inline void TBlowCore::EncipherPairs(std::uint32_t* L, std::uint32_t* R) const
+{
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i)
+        L[i] ^= m_p[0];
+    // clang-format off
+    Round<N>(R, L, m_p[1]);  Round<N>(L, R, m_p[2]);
+    Round<N>(R, L, m_p[3]);  Round<N>(L, R, m_p[4]);
+    Round<N>(R, L, m_p[5]);  Round<N>(L, R, m_p[6]);
+    Round<N>(R, L, m_p[7]);  Round<N>(L, R, m_p[8]);
+    Round<N>(R, L, m_p[9]);  Round<N>(L, R, m_p[10]);
+    Round<N>(R, L, m_p[11]); Round<N>(L, R, m_p[12]);
+    Round<N>(R, L, m_p[13]); Round<N>(L, R, m_p[14]);
+    Round<N>(R, L, m_p[15]); Round<N>(L, R, m_p[16]);
+    // clang-format on
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::uint32_t left = R[i] ^ m_p[17];
+        R[i] = L[i];
+        L[i] = left;
+    }
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline void TBlowCore::DecipherPairs(std::uint32_t* L, std::uint32_t* R) const
+{
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i)
+        L[i] ^= m_p[17];
+    // clang-format off
+    Round<N>(R, L, m_p[16]); Round<N>(L, R, m_p[15]);
+    Round<N>(R, L, m_p[14]); Round<N>(L, R, m_p[13]);
+    Round<N>(R, L, m_p[12]); Round<N>(L, R, m_p[11]);
+    Round<N>(R, L, m_p[10]); Round<N>(L, R, m_p[9]);
+    Round<N>(R, L, m_p[8]);  Round<N>(L, R, m_p[7]);
+    Round<N>(R, L, m_p[6]);  Round<N>(L, R, m_p[5]);
+    Round<N>(R, L, m_p[4]);  Round<N>(L, R, m_p[3]);
+    Round<N>(R, L, m_p[2]);  Round<N>(L, R, m_p[1]);
+    // clang-format on
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::uint32_t left = R[i] ^ m_p[0];
+        R[i] = L[i];
+        L[i] = left;
+    }
+}
+
 void TBlowCore::EncipherPair(std::uint32_t& Left, std::uint32_t& Right) const
 {
-    std::uint32_t L = Left ^ m_p[0], R = Right;
-    // clang-format off
-    R ^= F(L) ^ m_p[1];  L ^= F(R) ^ m_p[2];
-    R ^= F(L) ^ m_p[3];  L ^= F(R) ^ m_p[4];
-    R ^= F(L) ^ m_p[5];  L ^= F(R) ^ m_p[6];
-    R ^= F(L) ^ m_p[7];  L ^= F(R) ^ m_p[8];
-    R ^= F(L) ^ m_p[9];  L ^= F(R) ^ m_p[10];
-    R ^= F(L) ^ m_p[11]; L ^= F(R) ^ m_p[12];
-    R ^= F(L) ^ m_p[13]; L ^= F(R) ^ m_p[14];
-    R ^= F(L) ^ m_p[15]; L ^= F(R) ^ m_p[16];
-    // clang-format on
-    Left = R ^ m_p[17];
-    Right = L;
+    std::uint32_t L = Left, R = Right;
+    EncipherPairs<1>(&L, &R);
+    Left = L;
+    Right = R;
 }
 
 void TBlowCore::DecipherPair(std::uint32_t& Left, std::uint32_t& Right) const
 {
-    std::uint32_t L = Left ^ m_p[17], R = Right;
-    // clang-format off
-    R ^= F(L) ^ m_p[16]; L ^= F(R) ^ m_p[15];
-    R ^= F(L) ^ m_p[14]; L ^= F(R) ^ m_p[13];
-    R ^= F(L) ^ m_p[12]; L ^= F(R) ^ m_p[11];
-    R ^= F(L) ^ m_p[10]; L ^= F(R) ^ m_p[9];
-    R ^= F(L) ^ m_p[8];  L ^= F(R) ^ m_p[7];
-    R ^= F(L) ^ m_p[6];  L ^= F(R) ^ m_p[5];
-    R ^= F(L) ^ m_p[4];  L ^= F(R) ^ m_p[3];
-    R ^= F(L) ^ m_p[2];  L ^= F(R) ^ m_p[1];
-    // clang-format on
-    Left = R ^ m_p[0];
-    Right = L;
+    std::uint32_t L = Left, R = Right;
+    DecipherPairs<1>(&L, &R);
+    Left = L;
+    Right = R;
 }
 
 void TBlowCore::EncipherBlock()
 {
-    std::uint32_t L = LoadBigEndian32(Block.data()), R = LoadBigEndian32(Block.data() + 4);
-    EncipherPair(L, R);
-    StoreBigEndian32(Block.data(), L);
-    StoreBigEndian32(Block.data() + 4, R);
+    EncipherBlocks(Block.data(), 1);
 }
 
 void TBlowCore::DecipherBlock()
 {
-    std::uint32_t L = LoadBigEndian32(Block.data()), R = LoadBigEndian32(Block.data() + 4);
-    DecipherPair(L, R);
-    StoreBigEndian32(Block.data(), L);
-    StoreBigEndian32(Block.data() + 4, R);
+    DecipherBlocks(Block.data(), 1);
+}
+
+// N blocks from Blocks, their halves big-endian.
+template <std::size_t N, bool Forward>
+[[gnu::always_inline]] inline void TBlowCore::CipherBlocks(std::uint8_t* Blocks) const
+{
+    std::uint32_t L[N], R[N];
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i) {
+        L[i] = LoadBigEndian32(Blocks + 8 * i);
+        R[i] = LoadBigEndian32(Blocks + 8 * i + 4);
+    }
+    if constexpr (Forward)
+        EncipherPairs<N>(L, R);
+    else
+        DecipherPairs<N>(L, R);
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i) {
+        StoreBigEndian32(Blocks + 8 * i, L[i]);
+        StoreBigEndian32(Blocks + 8 * i + 4, R[i]);
+    }
+}
+
+void TBlowCore::EncipherBlocks(std::uint8_t* Blocks, std::size_t Count) const
+{
+    std::size_t i = 0;
+    for (; i + kLanes <= Count; i += kLanes)
+        CipherBlocks<kLanes, true>(Blocks + 8 * i);
+    for (; i < Count; ++i)
+        CipherBlocks<1, true>(Blocks + 8 * i);
+}
+
+void TBlowCore::DecipherBlocks(std::uint8_t* Blocks, std::size_t Count) const
+{
+    std::size_t i = 0;
+    for (; i + kLanes <= Count; i += kLanes)
+        CipherBlocks<kLanes, false>(Blocks + 8 * i);
+    for (; i < Count; ++i)
+        CipherBlocks<1, false>(Blocks + 8 * i);
 }
 
 void TBlowfishCipher::Encipher(TCore& Core, std::uint8_t* Block)

@@ -4,6 +4,7 @@
 #include "common/Exception.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -45,8 +46,24 @@ public:
     void EncipherBlock();
     void DecipherBlock();
 
+    // Count blocks from Blocks, each on its own (ECB), in place, read and written as the block buffer
+    // is. Several blocks go through the rounds together so that their table reads overlap. Safe to call
+    // from several threads at once on different blocks.
+    void EncipherBlocks(std::uint8_t* Blocks, std::size_t Count) const;
+    void DecipherBlocks(std::uint8_t* Blocks, std::size_t Count) const;
+
 private:
     [[nodiscard]] std::uint32_t F(std::uint32_t x) const;
+    // Target ^= F(Source) ^ Subkey for each of N independent pairs.
+    template <std::size_t N>
+    void Round(std::uint32_t* Target, const std::uint32_t* Source, std::uint32_t Subkey) const;
+    // N pairs (L[i], R[i]) at once, in place.
+    template <std::size_t N>
+    void EncipherPairs(std::uint32_t* L, std::uint32_t* R) const;
+    template <std::size_t N>
+    void DecipherPairs(std::uint32_t* L, std::uint32_t* R) const;
+    template <std::size_t N, bool Forward>
+    void CipherBlocks(std::uint8_t* Blocks) const;
 
     std::uint32_t m_p[18]{};
     std::uint32_t m_s[4][256]{};
@@ -73,6 +90,14 @@ struct TBlowfishCipher
     };
     static void Encipher(TCore& Core, std::uint8_t* Block);
     static void Decipher(TCore& Core, std::uint8_t* Block);
+    static void EncipherBlocks(const TCore& Core, std::uint8_t* Blocks, std::size_t Count)
+    {
+        Core.EncipherBlocks(Blocks, Count);
+    }
+    static void DecipherBlocks(const TCore& Core, std::uint8_t* Blocks, std::size_t Count)
+    {
+        Core.DecipherBlocks(Blocks, Count);
+    }
 };
 
 inline constexpr const char* kKeyLengthMessage = "Blowfish: Key must be between 1 and 56 bytes";

@@ -1,9 +1,11 @@
 // Rijndael.cpp: Rijndael with a 128-bit block (AES, FIPS-197): the key expansion of section 5.2,
-// the cipher by round tables, the equivalent inverse cipher of section 5.3.5, and the key text
-// of the file component.
+// the cipher by round tables, the equivalent inverse cipher of section 5.3.5, the choice between
+// the tables and the processor's AES instructions, and the key text of the file component.
 #include "ciphers/Rijndael.h"
 
+#include "ciphers/RijndaelInstructions.h"
 #include "ciphers/RijndaelTables.h"
+#include "common/CpuFeatures.h"
 
 #include <algorithm>
 #include <bit>
@@ -92,19 +94,63 @@ template <std::size_t Nr, std::size_t... R>
 }
 
 template <std::size_t Nr>
-void Encipher(const TRijnCore::TRoundKeys& keys, std::span<std::uint8_t, 16> block)
+void Encipher(const TRijnCore::TRoundKeys& keys, std::uint8_t* block)
 {
-    TState s = LoadState(block, keys[0]);
+    TState s = LoadState(std::span<const std::uint8_t, 16>(block, 16), keys[0]);
     ForwardRounds<Nr>(s, keys, std::make_index_sequence<Nr - 1>{});
-    StoreState(block, FinalRound<1>(kRijnSBox, s, keys[Nr]));
+    StoreState(std::span<std::uint8_t, 16>(block, 16), FinalRound<1>(kRijnSBox, s, keys[Nr]));
 }
 
 template <std::size_t Nr>
-void Decipher(const TRijnCore::TRoundKeys& keys, std::span<std::uint8_t, 16> block)
+void Decipher(const TRijnCore::TRoundKeys& keys, std::uint8_t* block)
 {
-    TState s = LoadState(block, keys[Nr]);
+    TState s = LoadState(std::span<const std::uint8_t, 16>(block, 16), keys[Nr]);
     InverseRounds<Nr>(s, keys, std::make_index_sequence<Nr - 1>{});
-    StoreState(block, FinalRound<-1>(kRijnInvSBox, s, keys[0]));
+    StoreState(std::span<std::uint8_t, 16>(block, 16), FinalRound<-1>(kRijnInvSBox, s, keys[0]));
+}
+
+// The tables one block at a time; the processor overlaps the independent blocks by itself.
+template <bool Forward>
+void PortableBlocks(const TRijnCore::TRoundKeys& keys, std::size_t rounds, std::uint8_t* blocks, std::size_t count)
+{
+    const auto each = [&](auto cipher) {
+        for (std::size_t i = 0; i < count; ++i)
+            cipher(keys, blocks + 16 * i);
+    };
+    switch (rounds) {
+    case 10: return each(Forward ? Encipher<10> : Decipher<10>);
+    case 12: return each(Forward ? Encipher<12> : Decipher<12>);
+    case 14: return each(Forward ? Encipher<14> : Decipher<14>);
+    }
+}
+
+using TInstructionRoutine = void (*)(const std::uint8_t* Keys, unsigned Rounds, std::uint8_t* Blocks,
+                                     std::size_t Count);
+
+// The AES instruction routine this processor offers for a direction, or none.
+TInstructionRoutine InstructionRoutine([[maybe_unused]] bool forward)
+{
+#ifdef VX_AES_INSTRUCTIONS
+    if (CpuHas(TCpuFeature::AesNi) && CpuHas(TCpuFeature::Vaes))
+        return forward ? VaesEncipherBlocks : VaesDecipherBlocks;
+    if (CpuHas(TCpuFeature::AesNi))
+        return forward ? AesNiEncipherBlocks : AesNiDecipherBlocks;
+#endif
+    return nullptr;
+}
+
+// A set of four columns is the instructions' 128-bit round key as it lies in memory (x86 is little-endian).
+static_assert(sizeof(TRijnCore::TRoundKeys) == 15 * 16, "round key sets lie back to back");
+
+template <bool Forward>
+void CipherBlocks(const TRijnCore::TRoundKeys& keys, std::size_t rounds, std::uint8_t* blocks, std::size_t count)
+{
+    if (rounds == 0) // no key expanded: nothing to apply
+        return;
+    if (const TInstructionRoutine routine = InstructionRoutine(Forward))
+        return routine(reinterpret_cast<const std::uint8_t*>(keys.data()), static_cast<unsigned>(rounds), blocks,
+                       count);
+    PortableBlocks<Forward>(keys, rounds, blocks, count);
 }
 
 std::uint32_t SubWord(std::uint32_t column)
@@ -150,20 +196,22 @@ void TRijnCore::ExpandKey(const std::array<std::uint8_t, kMaxKeySize>& Key, std:
 
 void TRijnCore::EncipherBlock(std::span<std::uint8_t, kBlockSize> Block) const
 {
-    switch (m_rounds) {
-    case 10: return Encipher<10>(m_encryptionKeys, Block);
-    case 12: return Encipher<12>(m_encryptionKeys, Block);
-    case 14: return Encipher<14>(m_encryptionKeys, Block);
-    }
+    EncipherBlocks(Block.data(), 1);
 }
 
 void TRijnCore::DecipherBlock(std::span<std::uint8_t, kBlockSize> Block) const
 {
-    switch (m_rounds) {
-    case 10: return Decipher<10>(m_decryptionKeys, Block);
-    case 12: return Decipher<12>(m_decryptionKeys, Block);
-    case 14: return Decipher<14>(m_decryptionKeys, Block);
-    }
+    DecipherBlocks(Block.data(), 1);
+}
+
+void TRijnCore::EncipherBlocks(std::uint8_t* Blocks, std::size_t Count) const
+{
+    CipherBlocks<true>(m_encryptionKeys, m_rounds, Blocks, Count);
+}
+
+void TRijnCore::DecipherBlocks(std::uint8_t* Blocks, std::size_t Count) const
+{
+    CipherBlocks<false>(m_decryptionKeys, m_rounds, Blocks, Count);
 }
 
 std::size_t KeyBytes(TKeySize Size)

@@ -48,6 +48,11 @@ public:
     // In place; byte 4c + r of the block is row r of column c, for input and output alike.
     void EncipherBlock(std::span<std::uint8_t, kBlockSize> Block) const;
     void DecipherBlock(std::span<std::uint8_t, kBlockSize> Block) const;
+    // Count blocks from Blocks, each on its own (ECB), in place. On the processor's AES instructions
+    // where it has them (unless the portable code is forced), with several blocks in flight; the same
+    // bytes either way. Safe to call from several threads at once on different blocks.
+    void EncipherBlocks(std::uint8_t* Blocks, std::size_t Count) const;
+    void DecipherBlocks(std::uint8_t* Blocks, std::size_t Count) const;
 
     [[nodiscard]] std::uint8_t Rounds() const { return m_rounds; }
     // Sets 0 to Nr of the key expansion, and those of the equivalent inverse cipher; the sets
@@ -87,6 +92,14 @@ struct TRijndaelCipher
     static void Decipher(TCore& Core, std::uint8_t* Block)
     {
         Core.DecipherBlock(std::span<std::uint8_t, kBlockSize>(Block, kBlockSize));
+    }
+    static void EncipherBlocks(const TCore& Core, std::uint8_t* Blocks, std::size_t Count)
+    {
+        Core.EncipherBlocks(Blocks, Count);
+    }
+    static void DecipherBlocks(const TCore& Core, std::uint8_t* Blocks, std::size_t Count)
+    {
+        Core.DecipherBlocks(Blocks, Count);
     }
 };
 

@@ -1,6 +1,8 @@
-// XorFile.cpp: large blocks through one buffer, every system call checked, errno carried into the message.
+// XorFile.cpp: slices spread over the processor's threads, every system call checked, errno carried
+// into the message.
 #include "ciphers/XorFile.h"
 
+#include "ciphers/FileSlices.h"
 #include "common/ChunkFiles.h"
 #include "common/Exception.h"
 #include "common/FileError.h"
@@ -9,13 +11,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 namespace {
-
-// Few system calls per file, yet the block stays in the cache between its read, XOR and write.
-constexpr std::size_t kCopySize = 256 * 1024;
 
 std::uint8_t KeyByte(const std::string& KeyText)
 {
@@ -41,6 +39,57 @@ std::string RefusalMessage(TFileJobRefusal Refusal, const std::string& Source, c
     return "Source and destination are the same file: \"" + Source + "\" and \"" + Destination + "\"";
 }
 
+// The copy, slice by slice. The key text is converted when the first slice that holds a byte is read.
+class TXorCopy final : public TSliceWork
+{
+public:
+    TXorCopy(TInputStream Source, const std::string& SourceName, int Destination, const std::string& DestinationName,
+             const std::string& KeyText)
+        : m_source(Source)
+        , m_sourceName(SourceName)
+        , m_destination(Destination)
+        , m_destinationName(DestinationName)
+        , m_keyText(KeyText)
+    {
+    }
+
+    void Read(TSlice& Slice) override
+    {
+        const std::optional<std::size_t> n = ReadChunk(m_source.Fd, Slice.Data, kSliceSize);
+        if (!n)
+            ThrowSystemFileError("Cannot read file", m_sourceName, errno);
+        Slice.Count = *n;
+        Slice.Last = *n < kSliceSize;
+        m_position += *n;
+        if (*n > 0 && !m_key)
+            m_key = KeyByte(m_keyText);
+    }
+
+    void Transform(TSlice& Slice) override
+    {
+        if (Slice.Count > 0)
+            XorBlock(Slice.Data, Slice.Count, *m_key);
+    }
+
+    void Write(TSlice& Slice) override
+    {
+        if (!WriteChunk(m_destination, Slice.Data, Slice.Count))
+            ThrowSystemFileError("Cannot write file", m_destinationName, errno);
+        // The last slice's read and this write ran on one thread, so m_position is complete.
+        if (Slice.Last && m_position < m_source.SizeAtOpen)
+            ThrowFileError("Cannot read file", m_sourceName, kShrankReason);
+    }
+
+private:
+    TInputStream m_source;
+    const std::string& m_sourceName;
+    int m_destination;
+    const std::string& m_destinationName;
+    const std::string& m_keyText;
+    std::uint64_t m_position = 0;
+    std::optional<std::uint8_t> m_key; // set before any slice with bytes is transformed
+};
+
 } // namespace
 
 void XorFile(const std::string& Source, const std::string& Destination, const std::string& KeyText,
@@ -57,26 +106,9 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
 void XorStream(TInputStream Source, const std::string& SourceName, TOutputFile& Destination,
                const std::string& DestinationName, const std::string& KeyText, const TKeepAlive& KeepAlive)
 {
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kCopySize);
-    TKeepAliveClock keepAlive(KeepAlive);
-    std::optional<std::uint8_t> key;
-    std::uint64_t position = 0;
-    for (;;) {
-        const std::optional<std::size_t> n = ReadChunk(Source.Fd, buffer.get(), kCopySize);
-        if (!n)
-            ThrowSystemFileError("Cannot read file", SourceName, errno);
-        if (*n == 0)
-            break;
-        position += *n;
-        if (!key)
-            key = KeyByte(KeyText);
-        XorBlock(buffer.get(), *n, *key);
-        if (!WriteChunk(Destination.Fd(), buffer.get(), *n))
-            ThrowSystemFileError("Cannot write file", DestinationName, errno);
-        keepAlive.Tick();
-    }
-    if (position < Source.SizeAtOpen)
-        ThrowFileError("Cannot read file", SourceName, kShrankReason);
+    Destination.Reserve(Source.SizeAtOpen);
+    TXorCopy copy(Source, SourceName, Destination.Fd(), DestinationName, KeyText);
+    RunSlices(copy, TSliceOrder::Independent, 0, Source.SizeAtOpen, KeepAlive);
     // Some file systems report a failed write only when the file is closed.
     if (!Destination.Commit())
         ThrowSystemFileError("Cannot close file", DestinationName, errno);

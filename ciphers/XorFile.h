@@ -16,8 +16,8 @@ inline constexpr TNameCheck kXorNameCheck = TNameCheck::EqualNamesRefused;
 // is converted once, at the first byte, so an empty source never converts it; a text that is no
 // number raises EConvertError and leaves Destination as it was. A refusal (FileJobRefusal with
 // kXorNameCheck) and every failure to open, create, read, write or close throw Exception naming the
-// file and the reason. KeepAlive is called once both files are open, then between blocks on its
-// interval.
+// file and the reason. KeepAlive is called once both files are open, then between slices on its
+// interval, always on the calling thread; the slices themselves may be spread over other threads.
 void XorFile(const std::string& Source, const std::string& Destination, const std::string& KeyText,
              const TKeepAlive& KeepAlive = {});
 

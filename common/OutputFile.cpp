@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +188,15 @@ void TOutputFile::Discard() noexcept
         ::unlink(m_scratch.c_str());
     m_scratch.clear();
     ForgetScratch(std::exchange(m_slot, -1));
+    errno = error;
+}
+
+void TOutputFile::Reserve(std::uint64_t Bytes)
+{
+    if (m_fd < 0 || m_scratch.empty() || Bytes == 0 || Bytes > static_cast<std::uint64_t>(INT64_MAX))
+        return;
+    const int error = errno;
+    (void)::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(Bytes));
     errno = error;
 }
 

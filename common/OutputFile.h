@@ -6,6 +6,7 @@
 // Failures are returned with errno set, as the chunk I/O does, so each engine raises its own error.
 #include "common/ChunkFiles.h"
 
+#include <cstdint>
 #include <string>
 
 enum class TNewFileAccess { Everyone, OwnerOnly };
@@ -32,6 +33,12 @@ public:
 
     [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
     [[nodiscard]] int Fd() const { return m_fd; }
+
+    // Sets aside room for the first Bytes of a scratch file before they are written, where the file
+    // system can: one allocation instead of one per written page. A hint, so it reports nothing: the
+    // writes meet any lack of room as before. The file's size still grows only as bytes are written, and
+    // room reserved past the last byte written would stay allocated: Bytes is at most what the job writes.
+    void Reserve(std::uint64_t Bytes);
 
     // Every byte is written and the close is checked (a full disk may show only then); the scratch
     // file gets its final permissions. False on failure, errno set; the target is still as it was.

@@ -15,7 +15,8 @@ for t in "${targets[@]}"; do
     corpus=$dir/fuzz-corpus/$t artifacts=$dir/fuzz-artifacts/$t log=$dir/fuzz-logs/$t.log
     mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
     cp -n fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
-    # The cipher files need room for three chunks, or the step from one chunk to the next goes untried.
+    # The cipher files need room for three slices (4096 bytes in this build), or the step from one slice
+    # to the next goes untried.
     limit=()
     [ "$t" = cipher_files ] && limit=(-max_len=12400)
     # halt_on_error: a UBSan report stops the run like a crash, so it is saved and counted.

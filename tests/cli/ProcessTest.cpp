@@ -1,5 +1,6 @@
 // The shipped vexilock-cli as a process: interrupted in the middle of a file by SIGINT, SIGTERM or
 // SIGHUP it leaves no scratch file and the target as it was, and memory that runs out is a message.
+#include "ciphers/FileSlices.h"
 #include "tests/unit/RsaTestSupport.h"
 #include "tests/unit/SparseFile.h"
 #include "tests/unit/TempDirTest.h"
@@ -118,10 +119,10 @@ TEST_F(CliProcessTest, ASignalMidFileLeavesNoScratchAndTheTargetAsItWas)
             args.push_back("-");
             args.push_back(Path("target"));
             TRunningCli cli(args, Path("log"));
-            // More than the XOR copy's block, which the program reads as the pipe drains; it then
-            // waits for the rest of its input with most of it written to its scratch file.
-            ASSERT_TRUE(cli.Feed(std::string(300 * 1024, 'x')));
-            ASSERT_TRUE(ScratchGrownTo(m_dir, 256 * 1024)) << args[0] << ": no scratch file grew";
+            // More than a slice, which the program reads as the pipe drains; it then waits for the
+            // rest of its input with that slice written to its scratch file.
+            ASSERT_TRUE(cli.Feed(std::string(kSliceSize + 44 * 1024, 'x')));
+            ASSERT_TRUE(ScratchGrownTo(m_dir, kSliceSize)) << args[0] << ": no scratch file grew";
             cli.Signal(signal);
             const int status = cli.Wait();
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << args[0] << " " << signal;

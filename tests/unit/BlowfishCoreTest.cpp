@@ -1,5 +1,5 @@
-// The Blowfish core against the published test vectors (tests/data/blowfish.vec), and the key
-// schedule's independence from what was scheduled before.
+// The Blowfish core against the published test vectors (tests/data/blowfish.vec), the key
+// schedule's independence from what was scheduled before, and runs of blocks against single blocks.
 #include "ciphers/Blowfish.h"
 #include "tests/unit/CipherTestSupport.h"
 
@@ -44,6 +44,25 @@ TEST(BlowfishCore, ScheduleForgetsThePreviousKey)
     Schedule(fresh, "key");
     const std::string block = "8 bytes!";
     EXPECT_EQ(Apply(reused, block, true), Apply(fresh, block, true));
+}
+
+// Runs of every length past a few sets of lanes, so each way of grouping blocks is met.
+TEST(BlowfishCore, EveryRunLengthGivesTheBlocksOneByOne)
+{
+    std::mt19937 rng(8);
+    TBlowCore core;
+    Schedule(core, RandomBytes(rng, 13));
+    for (std::size_t count = 0; count <= 20; ++count) {
+        std::string bytes = RandomBytes(rng, 8 * count), oneByOne;
+        for (std::size_t i = 0; i < count; ++i)
+            oneByOne += Apply(core, bytes.substr(8 * i, 8), true);
+        auto* blocks = reinterpret_cast<std::uint8_t*>(bytes.data());
+        core.EncipherBlocks(blocks, count);
+        EXPECT_EQ(bytes, oneByOne) << count << " blocks";
+        core.DecipherBlocks(blocks, count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(Apply(core, oneByOne.substr(8 * i, 8), false), bytes.substr(8 * i, 8)) << count << " blocks";
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the block-cipher tests: a scratch directory, whole files as byte strings, the
-// Key/In/Out records of a vector file, and OpenSSL's ciphers as the independent oracle.
+// Key/In/Out records of a vector file, OpenSSL's ciphers as the independent oracle, and the switch
+// between the processor's paths and the portable code.
+#include "common/CpuFeatures.h"
 #include "tests/unit/OracleSupport.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -19,6 +21,20 @@ namespace fs = std::filesystem;
 
 class CipherFileTest : public TempDirTest
 {};
+
+// Sets the portable switch for its lifetime, then puts it back as it was, so a test compares both
+// paths in either run of the suite.
+class TPortableCode
+{
+public:
+    explicit TPortableCode(bool Portable) { ForcePortable(Portable); }
+    ~TPortableCode() { ForcePortable(m_before); }
+    TPortableCode(const TPortableCode&) = delete;
+    TPortableCode& operator=(const TPortableCode&) = delete;
+
+private:
+    bool m_before = PortableForced();
+};
 
 inline std::string FromHex(const std::string& Hex)
 {

@@ -2,9 +2,11 @@
 // beyond its own algorithm: it lets its window breathe between chunks, its output appears whole or
 // not at all, it reads an input to its end whatever the size said, and a cut input is an error.
 #include "ciphers/Blowfish.h"
+#include "ciphers/FileSlices.h"
 #include "ciphers/Rijndael.h"
 #include "ciphers/XorFile.h"
 #include "hash/CryptoAPI.h"
+#include "tests/unit/FailureText.h"
 #include "tests/unit/FileSizeLimit.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -42,17 +44,6 @@ TJob CipherJob(bool Encrypt)
 const TJob kXorJob = [](const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive) {
     XorFile(Input, Output, "7", KeepAlive);
 };
-
-// The job's failure as the command line shows it: the message, then the system's reason if any.
-std::string FailureOf(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& e) {
-        return e.what() + (e.SystemReason().empty() ? "" : ": " + e.SystemReason());
-    }
-    return "";
-}
 
 // The jobs that write a file. A decryption's input is the encryption of the plain bytes.
 struct TWritingJob
@@ -104,11 +95,11 @@ TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAlive)
         std::size_t ChunkSize; // bytes the job handles between two chances to call
         TJob Run;
     } jobs[] = {
-        {"Blowfish encryption", 4096, CipherJob<Blowfish::TBlowfish>(true)},
-        {"Blowfish decryption", 4096, CipherJob<Blowfish::TBlowfish>(false)},
-        {"Rijndael encryption", 4096, CipherJob<Rijndael::TRijndael>(true)},
-        {"Rijndael decryption", 4096, CipherJob<Rijndael::TRijndael>(false)},
-        {"XOR copy", 256 * 1024, kXorJob},
+        {"Blowfish encryption", kSliceSize, CipherJob<Blowfish::TBlowfish>(true)},
+        {"Blowfish decryption", kSliceSize, CipherJob<Blowfish::TBlowfish>(false)},
+        {"Rijndael encryption", kSliceSize, CipherJob<Rijndael::TRijndael>(true)},
+        {"Rijndael decryption", kSliceSize, CipherJob<Rijndael::TRijndael>(false)},
+        {"XOR copy", kSliceSize, kXorJob},
         {"MD5 of a file", 4096,
          [](const std::string& Input, const std::string&, const TKeepAlive& KeepAlive) {
              std::string digest;

@@ -71,6 +71,33 @@ TEST_F(OutputFileTest, AFullDiskFailsAndKeepsTheTarget)
     EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
 }
 
+// Room set aside ahead is only a hint: the size still follows the bytes written, a limit still shows at
+// the write that crosses it, and what is written directly is left alone.
+TEST_F(OutputFileTest, ReservedRoomChangesNeitherBytesNorFailures)
+{
+    {
+        TOutputFile output(Path("new"));
+        output.Reserve(1 << 20);
+        ASSERT_TRUE(Put(output, "short"));
+        ASSERT_TRUE(output.Commit());
+    }
+    EXPECT_EQ(Read(Path("new")), "short");
+    {
+        const TFileSizeLimit limit(1000);
+        TOutputFile output(Path("limited"));
+        output.Reserve(5000);
+        errno = 0;
+        EXPECT_FALSE(Put(output, std::string(5000, 'x')));
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_FALSE(fs::exists(Path("limited")));
+    TOutputFile null("/dev/null");
+    null.Reserve(1 << 20);
+    EXPECT_TRUE(Put(null, "discarded"));
+    EXPECT_TRUE(null.Commit());
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
 TEST_F(OutputFileTest, ALinkStaysALinkAndItsFileTakesTheContent)
 {
     Write("real", "former content");

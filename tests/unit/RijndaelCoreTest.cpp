@@ -1,5 +1,6 @@
 // TRijnCore: the vectors of tests/data/rijndael.vec in both directions, the key expansion words
-// of FIPS-197 Appendix A, the round counts, and the tables against FIPS-197's figures.
+// of FIPS-197 Appendix A, the round counts, the tables against FIPS-197's figures, and the AES
+// instruction paths against the tables.
 #include "ciphers/Rijndael.h"
 #include "ciphers/RijndaelTables.h"
 #include "tests/unit/CipherTestSupport.h"
@@ -137,4 +138,63 @@ TEST(RijndaelTables, MatchTheStandardFigures)
     // InvMixColumns of (01, 00, 00, 00) is the matrix's first column (0e, 09, 0d, 0b).
     EXPECT_EQ(kRijnInvMix[0][0x01], 0x0b0d090eu);
     EXPECT_EQ(kRijnInverse[0][0x7c], 0x0b0d090eu); // InvS(7c) = 01
+}
+
+namespace {
+
+// Count blocks of Bytes through the core, enciphered or deciphered, on the fastest path or the tables.
+std::string Through(const TRijnCore& Core, std::string Bytes, bool Encipher, bool Portable)
+{
+    const TPortableCode code(Portable);
+    auto* blocks = reinterpret_cast<std::uint8_t*>(Bytes.data());
+    Encipher ? Core.EncipherBlocks(blocks, Bytes.size() / 16) : Core.DecipherBlocks(blocks, Bytes.size() / 16);
+    return Bytes;
+}
+
+} // namespace
+
+// Whatever this run forces, both paths run here: the instructions (where the processor has them)
+// against the tables, on every key text length and key size the component takes, both directions.
+TEST(RijnCore, InstructionsAndTablesGiveTheSameBlocks)
+{
+    std::mt19937 rng(197);
+    const std::string plain = RandomBytes(rng, 4096);
+    for (const auto size : {Rijndael::Small128, Rijndael::Med192, Rijndael::Large256})
+        for (std::size_t length = 1; length <= Rijndael::kMaxKeyLength; ++length) {
+            SCOPED_TRACE("key size " + std::to_string(Rijndael::KeyBytes(size)) + ", key text of " +
+                         std::to_string(length));
+            Rijndael::TRijndael cipher;
+            cipher.SetKeySize(size);
+            cipher.SetKeyText(RandomBytes(rng, length));
+            const auto run = [&](const std::string& In, bool Encrypt, bool Portable) {
+                const TPortableCode code(Portable);
+                std::ranges::copy(In, cipher.Buffer().begin());
+                Encrypt ? cipher.EncryptBuffer(In.size()) : cipher.DecryptBuffer(In.size());
+                return std::string(cipher.Buffer().begin(), cipher.Buffer().begin() + In.size());
+            };
+            const std::string fast = run(plain, true, false);
+            ASSERT_TRUE(fast == run(plain, true, true));
+            ASSERT_TRUE(run(fast, false, false) == plain);
+            ASSERT_TRUE(run(fast, false, true) == plain);
+            ASSERT_TRUE(run(plain, false, false) == run(plain, false, true));
+        }
+}
+
+// Runs of every length up to past two sets of lanes, so each way of grouping blocks is met.
+TEST(RijnCore, EveryRunLengthGivesTheBlocksOneByOne)
+{
+    std::mt19937 rng(16);
+    for (const std::size_t keyLength : {16, 24, 32}) {
+        TRijnCore core;
+        core.ExpandKey(KeyArray(RandomBytes(rng, keyLength)), keyLength);
+        for (std::size_t count = 0; count <= 40; ++count) {
+            const std::string bytes = RandomBytes(rng, 16 * count);
+            std::string oneByOne = bytes;
+            for (std::size_t i = 0; i < count; ++i)
+                oneByOne.replace(16 * i, 16, Through(core, bytes.substr(16 * i, 16), true, true));
+            const std::string fast = Through(core, bytes, true, false);
+            EXPECT_TRUE(fast == oneByOne) << keyLength << "-byte key, " << count << " blocks";
+            EXPECT_TRUE(Through(core, fast, false, false) == bytes) << keyLength << "-byte key, " << count << " blocks";
+        }
+    }
 }
