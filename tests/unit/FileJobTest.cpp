@@ -109,7 +109,7 @@ TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAlive)
         {"Rijndael encryption", 4096, CipherJob<Rijndael::TRijndael>(true)},
         {"Rijndael decryption", 4096, CipherJob<Rijndael::TRijndael>(false)},
         {"XOR copy", 256 * 1024, kXorJob},
-        {"MD5 of a file", 4096,
+        {"MD5 of a file", kHashReadSize,
          [](const std::string& Input, const std::string&, const TKeepAlive& KeepAlive) {
              std::string digest;
              ASSERT_EQ(HashFile(HASH_MD5, Input, digest, KeepAlive), HASH_NOERROR);
