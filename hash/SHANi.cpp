@@ -24,10 +24,10 @@ bool HasShaInstructions()
 // The four message registers hold words 4g to 4g + 3 of group g in turn, register g % 4.
 using TMessage = __m128i[4];
 
-// SHA-1 steps 4G to 4G + 3. ABCD holds a, b, c, d with a in the top lane; E the e of this group in
-// its top lane, summed into the group's first word (the previous group's a, turned by 30, as the
-// instruction for the next e leaves it); Next receives the a this group starts from, for the next
-// group's e.
+// SHA-1 steps 4G to 4G + 3. ABCD holds a, b, c, d, a in the top lane. E comes in holding what this
+// group's e derives from (e itself for the first group, else the a the group before started from,
+// which the next-e instruction turns into e) and goes out as e plus the group's words; Next keeps the
+// a this group starts from, for the group after it.
 template <int G>
 VX_SHA_TARGET inline void SHA1Group(__m128i& ABCD, __m128i& E, __m128i& Next, TMessage& W)
 {
