@@ -67,14 +67,15 @@ void LoadBlock(std::uint32_t (&x)[16], const std::uint8_t* Block)
 }
 
 // The round functions, each written so that b, the word finished last, enters last: the rest of
-// a step can then start before it is ready. In MD5's G the two terms share no bit, so | is +.
+// a step can then start before it is ready. In the two G functions the terms share no bit, so | is
+// +, and the term without b joins the sum while b is still being computed.
 constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
     return z ^ (x & (y ^ z));
 }
 constexpr std::uint32_t MD4G(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
-    return (y & z) | (x & (y | z));
+    return (y & z) + (x & (y ^ z)); // the majority: y and z agree, or x decides
 }
 constexpr std::uint32_t MD5G(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
