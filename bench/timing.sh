@@ -29,3 +29,13 @@ ratio() {
     [ "$2" = "-" ] && { echo "-"; return; }
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
+
+# fastest TIME...: the smallest of the times given, skipping "-"; "-" when none is a time.
+fastest() {
+    local min="-" t
+    for t in "$@"; do
+        [ "$t" = "-" ] && continue
+        if [ "$min" = "-" ] || awk -v a="$t" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$t; fi
+    done
+    echo "$min"
+}
