@@ -35,14 +35,20 @@ struct TSHA512Rules
 // the compiler inlines on its own.
 
 // One step, given the message word plus the step's constant. Only d and h change, so the caller
-// renames the eight words instead of moving them.
-template <class Rules, class TWord = typename Rules::TWord>
+// renames the eight words instead of moving them. AndNot writes Ch as the sum of its two terms, which
+// share no bit: with an and-not instruction (BMI1) neither term then needs a copy of a word.
+template <class Rules, bool AndNot = false, class TWord = typename Rules::TWord>
 [[gnu::always_inline]] inline void SHA2Step(TWord a, TWord b, TWord c, TWord& d, TWord e, TWord f, TWord g, TWord& h,
                                             TWord WordPlusConstant)
 {
     // Terms that are ready early go first. Maj is written so that its a ^ b is the next step's b ^ c.
     h += WordPlusConstant;
-    h += g ^ (e & (f ^ g));
+    if constexpr (AndNot) {
+        h += ~e & g;
+        h += e & f;
+    } else {
+        h += g ^ (e & (f ^ g));
+    }
     h += Rules::Sigma1(e);
     d += h;
     h += ((a ^ b) & (b ^ c)) ^ b;
@@ -51,19 +57,19 @@ template <class Rules, class TWord = typename Rules::TWord>
 
 // Steps Round to Round + 7, which bring the names back to where they started. WordPlusConstant(i),
 // with i a std::integral_constant, gives the message word plus constant of step i.
-template <class Rules, int Round, class TWord, class TWordPlusConstant>
+template <class Rules, int Round, bool AndNot = false, class TWord, class TWordPlusConstant>
 [[gnu::always_inline]] inline void SHA2Steps8(TWord& a, TWord& b, TWord& c, TWord& d, TWord& e, TWord& f, TWord& g,
                                               TWord& h, TWordPlusConstant&& WordPlusConstant)
 {
     using std::integral_constant;
     // clang-format off
-    SHA2Step<Rules>(a, b, c, d, e, f, g, h, WordPlusConstant(integral_constant<int, Round + 0>()));
-    SHA2Step<Rules>(h, a, b, c, d, e, f, g, WordPlusConstant(integral_constant<int, Round + 1>()));
-    SHA2Step<Rules>(g, h, a, b, c, d, e, f, WordPlusConstant(integral_constant<int, Round + 2>()));
-    SHA2Step<Rules>(f, g, h, a, b, c, d, e, WordPlusConstant(integral_constant<int, Round + 3>()));
-    SHA2Step<Rules>(e, f, g, h, a, b, c, d, WordPlusConstant(integral_constant<int, Round + 4>()));
-    SHA2Step<Rules>(d, e, f, g, h, a, b, c, WordPlusConstant(integral_constant<int, Round + 5>()));
-    SHA2Step<Rules>(c, d, e, f, g, h, a, b, WordPlusConstant(integral_constant<int, Round + 6>()));
-    SHA2Step<Rules>(b, c, d, e, f, g, h, a, WordPlusConstant(integral_constant<int, Round + 7>()));
+    SHA2Step<Rules, AndNot>(a, b, c, d, e, f, g, h, WordPlusConstant(integral_constant<int, Round + 0>()));
+    SHA2Step<Rules, AndNot>(h, a, b, c, d, e, f, g, WordPlusConstant(integral_constant<int, Round + 1>()));
+    SHA2Step<Rules, AndNot>(g, h, a, b, c, d, e, f, WordPlusConstant(integral_constant<int, Round + 2>()));
+    SHA2Step<Rules, AndNot>(f, g, h, a, b, c, d, e, WordPlusConstant(integral_constant<int, Round + 3>()));
+    SHA2Step<Rules, AndNot>(e, f, g, h, a, b, c, d, WordPlusConstant(integral_constant<int, Round + 4>()));
+    SHA2Step<Rules, AndNot>(d, e, f, g, h, a, b, c, WordPlusConstant(integral_constant<int, Round + 5>()));
+    SHA2Step<Rules, AndNot>(c, d, e, f, g, h, a, b, WordPlusConstant(integral_constant<int, Round + 6>()));
+    SHA2Step<Rules, AndNot>(b, c, d, e, f, g, h, a, WordPlusConstant(integral_constant<int, Round + 7>()));
     // clang-format on
 }
