@@ -42,9 +42,11 @@ bool HashOpenRange(THashContext* Context, const TReadFile& File, std::uint64_t S
 {
     if (Start > End || End > static_cast<std::uint64_t>(LLONG_MAX))
         return false;
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kHashReadSize);
+    // No larger than the range: a small file costs no large allocation.
+    const auto bufferSize = static_cast<std::size_t>(std::clamp<std::uint64_t>(End - Start, 1, kHashReadSize));
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
     for (std::uint64_t offset = Start; offset < End;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kHashReadSize, End - offset));
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, End - offset));
         const ssize_t got = File.ReadAt(buffer.get(), want, offset);
         if (got == 0)
             errno = 0; // the file ended before the range did
