@@ -45,6 +45,9 @@ VX_AVX2_INLINE void StoreWordsPlusConstants(TWordsPlusConstants& WK, int J, __m2
 {
     const __m256i k = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kSHA512K + 2 * J)));
     _mm256_store_si256(reinterpret_cast<__m256i*>(WK + 4 * J), _mm256_add_epi64(Pair, k));
+    // The steps read their words back from memory, one load folded into an addition each; without
+    // this the compiler moves them out of the vector registers, which costs the integer units more.
+    __asm__ volatile("" : : "r"(WK) : "memory");
 }
 
 // Words 2J and 2J + 1 (J from 8 on) from the eight pairs before them; neither needs the other.
