@@ -2,7 +2,8 @@
 # Whole-process wall times of `vexilock-cli hash` over a 1 GiB file beside coreutils, rhash and
 # openssl dgst, in the same run and with the file in the page cache. Each time is the best of RUNS
 # (default 3); "best" is our time over the fastest other tool's. The types no other tool has are timed
-# alone, in MB/s (MD2, at about 10 MB/s, only in bench_hash). Usage: bench/hash_files.sh [BUILD_DIR]
+# alone, in MB/s (MD2, at about 10 MB/s, only in bench_hash). TIMING=cpu compares processor time
+# instead of wall time (see timing.sh). Usage: bench/hash_files.sh [BUILD_DIR]
 set -euo pipefail
 dir=${1:-build}
 cli="$dir/bin/vexilock-cli"
@@ -27,7 +28,7 @@ rows=(
 )
 alone=(CRC32 Adler32 RIPE-MD128 HAVAL128 HAVAL256 TIGER128)
 
-echo "== hash_files: 1 GiB, best of $runs, seconds (ratio = vexilock-cli / other)"
+echo "== hash_files: 1 GiB, best of $runs, ${TIMING:-wall} seconds (ratio = vexilock-cli / other)"
 printf "%-10s %8s %10s %6s %8s %6s %8s %6s %6s\n" algorithm ours coreutils ratio rhash ratio openssl ratio best
 for row in "${rows[@]}"; do
     IFS='|' read -r algo core rh ossl <<< "$row"
@@ -41,7 +42,7 @@ for row in "${rows[@]}"; do
         "$r" "$(ratio "$ours" "$r")" "$o" "$(ratio "$ours" "$o")" "$(ratio "$ours" "$fastest")"
 done
 
-echo "== hash_files: the types no other tool has, 1 GiB, best of $runs"
+echo "== hash_files: the types no other tool has, 1 GiB, best of $runs, ${TIMING:-wall} seconds"
 printf "%-10s %8s %8s\n" algorithm seconds MB/s
 for algo in "${alone[@]}"; do
     ours=$(best "$cli" hash --algo "$algo" "$file")
