@@ -24,6 +24,16 @@ const std::string& Buffer()
     return buffer;
 }
 
+// Bytes per second, and cycles per byte at the clock rate the benchmark library reads for the processor
+// (its nominal rate: under turbo or throttling the true count differs by the same factor for every row).
+void CountBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+    const double cyclesPerSecond = benchmark::CPUInfo::Get().cycles_per_second;
+    state.counters["cycles/byte"] = benchmark::Counter(
+        kBufferSize / cyclesPerSecond, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // One digest through the library's interface; Passes 0 keeps HashInit's own.
 void Ours(benchmark::State& state, std::uint32_t hashType, std::int32_t passes)
 {
@@ -41,7 +51,7 @@ void Ours(benchmark::State& state, std::uint32_t hashType, std::int32_t passes)
         }
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+    CountBytes(state);
 }
 
 void OpenSsl(benchmark::State& state, const char* name)
@@ -60,7 +70,7 @@ void OpenSsl(benchmark::State& state, const char* name)
         EVP_DigestFinal_ex(ctx, out, &length);
         benchmark::DoNotOptimize(out);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+    CountBytes(state);
     EVP_MD_CTX_free(ctx);
     EVP_MD_free(md);
 }
@@ -78,7 +88,7 @@ void Gcrypt(benchmark::State& state, const char* name)
         gcry_md_write(md, Buffer().data(), kBufferSize);
         benchmark::DoNotOptimize(gcry_md_read(md, algorithm));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferSize));
+    CountBytes(state);
     gcry_md_close(md);
 }
 

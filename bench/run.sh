@@ -10,6 +10,8 @@ done
 # it its plain x86-64 code, the speed to hold our portable C++ against.
 echo "== bench_hash, OpenSSL without CPU extensions (OPENSSL_ia32cap=0:0), its rows only"
 OPENSSL_ia32cap=0:0 "$dir/bin/bench_hash" --benchmark_min_time=0.2 --benchmark_filter='^openssl/'
+echo "== bench_hash, our portable code (VEXILOCK_CPU=portable), our rows only"
+VEXILOCK_CPU=portable "$dir/bin/bench_hash" --benchmark_min_time=0.2 --benchmark_filter='^ours/'
 echo "== bench_ciphers, OpenSSL without AES-NI and other CPU extensions (OPENSSL_ia32cap=0:0), its rows only"
 OPENSSL_ia32cap=0:0 "$dir/bin/bench_ciphers" --benchmark_min_time=0.2 --benchmark_filter='^openssl/'
 "$(dirname "$0")/rsa_compare.sh" "$dir"

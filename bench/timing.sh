@@ -13,12 +13,17 @@ bench_file() {
 }
 
 # best COMMAND...: the best wall time of RUNS runs (default 3), in seconds; "-" when the command
-# is missing.
+# is missing. With TIMING=cpu, the best processor time (user and system) instead, which other work on
+# a shared machine disturbs less than the wall time.
 best() {
     command -v "$1" > /dev/null || { echo "-"; return; }
     local t min=""
     for _ in $(seq "${RUNS:-3}"); do
-        t=$( { TIMEFORMAT=%R; time "$@" > /dev/null; } 2>&1 )
+        if [ "${TIMING:-wall}" = cpu ]; then
+            t=$( { TIMEFORMAT='%U %S'; time "$@" > /dev/null; } 2>&1 | awk '{ printf "%.3f", $1 + $2 }')
+        else
+            t=$( { TIMEFORMAT=%R; time "$@" > /dev/null; } 2>&1 )
+        fi
         if [ -z "$min" ] || awk -v a="$t" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$t; fi
     done
     echo "$min"
@@ -48,4 +53,14 @@ best_peak() {
     done
     rm -f "$report"
     echo "$min $(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
+}
+
+# fastest TIME...: the smallest of the times given, skipping "-"; "-" when none is a time.
+fastest() {
+    local min="-" t
+    for t in "$@"; do
+        [ "$t" = "-" ] && continue
+        if [ "$min" = "-" ] || awk -v a="$t" -v b="$min" 'BEGIN { exit !(a < b) }'; then min=$t; fi
+    done
+    echo "$min"
 }

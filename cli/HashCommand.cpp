@@ -69,16 +69,16 @@ TDigest Finish(THashContext& Context, int Code)
 // A stream in blocks, as a file is read: never held whole. A read error is the file read error (4).
 TDigest HashDescriptor(THashContext& Context, int Fd)
 {
-    std::uint8_t block[65536];
+    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(kHashReadSize);
     for (;;) {
-        const std::optional<std::size_t> got = ReadChunk(Fd, block, sizeof block);
+        const std::optional<std::size_t> got = ReadChunk(Fd, block.get(), kHashReadSize);
         if (!got) {
             Context.State.reset();
             return {HASH_FILEREADERROR, {}, SystemReason(errno)};
         }
         if (*got == 0)
             return Finish(Context, HASH_NOERROR);
-        if (const int code = HashUpdate(&Context, block, static_cast<std::uint32_t>(*got)); code != HASH_NOERROR)
+        if (const int code = HashUpdate(&Context, block.get(), static_cast<std::uint32_t>(*got)); code != HASH_NOERROR)
             return Finish(Context, code);
     }
 }

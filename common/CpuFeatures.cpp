@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::size_t kFeatureCount = 8;
+constexpr std::size_t kFeatureCount = 9;
 using TFeatureSet = std::array<bool, kFeatureCount>;
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -41,6 +41,7 @@ TFeatureSet Detect()
     }
     const bool ymm = OsSavesYmm();
     if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
+        has[static_cast<int>(TCpuFeature::Bmi2)] = (b & bit_BMI) && (b & bit_BMI2);
         has[static_cast<int>(TCpuFeature::Avx2)] = ymm && (b & bit_AVX2);
         has[static_cast<int>(TCpuFeature::ShaNi)] = b & bit_SHA;
         has[static_cast<int>(TCpuFeature::Vaes)] = ymm && (b & bit_AVX2) && (c & bit_VAES);
@@ -76,7 +77,7 @@ std::atomic<bool>& Forced()
 constexpr std::pair<TCpuFeature, const char*> kNames[] = {
     {TCpuFeature::Ssse3, "ssse3"}, {TCpuFeature::Sse41, "sse4.1"},          {TCpuFeature::Avx2, "avx2"},
     {TCpuFeature::AesNi, "aes"},   {TCpuFeature::Pclmul, "pclmul"},         {TCpuFeature::ShaNi, "sha"},
-    {TCpuFeature::Vaes, "vaes"},   {TCpuFeature::Vpclmulqdq, "vpclmulqdq"},
+    {TCpuFeature::Vaes, "vaes"},   {TCpuFeature::Vpclmulqdq, "vpclmulqdq"}, {TCpuFeature::Bmi2, "bmi2"},
 };
 
 } // namespace

@@ -14,6 +14,7 @@ enum class TCpuFeature {
     ShaNi,      // SHA-1 and SHA-256 instructions
     Vaes,       // AES rounds on YMM registers (with Avx2)
     Vpclmulqdq, // carry-less multiplication on YMM registers (with Avx2)
+    Bmi2,       // the bit-manipulation sets BMI1 and BMI2 (and-not, rotations without flags)
 };
 
 // True when the processor has Feature and the portable paths are not forced.

@@ -1,6 +1,10 @@
 // Every hash type fed the same bytes in pieces of random lengths, empty pieces included, must give
 // the digest of one update over all of them; for the types without passes that is HashBuf's digest.
-// Input: a signed byte of Passes for HAVAL and Tiger, a seed byte for the piece lengths, the message.
+// The pieces go through the portable code or the processor's own paths, the whole message through the
+// other, so the two paths must agree too.
+// Input: a signed byte of Passes for HAVAL and Tiger; a byte whose top bit sends the pieces through
+// the portable code and whose other bits seed the piece lengths; the message.
+#include "common/CpuFeatures.h"
 #include "fuzz/FuzzSupport.h"
 #include "hash/CryptoAPI.h"
 
@@ -40,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     TInputReader input(AsText(Data, Size));
     const auto passes = static_cast<std::int8_t>(input.Byte());
-    const std::uint32_t seed = input.Byte() + 1u;
+    const std::uint8_t split = input.Byte();
+    const std::uint32_t seed = (split & 0x7Fu) + 1u;
+    const bool piecesPortable = (split & 0x80) != 0;
     const std::string_view message = input.Rest();
 
     std::uint32_t types[32];
@@ -49,10 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     for (int i = 0; i < count; ++i) {
         const THashTypeInfo* info = FindHashTypeInfo(types[i]);
         Check(info != nullptr, "a listed type without its description");
+        ForcePortable(!piecesPortable);
         const std::string whole = Digest(types[i], passes, message, 0);
+        ForcePortable(piecesPortable);
         Check(whole.size() == info->DigestChars, "digest of the wrong length");
         Check(whole.find_first_not_of("0123456789abcdef") == std::string::npos, "digest not lowercase hexadecimal");
-        Check(Digest(types[i], passes, message, seed) == whole, "split updates differ from one update");
+        Check(Digest(types[i], passes, message, seed) == whole,
+              "split updates differ from one update on the other path");
         if (!info->TakesPasses) {
             std::string oneCall;
             Check(HashBuf(types[i], message.data(), static_cast<std::uint32_t>(message.size()), oneCall) ==

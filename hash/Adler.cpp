@@ -1,6 +1,7 @@
 // Adler.cpp: Adler-32 (RFC 1950).
 #include "hash/Adler.h"
 
+#include "hash/AdlerAvx2.h"
 #include "hash/CryptoUtils.h"
 
 namespace {
@@ -21,6 +22,9 @@ void Adler32Update(std::uint32_t& State, const std::uint8_t* Buffer, std::uint32
 {
     std::uint32_t s1 = State & 0xFFFF;
     std::uint32_t s2 = State >> 16;
+    const std::size_t summed = Adler32SumsAvx2(s1, s2, Buffer, Length);
+    Buffer += summed;
+    Length -= static_cast<std::uint32_t>(summed);
     while (Length > 0) {
         const std::uint32_t run = Length < kRunLength ? Length : kRunLength;
         for (const std::uint8_t* end = Buffer + run; Buffer != end; ++Buffer) {

@@ -73,6 +73,11 @@ struct THashContext
 // so a window can repaint.
 using THashKeepAlive = TKeepAlive;
 
+// Bytes asked of a file or stream per read when it is hashed: enough that the reads cost little beside
+// the hashing, few enough that each block is still in the processor's cache when it is hashed. A digest
+// never depends on it.
+inline constexpr std::size_t kHashReadSize = 256 * 1024;
+
 // Sizes and offsets are 64-bit, so files of 4 GiB and more hash correctly.
 inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};
 // 5 when the file cannot be opened (missing, unreadable, not a regular file: a directory, a FIFO, a

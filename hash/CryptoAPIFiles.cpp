@@ -1,4 +1,4 @@
-// CryptoAPIFiles.cpp: hashing files, read in 4096-byte blocks and never loaded whole.
+// CryptoAPIFiles.cpp: hashing files, read in large blocks and never loaded whole.
 #include "common/ChunkFiles.h"
 #include "common/KeepAlive.h"
 #include "hash/CryptoAPI.h"
@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <unistd.h>
 
 namespace {
-
-// Bytes asked of the file per read; a digest never depends on it.
-constexpr std::size_t kReadSize = 4096;
 
 // A file opened for positioned reads, with the size its own descriptor gives. Only a regular file
 // opens: a directory has no bytes to give, a FIFO would wait for a writer, and neither has a size
@@ -44,15 +42,17 @@ bool HashOpenRange(THashContext* Context, const TReadFile& File, std::uint64_t S
 {
     if (Start > End || End > static_cast<std::uint64_t>(LLONG_MAX))
         return false;
-    std::uint8_t buffer[kReadSize];
+    // No larger than the range: a small file costs no large allocation.
+    const auto bufferSize = static_cast<std::size_t>(std::clamp<std::uint64_t>(End - Start, 1, kHashReadSize));
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
     for (std::uint64_t offset = Start; offset < End;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kReadSize, End - offset));
-        const ssize_t got = File.ReadAt(buffer, want, offset);
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, End - offset));
+        const ssize_t got = File.ReadAt(buffer.get(), want, offset);
         if (got == 0)
             errno = 0; // the file ended before the range did
         if (got <= 0)
             return false;
-        if (HashUpdate(Context, buffer, static_cast<std::uint32_t>(got)) != HASH_NOERROR)
+        if (HashUpdate(Context, buffer.get(), static_cast<std::uint32_t>(got)) != HASH_NOERROR)
             return false;
         offset += static_cast<std::uint64_t>(got);
         KeepAlive.Tick();

@@ -67,14 +67,15 @@ void LoadBlock(std::uint32_t (&x)[16], const std::uint8_t* Block)
 }
 
 // The round functions, each written so that b, the word finished last, enters last: the rest of
-// a step can then start before it is ready. In MD5's G the two terms share no bit, so | is +.
+// a step can then start before it is ready. In the two G functions the terms share no bit, so | is
+// +, and the term without b joins the sum while b is still being computed.
 constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
     return z ^ (x & (y ^ z));
 }
 constexpr std::uint32_t MD4G(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
-    return (y & z) | (x & (y | z));
+    return (y & z) + (x & (y ^ z)); // the majority: y and z agree, or x decides
 }
 constexpr std::uint32_t MD5G(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
@@ -161,9 +162,10 @@ void MDUpdate(TMDState& State, const std::uint8_t* Buffer, std::uint32_t Length,
     const std::uint32_t partLen = 64 - index;
     if (Length >= partLen) {
         std::memcpy(State.Buffer + index, Buffer, partLen);
-        Transform(State.ABCD, State.Buffer);
-        for (done = partLen; Length - done >= 64; done += 64)
-            Transform(State.ABCD, Buffer + done);
+        Transform(State.ABCD, State.Buffer, 1);
+        const std::uint32_t blocks = (Length - partLen) / 64;
+        Transform(State.ABCD, Buffer + partLen, blocks);
+        done = partLen + 64 * blocks;
         index = 0;
     }
     if (done < Length) // Buffer may be null when Length is 0
@@ -185,63 +187,77 @@ void MDFinal(TMDState& State, TMDTransform Transform, std::string& Digest)
             AppendHex(Digest, 2, word >> shift);
 }
 
-void MD4Transform(std::uint32_t* ABCD, const std::uint8_t* Block)
+void MD4Transform(std::uint32_t* ABCD, const std::uint8_t* Blocks, std::size_t BlockCount)
 {
-    std::uint32_t x[16];
-    LoadBlock(x, Block);
     std::uint32_t a = ABCD[0], b = ABCD[1], c = ABCD[2], d = ABCD[3];
-    constexpr std::uint32_t k2 = 0x5A827999, k3 = 0x6ED9EBA1;
-    // clang-format off
-    MD4Step<F>(a, b, c, d, x[ 0],  3, 0); MD4Step<F>(d, a, b, c, x[ 1],  7, 0); MD4Step<F>(c, d, a, b, x[ 2], 11, 0); MD4Step<F>(b, c, d, a, x[ 3], 19, 0);
-    MD4Step<F>(a, b, c, d, x[ 4],  3, 0); MD4Step<F>(d, a, b, c, x[ 5],  7, 0); MD4Step<F>(c, d, a, b, x[ 6], 11, 0); MD4Step<F>(b, c, d, a, x[ 7], 19, 0);
-    MD4Step<F>(a, b, c, d, x[ 8],  3, 0); MD4Step<F>(d, a, b, c, x[ 9],  7, 0); MD4Step<F>(c, d, a, b, x[10], 11, 0); MD4Step<F>(b, c, d, a, x[11], 19, 0);
-    MD4Step<F>(a, b, c, d, x[12],  3, 0); MD4Step<F>(d, a, b, c, x[13],  7, 0); MD4Step<F>(c, d, a, b, x[14], 11, 0); MD4Step<F>(b, c, d, a, x[15], 19, 0);
+    for (; BlockCount > 0; --BlockCount, Blocks += 64) {
+        std::uint32_t x[16];
+        LoadBlock(x, Blocks);
+        const std::uint32_t aa = a, bb = b, cc = c, dd = d;
+        constexpr std::uint32_t k2 = 0x5A827999, k3 = 0x6ED9EBA1;
+        // clang-format off
+        MD4Step<F>(a, b, c, d, x[ 0],  3, 0); MD4Step<F>(d, a, b, c, x[ 1],  7, 0); MD4Step<F>(c, d, a, b, x[ 2], 11, 0); MD4Step<F>(b, c, d, a, x[ 3], 19, 0);
+        MD4Step<F>(a, b, c, d, x[ 4],  3, 0); MD4Step<F>(d, a, b, c, x[ 5],  7, 0); MD4Step<F>(c, d, a, b, x[ 6], 11, 0); MD4Step<F>(b, c, d, a, x[ 7], 19, 0);
+        MD4Step<F>(a, b, c, d, x[ 8],  3, 0); MD4Step<F>(d, a, b, c, x[ 9],  7, 0); MD4Step<F>(c, d, a, b, x[10], 11, 0); MD4Step<F>(b, c, d, a, x[11], 19, 0);
+        MD4Step<F>(a, b, c, d, x[12],  3, 0); MD4Step<F>(d, a, b, c, x[13],  7, 0); MD4Step<F>(c, d, a, b, x[14], 11, 0); MD4Step<F>(b, c, d, a, x[15], 19, 0);
 
-    MD4Step<MD4G>(a, b, c, d, x[ 0],  3, k2); MD4Step<MD4G>(d, a, b, c, x[ 4],  5, k2); MD4Step<MD4G>(c, d, a, b, x[ 8],  9, k2); MD4Step<MD4G>(b, c, d, a, x[12], 13, k2);
-    MD4Step<MD4G>(a, b, c, d, x[ 1],  3, k2); MD4Step<MD4G>(d, a, b, c, x[ 5],  5, k2); MD4Step<MD4G>(c, d, a, b, x[ 9],  9, k2); MD4Step<MD4G>(b, c, d, a, x[13], 13, k2);
-    MD4Step<MD4G>(a, b, c, d, x[ 2],  3, k2); MD4Step<MD4G>(d, a, b, c, x[ 6],  5, k2); MD4Step<MD4G>(c, d, a, b, x[10],  9, k2); MD4Step<MD4G>(b, c, d, a, x[14], 13, k2);
-    MD4Step<MD4G>(a, b, c, d, x[ 3],  3, k2); MD4Step<MD4G>(d, a, b, c, x[ 7],  5, k2); MD4Step<MD4G>(c, d, a, b, x[11],  9, k2); MD4Step<MD4G>(b, c, d, a, x[15], 13, k2);
+        MD4Step<MD4G>(a, b, c, d, x[ 0],  3, k2); MD4Step<MD4G>(d, a, b, c, x[ 4],  5, k2); MD4Step<MD4G>(c, d, a, b, x[ 8],  9, k2); MD4Step<MD4G>(b, c, d, a, x[12], 13, k2);
+        MD4Step<MD4G>(a, b, c, d, x[ 1],  3, k2); MD4Step<MD4G>(d, a, b, c, x[ 5],  5, k2); MD4Step<MD4G>(c, d, a, b, x[ 9],  9, k2); MD4Step<MD4G>(b, c, d, a, x[13], 13, k2);
+        MD4Step<MD4G>(a, b, c, d, x[ 2],  3, k2); MD4Step<MD4G>(d, a, b, c, x[ 6],  5, k2); MD4Step<MD4G>(c, d, a, b, x[10],  9, k2); MD4Step<MD4G>(b, c, d, a, x[14], 13, k2);
+        MD4Step<MD4G>(a, b, c, d, x[ 3],  3, k2); MD4Step<MD4G>(d, a, b, c, x[ 7],  5, k2); MD4Step<MD4G>(c, d, a, b, x[11],  9, k2); MD4Step<MD4G>(b, c, d, a, x[15], 13, k2);
 
-    MD4Step<H>(a, b, c, d, x[ 0],  3, k3); MD4Step<H>(d, a, b, c, x[ 8],  9, k3); MD4Step<H>(c, d, a, b, x[ 4], 11, k3); MD4Step<H>(b, c, d, a, x[12], 15, k3);
-    MD4Step<H>(a, b, c, d, x[ 2],  3, k3); MD4Step<H>(d, a, b, c, x[10],  9, k3); MD4Step<H>(c, d, a, b, x[ 6], 11, k3); MD4Step<H>(b, c, d, a, x[14], 15, k3);
-    MD4Step<H>(a, b, c, d, x[ 1],  3, k3); MD4Step<H>(d, a, b, c, x[ 9],  9, k3); MD4Step<H>(c, d, a, b, x[ 5], 11, k3); MD4Step<H>(b, c, d, a, x[13], 15, k3);
-    MD4Step<H>(a, b, c, d, x[ 3],  3, k3); MD4Step<H>(d, a, b, c, x[11],  9, k3); MD4Step<H>(c, d, a, b, x[ 7], 11, k3); MD4Step<H>(b, c, d, a, x[15], 15, k3);
-    // clang-format on
-    ABCD[0] += a;
-    ABCD[1] += b;
-    ABCD[2] += c;
-    ABCD[3] += d;
+        MD4Step<H>(a, b, c, d, x[ 0],  3, k3); MD4Step<H>(d, a, b, c, x[ 8],  9, k3); MD4Step<H>(c, d, a, b, x[ 4], 11, k3); MD4Step<H>(b, c, d, a, x[12], 15, k3);
+        MD4Step<H>(a, b, c, d, x[ 2],  3, k3); MD4Step<H>(d, a, b, c, x[10],  9, k3); MD4Step<H>(c, d, a, b, x[ 6], 11, k3); MD4Step<H>(b, c, d, a, x[14], 15, k3);
+        MD4Step<H>(a, b, c, d, x[ 1],  3, k3); MD4Step<H>(d, a, b, c, x[ 9],  9, k3); MD4Step<H>(c, d, a, b, x[ 5], 11, k3); MD4Step<H>(b, c, d, a, x[13], 15, k3);
+        MD4Step<H>(a, b, c, d, x[ 3],  3, k3); MD4Step<H>(d, a, b, c, x[11],  9, k3); MD4Step<H>(c, d, a, b, x[ 7], 11, k3); MD4Step<H>(b, c, d, a, x[15], 15, k3);
+        // clang-format on
+        a += aa;
+        b += bb;
+        c += cc;
+        d += dd;
+    }
+    ABCD[0] = a;
+    ABCD[1] = b;
+    ABCD[2] = c;
+    ABCD[3] = d;
 }
 
-void MD5Transform(std::uint32_t* ABCD, const std::uint8_t* Block)
+void MD5Transform(std::uint32_t* ABCD, const std::uint8_t* Blocks, std::size_t BlockCount)
 {
-    std::uint32_t x[16];
-    LoadBlock(x, Block);
     std::uint32_t a = ABCD[0], b = ABCD[1], c = ABCD[2], d = ABCD[3];
-    // The constants are RFC 1321's table T, the integer part of 2^32 * |sin(i)|.
-    // clang-format off
-    MD5Step<F>(a, b, c, d, x[ 0],  7, 0xD76AA478); MD5Step<F>(d, a, b, c, x[ 1], 12, 0xE8C7B756); MD5Step<F>(c, d, a, b, x[ 2], 17, 0x242070DB); MD5Step<F>(b, c, d, a, x[ 3], 22, 0xC1BDCEEE);
-    MD5Step<F>(a, b, c, d, x[ 4],  7, 0xF57C0FAF); MD5Step<F>(d, a, b, c, x[ 5], 12, 0x4787C62A); MD5Step<F>(c, d, a, b, x[ 6], 17, 0xA8304613); MD5Step<F>(b, c, d, a, x[ 7], 22, 0xFD469501);
-    MD5Step<F>(a, b, c, d, x[ 8],  7, 0x698098D8); MD5Step<F>(d, a, b, c, x[ 9], 12, 0x8B44F7AF); MD5Step<F>(c, d, a, b, x[10], 17, 0xFFFF5BB1); MD5Step<F>(b, c, d, a, x[11], 22, 0x895CD7BE);
-    MD5Step<F>(a, b, c, d, x[12],  7, 0x6B901122); MD5Step<F>(d, a, b, c, x[13], 12, 0xFD987193); MD5Step<F>(c, d, a, b, x[14], 17, 0xA679438E); MD5Step<F>(b, c, d, a, x[15], 22, 0x49B40821);
+    for (; BlockCount > 0; --BlockCount, Blocks += 64) {
+        std::uint32_t x[16];
+        LoadBlock(x, Blocks);
+        const std::uint32_t aa = a, bb = b, cc = c, dd = d;
+        // The constants are RFC 1321's table T, the integer part of 2^32 * |sin(i)|.
+        // clang-format off
+        MD5Step<F>(a, b, c, d, x[ 0],  7, 0xD76AA478); MD5Step<F>(d, a, b, c, x[ 1], 12, 0xE8C7B756); MD5Step<F>(c, d, a, b, x[ 2], 17, 0x242070DB); MD5Step<F>(b, c, d, a, x[ 3], 22, 0xC1BDCEEE);
+        MD5Step<F>(a, b, c, d, x[ 4],  7, 0xF57C0FAF); MD5Step<F>(d, a, b, c, x[ 5], 12, 0x4787C62A); MD5Step<F>(c, d, a, b, x[ 6], 17, 0xA8304613); MD5Step<F>(b, c, d, a, x[ 7], 22, 0xFD469501);
+        MD5Step<F>(a, b, c, d, x[ 8],  7, 0x698098D8); MD5Step<F>(d, a, b, c, x[ 9], 12, 0x8B44F7AF); MD5Step<F>(c, d, a, b, x[10], 17, 0xFFFF5BB1); MD5Step<F>(b, c, d, a, x[11], 22, 0x895CD7BE);
+        MD5Step<F>(a, b, c, d, x[12],  7, 0x6B901122); MD5Step<F>(d, a, b, c, x[13], 12, 0xFD987193); MD5Step<F>(c, d, a, b, x[14], 17, 0xA679438E); MD5Step<F>(b, c, d, a, x[15], 22, 0x49B40821);
 
-    MD5Step<MD5G>(a, b, c, d, x[ 1],  5, 0xF61E2562); MD5Step<MD5G>(d, a, b, c, x[ 6],  9, 0xC040B340); MD5Step<MD5G>(c, d, a, b, x[11], 14, 0x265E5A51); MD5Step<MD5G>(b, c, d, a, x[ 0], 20, 0xE9B6C7AA);
-    MD5Step<MD5G>(a, b, c, d, x[ 5],  5, 0xD62F105D); MD5Step<MD5G>(d, a, b, c, x[10],  9, 0x02441453); MD5Step<MD5G>(c, d, a, b, x[15], 14, 0xD8A1E681); MD5Step<MD5G>(b, c, d, a, x[ 4], 20, 0xE7D3FBC8);
-    MD5Step<MD5G>(a, b, c, d, x[ 9],  5, 0x21E1CDE6); MD5Step<MD5G>(d, a, b, c, x[14],  9, 0xC33707D6); MD5Step<MD5G>(c, d, a, b, x[ 3], 14, 0xF4D50D87); MD5Step<MD5G>(b, c, d, a, x[ 8], 20, 0x455A14ED);
-    MD5Step<MD5G>(a, b, c, d, x[13],  5, 0xA9E3E905); MD5Step<MD5G>(d, a, b, c, x[ 2],  9, 0xFCEFA3F8); MD5Step<MD5G>(c, d, a, b, x[ 7], 14, 0x676F02D9); MD5Step<MD5G>(b, c, d, a, x[12], 20, 0x8D2A4C8A);
+        MD5Step<MD5G>(a, b, c, d, x[ 1],  5, 0xF61E2562); MD5Step<MD5G>(d, a, b, c, x[ 6],  9, 0xC040B340); MD5Step<MD5G>(c, d, a, b, x[11], 14, 0x265E5A51); MD5Step<MD5G>(b, c, d, a, x[ 0], 20, 0xE9B6C7AA);
+        MD5Step<MD5G>(a, b, c, d, x[ 5],  5, 0xD62F105D); MD5Step<MD5G>(d, a, b, c, x[10],  9, 0x02441453); MD5Step<MD5G>(c, d, a, b, x[15], 14, 0xD8A1E681); MD5Step<MD5G>(b, c, d, a, x[ 4], 20, 0xE7D3FBC8);
+        MD5Step<MD5G>(a, b, c, d, x[ 9],  5, 0x21E1CDE6); MD5Step<MD5G>(d, a, b, c, x[14],  9, 0xC33707D6); MD5Step<MD5G>(c, d, a, b, x[ 3], 14, 0xF4D50D87); MD5Step<MD5G>(b, c, d, a, x[ 8], 20, 0x455A14ED);
+        MD5Step<MD5G>(a, b, c, d, x[13],  5, 0xA9E3E905); MD5Step<MD5G>(d, a, b, c, x[ 2],  9, 0xFCEFA3F8); MD5Step<MD5G>(c, d, a, b, x[ 7], 14, 0x676F02D9); MD5Step<MD5G>(b, c, d, a, x[12], 20, 0x8D2A4C8A);
 
-    MD5Step<H>(a, b, c, d, x[ 5],  4, 0xFFFA3942); MD5Step<H>(d, a, b, c, x[ 8], 11, 0x8771F681); MD5Step<H>(c, d, a, b, x[11], 16, 0x6D9D6122); MD5Step<H>(b, c, d, a, x[14], 23, 0xFDE5380C);
-    MD5Step<H>(a, b, c, d, x[ 1],  4, 0xA4BEEA44); MD5Step<H>(d, a, b, c, x[ 4], 11, 0x4BDECFA9); MD5Step<H>(c, d, a, b, x[ 7], 16, 0xF6BB4B60); MD5Step<H>(b, c, d, a, x[10], 23, 0xBEBFBC70);
-    MD5Step<H>(a, b, c, d, x[13],  4, 0x289B7EC6); MD5Step<H>(d, a, b, c, x[ 0], 11, 0xEAA127FA); MD5Step<H>(c, d, a, b, x[ 3], 16, 0xD4EF3085); MD5Step<H>(b, c, d, a, x[ 6], 23, 0x04881D05);
-    MD5Step<H>(a, b, c, d, x[ 9],  4, 0xD9D4D039); MD5Step<H>(d, a, b, c, x[12], 11, 0xE6DB99E5); MD5Step<H>(c, d, a, b, x[15], 16, 0x1FA27CF8); MD5Step<H>(b, c, d, a, x[ 2], 23, 0xC4AC5665);
+        MD5Step<H>(a, b, c, d, x[ 5],  4, 0xFFFA3942); MD5Step<H>(d, a, b, c, x[ 8], 11, 0x8771F681); MD5Step<H>(c, d, a, b, x[11], 16, 0x6D9D6122); MD5Step<H>(b, c, d, a, x[14], 23, 0xFDE5380C);
+        MD5Step<H>(a, b, c, d, x[ 1],  4, 0xA4BEEA44); MD5Step<H>(d, a, b, c, x[ 4], 11, 0x4BDECFA9); MD5Step<H>(c, d, a, b, x[ 7], 16, 0xF6BB4B60); MD5Step<H>(b, c, d, a, x[10], 23, 0xBEBFBC70);
+        MD5Step<H>(a, b, c, d, x[13],  4, 0x289B7EC6); MD5Step<H>(d, a, b, c, x[ 0], 11, 0xEAA127FA); MD5Step<H>(c, d, a, b, x[ 3], 16, 0xD4EF3085); MD5Step<H>(b, c, d, a, x[ 6], 23, 0x04881D05);
+        MD5Step<H>(a, b, c, d, x[ 9],  4, 0xD9D4D039); MD5Step<H>(d, a, b, c, x[12], 11, 0xE6DB99E5); MD5Step<H>(c, d, a, b, x[15], 16, 0x1FA27CF8); MD5Step<H>(b, c, d, a, x[ 2], 23, 0xC4AC5665);
 
-    MD5Step<I>(a, b, c, d, x[ 0],  6, 0xF4292244); MD5Step<I>(d, a, b, c, x[ 7], 10, 0x432AFF97); MD5Step<I>(c, d, a, b, x[14], 15, 0xAB9423A7); MD5Step<I>(b, c, d, a, x[ 5], 21, 0xFC93A039);
-    MD5Step<I>(a, b, c, d, x[12],  6, 0x655B59C3); MD5Step<I>(d, a, b, c, x[ 3], 10, 0x8F0CCC92); MD5Step<I>(c, d, a, b, x[10], 15, 0xFFEFF47D); MD5Step<I>(b, c, d, a, x[ 1], 21, 0x85845DD1);
-    MD5Step<I>(a, b, c, d, x[ 8],  6, 0x6FA87E4F); MD5Step<I>(d, a, b, c, x[15], 10, 0xFE2CE6E0); MD5Step<I>(c, d, a, b, x[ 6], 15, 0xA3014314); MD5Step<I>(b, c, d, a, x[13], 21, 0x4E0811A1);
-    MD5Step<I>(a, b, c, d, x[ 4],  6, 0xF7537E82); MD5Step<I>(d, a, b, c, x[11], 10, 0xBD3AF235); MD5Step<I>(c, d, a, b, x[ 2], 15, 0x2AD7D2BB); MD5Step<I>(b, c, d, a, x[ 9], 21, 0xEB86D391);
-    // clang-format on
-    ABCD[0] += a;
-    ABCD[1] += b;
-    ABCD[2] += c;
-    ABCD[3] += d;
+        MD5Step<I>(a, b, c, d, x[ 0],  6, 0xF4292244); MD5Step<I>(d, a, b, c, x[ 7], 10, 0x432AFF97); MD5Step<I>(c, d, a, b, x[14], 15, 0xAB9423A7); MD5Step<I>(b, c, d, a, x[ 5], 21, 0xFC93A039);
+        MD5Step<I>(a, b, c, d, x[12],  6, 0x655B59C3); MD5Step<I>(d, a, b, c, x[ 3], 10, 0x8F0CCC92); MD5Step<I>(c, d, a, b, x[10], 15, 0xFFEFF47D); MD5Step<I>(b, c, d, a, x[ 1], 21, 0x85845DD1);
+        MD5Step<I>(a, b, c, d, x[ 8],  6, 0x6FA87E4F); MD5Step<I>(d, a, b, c, x[15], 10, 0xFE2CE6E0); MD5Step<I>(c, d, a, b, x[ 6], 15, 0xA3014314); MD5Step<I>(b, c, d, a, x[13], 21, 0x4E0811A1);
+        MD5Step<I>(a, b, c, d, x[ 4],  6, 0xF7537E82); MD5Step<I>(d, a, b, c, x[11], 10, 0xBD3AF235); MD5Step<I>(c, d, a, b, x[ 2], 15, 0x2AD7D2BB); MD5Step<I>(b, c, d, a, x[ 9], 21, 0xEB86D391);
+        // clang-format on
+        a += aa;
+        b += bb;
+        c += cc;
+        d += dd;
+    }
+    ABCD[0] = a;
+    ABCD[1] = b;
+    ABCD[2] = c;
+    ABCD[3] = d;
 }

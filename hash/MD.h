@@ -1,6 +1,7 @@
 #pragma once
 // MD2, MD4 and MD5 message digests (RFC 1319, RFC 1320, RFC 1321). Digests are 32 lowercase
 // hexadecimal characters.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,10 +25,11 @@ struct TMDState
     std::uint8_t Buffer[64];
 };
 
-// One compression of a 64-byte block into ABCD.
-using TMDTransform = void (*)(std::uint32_t* ABCD, const std::uint8_t* Block);
-void MD4Transform(std::uint32_t* ABCD, const std::uint8_t* Block);
-void MD5Transform(std::uint32_t* ABCD, const std::uint8_t* Block);
+// One compression into ABCD of each of BlockCount 64-byte blocks that lie one after another at
+// Blocks, in order; ABCD stays in registers from one block to the next.
+using TMDTransform = void (*)(std::uint32_t* ABCD, const std::uint8_t* Blocks, std::size_t BlockCount);
+void MD4Transform(std::uint32_t* ABCD, const std::uint8_t* Blocks, std::size_t BlockCount);
+void MD5Transform(std::uint32_t* ABCD, const std::uint8_t* Blocks, std::size_t BlockCount);
 
 void MDInit(TMDState& State);
 void MDUpdate(TMDState& State, const std::uint8_t* Buffer, std::uint32_t Length, TMDTransform Transform);

@@ -11,7 +11,7 @@
 namespace {
 
 using TWords = std::array<std::uint32_t, 16>;
-using TCompress = void (*)(std::array<std::uint32_t, 5>&, const TWords&);
+using TCompress = void (*)(std::array<std::uint32_t, 5>&, const std::uint8_t*, std::size_t);
 
 // Message word and rotation of each step, left and right line; RIPEMD-128 runs the first 64 steps.
 // clang-format off
@@ -50,8 +50,10 @@ constexpr std::uint32_t RightConstant(std::size_t Words, std::size_t Round)
     return Round + 1 == Words ? 0 : kConstRight[Round];
 }
 
-// The boolean functions f1 to f5 (F = 0 to 4); f2 and f4 in their multiplexer form, one
-// operation shorter than the textbook one.
+// The boolean functions f1 to f5 (F = 0 to 4), each written so that x, the word finished last,
+// passes through as few operations as can be: f2 in its multiplexer form, one operation shorter than
+// the textbook one, and f4 as the sum of its two terms, which share no bit, so that the term without
+// x joins the step's sum while x is still being computed.
 template <int F>
 constexpr std::uint32_t Boolean(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
@@ -62,7 +64,7 @@ constexpr std::uint32_t Boolean(std::uint32_t x, std::uint32_t y, std::uint32_t 
     else if constexpr (F == 2)
         return (x | ~y) ^ z;
     else if constexpr (F == 3)
-        return y ^ (z & (x ^ y));
+        return (x & z) + (y & ~z);
     else
         return x ^ (y | ~z);
 }
@@ -96,27 +98,29 @@ inline void StepBothLines(std::array<std::uint32_t, Words>& left, std::array<std
     Step<Words, J, Words - 1 - round, kShiftRight[J]>(right, X[kWordRight[J]] + RightConstant(Words, round));
 }
 
+// Each block's words are read straight from it, and the chaining words stay in registers from one
+// block to the next.
 template <std::size_t Words, std::size_t... J>
-inline void Compress(std::array<std::uint32_t, 5>& MDbuf, const TWords& X, std::index_sequence<J...>)
+inline void Compress(std::array<std::uint32_t, 5>& MDbuf, const std::uint8_t* Blocks, std::size_t BlockCount,
+                     std::index_sequence<J...>)
 {
     static_assert(sizeof...(J) % Words == 0, "the roles must be back in place after the last step");
-    std::array<std::uint32_t, Words> left, right;
-    std::copy_n(MDbuf.begin(), Words, left.begin());
-    right = left;
-    (StepBothLines<Words, J>(left, right, X), ...);
-    // Both variants combine the lines by the same rotation of indices.
-    const std::uint32_t first = MDbuf[1] + left[2 % Words] + right[3 % Words];
-    for (std::size_t i = 1; i < Words; ++i)
-        MDbuf[i] = MDbuf[(i + 1) % Words] + left[(i + 2) % Words] + right[(i + 3) % Words];
-    MDbuf[0] = first;
-}
-
-void CompressBlock(TRIPEMDState& State, const std::uint8_t* Block, TCompress compress)
-{
-    TWords X;
-    for (std::size_t i = 0; i < X.size(); ++i)
-        X[i] = LoadLittleEndian<std::uint32_t>(Block + 4 * i);
-    compress(State.MDbuf, X);
+    std::array<std::uint32_t, 5> chain = MDbuf;
+    for (; BlockCount > 0; --BlockCount, Blocks += 64) {
+        TWords X;
+        for (std::size_t i = 0; i < X.size(); ++i)
+            X[i] = LoadLittleEndian<std::uint32_t>(Blocks + 4 * i);
+        std::array<std::uint32_t, Words> left, right;
+        std::copy_n(chain.begin(), Words, left.begin());
+        right = left;
+        (StepBothLines<Words, J>(left, right, X), ...);
+        // Both variants combine the lines by the same rotation of indices.
+        const std::uint32_t first = chain[1] + left[2 % Words] + right[3 % Words];
+        for (std::size_t i = 1; i < Words; ++i)
+            chain[i] = chain[(i + 1) % Words] + left[(i + 2) % Words] + right[(i + 3) % Words];
+        chain[0] = first;
+    }
+    MDbuf = chain;
 }
 
 TCompress Compression(std::uint16_t Selector)
@@ -126,14 +130,14 @@ TCompress Compression(std::uint16_t Selector)
 
 } // namespace
 
-void RMD128Compress(std::array<std::uint32_t, 5>& MDbuf, const TWords& X)
+void RMD128Compress(std::array<std::uint32_t, 5>& MDbuf, const std::uint8_t* Blocks, std::size_t BlockCount)
 {
-    Compress<4>(MDbuf, X, std::make_index_sequence<64>());
+    Compress<4>(MDbuf, Blocks, BlockCount, std::make_index_sequence<64>());
 }
 
-void RMD160Compress(std::array<std::uint32_t, 5>& MDbuf, const TWords& X)
+void RMD160Compress(std::array<std::uint32_t, 5>& MDbuf, const std::uint8_t* Blocks, std::size_t BlockCount)
 {
-    Compress<5>(MDbuf, X, std::make_index_sequence<80>());
+    Compress<5>(MDbuf, Blocks, BlockCount, std::make_index_sequence<80>());
 }
 
 void RMD128Init(TRIPEMDState& State)
@@ -151,8 +155,7 @@ void RMDUpdate(TRIPEMDState& State, const std::uint8_t* Buffer, std::uint32_t Le
 {
     const TCompress compress = Compression(Selector);
     FeedBlocks(State.Buffer, State.Index, Buffer, Length, [&](const std::uint8_t* Blocks, std::uint64_t Count) {
-        for (std::uint64_t i = 0; i < Count; ++i)
-            CompressBlock(State, Blocks + 64 * i, compress);
+        compress(State.MDbuf, Blocks, Count);
         State.Length += 64 * Count;
     });
 }
@@ -167,13 +170,13 @@ void RMDFinal(TRIPEMDState& State, std::uint16_t Selector, std::string& Digest)
     std::memcpy(block.data(), State.Buffer.data(), State.Index);
     block[State.Index] = 0x80;
     if (State.Index > 55) {
-        CompressBlock(State, block.data(), compress);
+        compress(State.MDbuf, block.data(), 1);
         block.fill(0);
     }
     const std::uint64_t bits = State.Length * 8;
     for (std::size_t i = 0; i < 8; ++i)
         block[56 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    CompressBlock(State, block.data(), compress);
+    compress(State.MDbuf, block.data(), 1);
 
     // Each word least significant byte first, as the standard writes the digest.
     const std::size_t words = Selector == 160 ? 5 : 4;

@@ -1,6 +1,7 @@
 #pragma once
 // RIPEMD-128 and RIPEMD-160 (ISO/IEC 10118-3), sharing one state block, update and final.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,7 @@ void RMDUpdate(TRIPEMDState& State, const std::uint8_t* Buffer, std::uint32_t Le
 // 32 (RIPEMD-128) or 40 (RIPEMD-160) lowercase hexadecimal characters, bytes in the standard's order.
 void RMDFinal(TRIPEMDState& State, std::uint16_t Selector, std::string& Digest);
 
-// One block of 16 little-endian message words into the chaining words.
-void RMD128Compress(std::array<std::uint32_t, 5>& MDbuf, const std::array<std::uint32_t, 16>& X);
-void RMD160Compress(std::array<std::uint32_t, 5>& MDbuf, const std::array<std::uint32_t, 16>& X);
+// BlockCount 64-byte blocks of 16 little-endian message words, lying one after another at Blocks,
+// into the chaining words, in order.
+void RMD128Compress(std::array<std::uint32_t, 5>& MDbuf, const std::uint8_t* Blocks, std::size_t BlockCount);
+void RMD160Compress(std::array<std::uint32_t, 5>& MDbuf, const std::uint8_t* Blocks, std::size_t BlockCount);

@@ -76,6 +76,18 @@ inline void KeySchedule(TWords& x)
     x[7] -= x[6] ^ 0x0123456789ABCDEF;
 }
 
+// Pass I with the key schedule before it (none before the first) and the multiplier 5, 7, then 9 for
+// every later pass. Turning the values after each pass stands for the published renaming of a, b and
+// c between passes: after three turns they are back.
+template <int I>
+inline void NumberedPass(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, TWords& x)
+{
+    if constexpr (I > 0)
+        KeySchedule(x);
+    Pass<I == 0 ? 5 : I == 1 ? 7 : 9>(a, b, c, x);
+    std::tie(a, b, c) = std::tuple(c, a, b);
+}
+
 } // namespace
 
 void TigerCompress(const std::uint8_t* Block, std::array<std::uint64_t, 3>& ABC, std::int32_t Passes)
@@ -84,21 +96,12 @@ void TigerCompress(const std::uint8_t* Block, std::array<std::uint64_t, 3>& ABC,
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = LoadLittleEndian<std::uint64_t>(Block + 8 * i);
     auto [a, b, c] = ABC;
-    // Multipliers 5, 7, then 9 for every later pass. Turning the values after each pass stands
-    // for the published renaming of a, b and c between passes: after three turns they are back.
-    const std::int32_t passes = std::max<std::int32_t>(Passes, 1);
-    for (std::int32_t i = 0; i < passes; ++i) {
-        if (i == 0) {
-            Pass<5>(a, b, c, x);
-        } else {
-            KeySchedule(x);
-            if (i == 1)
-                Pass<7>(a, b, c, x);
-            else
-                Pass<9>(a, b, c, x);
-        }
-        std::tie(a, b, c) = std::tuple(c, a, b);
-    }
+    // The published three passes run straight through; more loop on the last kind of pass.
+    NumberedPass<0>(a, b, c, x);
+    if (Passes >= 2)
+        NumberedPass<1>(a, b, c, x);
+    for (std::int32_t i = 2; i < Passes; ++i)
+        NumberedPass<2>(a, b, c, x);
     ABC[0] ^= a;
     ABC[1] = b - ABC[1];
     ABC[2] += c;

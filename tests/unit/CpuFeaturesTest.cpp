@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr TCpuFeature kAll[] = {TCpuFeature::Ssse3,  TCpuFeature::Sse41, TCpuFeature::Avx2, TCpuFeature::AesNi,
-                                TCpuFeature::Pclmul, TCpuFeature::ShaNi, TCpuFeature::Vaes, TCpuFeature::Vpclmulqdq};
+constexpr TCpuFeature kAll[] = {TCpuFeature::Ssse3, TCpuFeature::Sse41,      TCpuFeature::Avx2,
+                                TCpuFeature::AesNi, TCpuFeature::Pclmul,     TCpuFeature::ShaNi,
+                                TCpuFeature::Vaes,  TCpuFeature::Vpclmulqdq, TCpuFeature::Bmi2};
 
 TEST(CpuFeatures, ThePortableSwitchAnswersNoToEveryFeature)
 {
@@ -24,6 +25,7 @@ TEST(CpuFeatures, ThePortableSwitchAnswersNoToEveryFeature)
     const std::string names = " " + CpuFeatureNames() + " ";
     EXPECT_EQ(CpuHas(TCpuFeature::AesNi), names.find(" aes ") != std::string::npos);
     EXPECT_EQ(CpuHas(TCpuFeature::ShaNi), names.find(" sha ") != std::string::npos);
+    EXPECT_EQ(CpuHas(TCpuFeature::Bmi2), names.find(" bmi2 ") != std::string::npos);
     ForcePortable(fromEnvironment);
 }
 

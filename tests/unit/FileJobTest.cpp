@@ -100,7 +100,7 @@ TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAlive)
         {"Rijndael encryption", kSliceSize, CipherJob<Rijndael::TRijndael>(true)},
         {"Rijndael decryption", kSliceSize, CipherJob<Rijndael::TRijndael>(false)},
         {"XOR copy", kSliceSize, kXorJob},
-        {"MD5 of a file", 4096,
+        {"MD5 of a file", kHashReadSize,
          [](const std::string& Input, const std::string&, const TKeepAlive& KeepAlive) {
              std::string digest;
              ASSERT_EQ(HashFile(HASH_MD5, Input, digest, KeepAlive), HASH_NOERROR);

@@ -24,9 +24,13 @@ std::string Pattern(std::size_t Size)
     return bytes;
 }
 
+// Edges of the 4096-byte blocks a file is described in, and of the larger blocks it is read in.
 TEST_F(HashFileTest, FilesAroundBlockEdgesEqualHashBuf)
 {
-    for (const std::size_t size : {0, 1, 4095, 4096, 4097, 8192, 8193, 3 * 4096}) {
+    constexpr std::size_t kRead = kHashReadSize;
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{4097}, std::size_t{8192},
+          std::size_t{8193}, std::size_t{3 * 4096}, kRead - 1, kRead, kRead + 1, 2 * kRead + 4097}) {
         const std::string bytes = Pattern(size);
         const std::string name = Write("f" + std::to_string(size), bytes);
         for (std::uint32_t type = HASH_MD2; type <= HASH_RIPEMD160; ++type) {
