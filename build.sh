@@ -2,7 +2,7 @@
 # The one entry point:
 #   ./build.sh deps | build | run           the program and vexilock-cli
 #   ./build.sh test [--large] [--sanitize]  the suite (--large adds the multi-GiB file tests)
-#   ./build.sh bench                        the benchmarks against their anchors
+#   ./build.sh bench [--quick]              the benchmarks against their anchors, as one table
 #   ./build.sh fuzz [SECONDS]               the fuzz targets
 # Each command installs the Debian packages it needs and nothing more.
 set -euo pipefail
@@ -23,7 +23,7 @@ BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl r
 FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev)
 
 usage() {
-    echo "usage: ./build.sh deps | build | run | test [--large] [--sanitize] | bench | fuzz [SECONDS]" >&2
+    echo "usage: ./build.sh deps | build | run | test [--large] [--sanitize] | bench [--quick] | fuzz [SECONDS]" >&2
     exit 2
 }
 
@@ -98,8 +98,10 @@ case "$cmd" in
         fi
         ;;
     bench)
+        quick=()
         for a in "$@"; do
             case "$a" in
+                --quick) quick=(--quick) ;;
                 --sanitize)
                     echo "./build.sh: bench takes no --sanitize: it measures the optimised build" >&2
                     exit 2
@@ -109,7 +111,7 @@ case "$cmd" in
         done
         install_packages "${PRODUCT_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
         configure_and_build build -DVX_TESTS=OFF -DVX_BENCH=ON
-        bench/run.sh build
+        bench/run.sh build "${quick[@]}"
         ;;
     fuzz)
         [ $# -le 1 ] || usage

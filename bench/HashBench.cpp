@@ -1,6 +1,6 @@
 // Throughput of every hash algorithm on 64 KiB buffers, beside OpenSSL's EVP digests and
-// libgcrypt's digests in the same run. bench/run.sh runs this program twice: as is, and with
-// OpenSSL's CPU extensions switched off.
+// libgcrypt's digests in the same run, with their processor extensions on. bench/report.py runs it
+// twice: as is, and with VEXILOCK_CPU=portable for our portable code.
 #include "hash/CryptoAPI.h"
 
 #include <benchmark/benchmark.h>

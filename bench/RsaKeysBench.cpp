@@ -1,7 +1,7 @@
 // TRSA end to end: key generation at the three sizes over 21 runs, each from its own fixed time of
 // day and seeds, so a lucky prime gap cannot pass for speed and every run of the program measures
 // the same searches, reported as median and 90th percentile beside OpenSSL's own key generation in
-// this process; and the encryption and decryption of 64 KiB of text. bench/rsa_compare.sh times
+// this process; and the encryption and decryption of 64 KiB of text. bench/report.py times
 // whole processes, `vexilock-cli rsa keygen` beside `openssl genrsa`.
 #include "common/Random.h"
 #include "rsa/RSA.h"

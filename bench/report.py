@@ -79,47 +79,91 @@ class Runner:
         return path
 
 
-def benchmark_json(runner, program, extra=()):
+def benchmark_json(runner, program, extra=(), env=None):
     path = os.path.join(runner.build, "bin", program)
     if not os.path.exists(path):
         return []
     min_time = "0.05" if runner.quick else "0.3"
     result = subprocess.run([path, "--benchmark_format=json", f"--benchmark_min_time={min_time}", *extra],
-                            check=True, capture_output=True, text=True)
-    return json.loads(result.stdout)["benchmarks"]
+                            check=True, capture_output=True, text=True, env={**os.environ, **(env or {})})
+    return [row for row in json.loads(result.stdout)["benchmarks"] if row.get("error_occurred") is not True]
 
 
-def in_process_rows(runner):
-    """ours/NAME beside LIBRARY/NAME rows of the hash and cipher programs: the fastest library is the anchor."""
-    for program in ("bench_hash", "bench_ciphers"):
-        by_work = {}
-        for row in benchmark_json(runner, program):
-            if row.get("run_type") == "aggregate":
+def cpu_hz():
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("cpu MHz"):
+                return float(line.split(":", 1)[1]) * 1e6
+    return None
+
+
+def speed_note(row, portable=None):
+    """MB/s and cycles per byte of a throughput row, and of its portable twin when there is one."""
+    rate = row.get("bytes_per_second", 0)
+    note = f"{rate / 1e6:.0f} MB/s"
+    hz = cpu_hz()
+    if hz and rate:
+        note += f", {hz / rate:.2f} cycles/B"
+    if portable:
+        note += f"; portable {portable['bytes_per_second'] / 1e6:.0f} MB/s"
+    return note
+
+
+def by_name(rows):
+    return {row["name"]: row for row in rows if row.get("run_type") != "aggregate"}
+
+
+def hash_buffer_rows(runner):
+    """ours/TYPE beside openssl/TYPE and libgcrypt/TYPE on 64 KiB buffers; the faster library is the anchor.
+    Our portable code runs in a second pass of the same program (VEXILOCK_CPU=portable)."""
+    rows = by_name(benchmark_json(runner, "bench_hash"))
+    portable = by_name(benchmark_json(runner, "bench_hash", ["--benchmark_filter=^ours/"], {"VEXILOCK_CPU": "portable"}))
+    for name, ours in rows.items():
+        library, _, work = name.partition("/")
+        if library != "ours":
+            continue
+        anchors = {lib: rows[f"{lib}/{work}"] for lib in ("openssl", "libgcrypt") if f"{lib}/{work}" in rows}
+        note = speed_note(ours, portable.get(name))
+        if anchors:
+            lib = min(anchors, key=lambda lib: anchors[lib]["real_time"])
+            runner.add(f"{work} (64 KiB)", lib, ours["real_time"], anchors[lib]["real_time"], ours["time_unit"],
+                       note=note)
+        else:
+            runner.add(f"{work} (64 KiB)", "-", ours["real_time"], None, ours["time_unit"], note=note)
+
+
+def cipher_buffer_rows(runner):
+    """The components' 4096-byte buffers and the cores' raw 64 KiB ECB beside OpenSSL's same cipher and key."""
+    rows = by_name(benchmark_json(runner, "bench_ciphers"))
+    for variant, label in (("", "4 KiB buffer"), ("-raw64k", "raw ECB 64 KiB")):
+        for name, ours in rows.items():
+            library, _, work = name.partition("/")
+            if library != f"ours{variant}":
                 continue
-            library, _, work = row["name"].partition("/")
-            by_work.setdefault(work, {})[library] = row
-        for work, libraries in sorted(by_work.items()):
-            ours = libraries.pop("ours", None)
-            if not ours:
-                continue
-            rate = ours.get("bytes_per_second", 0) / 1e6
-            anchors = {name: row["real_time"] for name, row in libraries.items()}
-            if anchors:
-                name = min(anchors, key=anchors.get)
-                runner.add(f"{work} (64 KiB)", name, ours["real_time"], anchors[name], ours["time_unit"],
-                           note=f"{rate:.0f} MB/s")
-            else:
-                runner.add(f"{work} (64 KiB)", "-", ours["real_time"], None, ours["time_unit"], note=f"{rate:.0f} MB/s")
+            anchor = rows.get(f"openssl{variant}/{work}")
+            note = speed_note(ours, rows.get(f"ours{variant}-portable/{work}"))
+            runner.add(f"{work} ({label})", "openssl" if anchor else "-", ours["real_time"],
+                       anchor["real_time"] if anchor else None, ours["time_unit"], note=note)
 
 
 def rsa_rows(runner):
-    rows = {row["name"]: row for row in benchmark_json(runner, "bench_rsa", ["--benchmark_filter=ModExp"])}
+    rows = by_name(benchmark_json(runner, "bench_rsa", ["--benchmark_filter=ModExp"]))
     for bits in (512, 1024, 2048):
         ours, gmp = rows.get(f"BM_ModExp/{bits}"), rows.get(f"BM_ModExpGmp/{bits}")
         if ours and gmp:
             runner.add(f"BigModExp {bits}", "GMP mpz_powm", ours["real_time"], gmp["real_time"], ours["time_unit"])
-    for row in benchmark_json(runner, "bench_rsa_keys", ["--benchmark_filter=Text"]):
-        runner.add(row["name"].replace("BM_", ""), "-", row["real_time"], None, row["time_unit"])
+    keys_rows = benchmark_json(runner, "bench_rsa_keys", [] if not runner.quick else ["--benchmark_filter=Text"])
+    stats = {(row["run_name"], row.get("aggregate_name")): row for row in keys_rows if row.get("run_type") == "aggregate"}
+    for bits in (1024, 2048):
+        for statistic in ("median", "p90"):
+            ours = stats.get((f"BM_GenerateKeys/bits:{bits}/iterations:1/repeats:21", statistic))
+            theirs = stats.get((f"BM_OpenSslGenerateKeys/bits:{bits}/iterations:1/repeats:21", statistic))
+            if ours and theirs:
+                runner.add(f"GenerateKeys {bits} ({statistic} of 21 seeds)", "OpenSSL keygen", ours["real_time"],
+                           theirs["real_time"], ours["time_unit"])
+    for name, row in by_name(keys_rows).items():
+        if "Text" in name:
+            runner.add(f"{name.replace('BM_', '')}, 64 KiB", "-", row["real_time"], None, row["time_unit"])
     keys = os.path.join(runner.data, "keys")
     os.makedirs(keys, exist_ok=True)
     seeds = 3 if runner.quick else 21
@@ -129,7 +173,7 @@ def rsa_rows(runner):
             ours.append(runner.measure([runner.cli, "rsa", "keygen", "--bits", str(bits), "--public",
                                         f"{keys}/pub", "--private", f"{keys}/key"])[0])
             theirs.append(runner.measure(["openssl", "genrsa", "-out", f"{keys}/openssl.pem", str(bits)])[0])
-        for label, pick in (("median", statistics.median), ("90th pct", lambda v: sorted(v)[int(0.9 * (len(v) - 1))])):
+        for label, pick in (("median", statistics.median), ("90th pct", lambda v: sorted(v)[(len(v) * 9 + 9) // 10 - 1])):
             runner.add(f"rsa keygen {bits} ({label}, {seeds} runs)", "openssl genrsa", pick(ours), pick(theirs))
     # A megabyte through a 2048-bit key and back.
     plain = runner.file("rsa-1m.bin", 1 << 20 if not runner.quick else 1 << 16)
@@ -138,21 +182,31 @@ def rsa_rows(runner):
     runner.measure([runner.cli, "rsa", "encrypt", "--public", f"{keys}/2048.pub", plain, f"{keys}/cipher"])
     seconds, memory = runner.measure([runner.cli, "rsa", "decrypt", "--private", f"{keys}/2048.key",
                                       f"{keys}/cipher", f"{keys}/back"])
+    if not same_file(plain, f"{keys}/back"):
+        raise RuntimeError("rsa decrypt did not give back the text encrypted")
     runner.add(f"rsa decrypt {os.path.getsize(plain) >> 10} KiB, 2048-bit", "-", seconds, None, memory=memory)
 
 
-# Our --algo label, then the anchors: name -> the command after the file name is appended.
+def same_file(a, b):
+    return subprocess.run(["cmp", "-s", a, b]).returncode == 0
+
+
+# Our --algo label, then the anchors: name -> the command after the file name is appended. rhash
+# prints Tiger byte by byte and CRC32b as the catalogue value but computes what ours does.
+LEGACY = ["-provider", "legacy", "-provider", "default"]  # OpenSSL keeps MD4 there
 HASHES = [
+    ("MD4", {"rhash": ["rhash", "--md4"], "openssl": ["openssl", "dgst", *LEGACY, "-md4"]}),
     ("MD5", {"md5sum": ["md5sum"], "openssl": ["openssl", "dgst", "-md5"], "rhash": ["rhash", "--md5"]}),
     ("SHA1", {"sha1sum": ["sha1sum"], "openssl": ["openssl", "dgst", "-sha1"], "rhash": ["rhash", "--sha1"]}),
     ("SHA256", {"sha256sum": ["sha256sum"], "openssl": ["openssl", "dgst", "-sha256"]}),
     ("SHA384", {"sha384sum": ["sha384sum"], "openssl": ["openssl", "dgst", "-sha384"]}),
     ("SHA512", {"sha512sum": ["sha512sum"], "openssl": ["openssl", "dgst", "-sha512"]}),
-    ("MD4", {"rhash": ["rhash", "--md4"]}),
     ("RIPE-MD160", {"rhash": ["rhash", "--ripemd160"], "openssl": ["openssl", "dgst", "-ripemd160"]}),
     ("CRC32b", {"rhash": ["rhash", "--crc32"]}),
     ("TIGER192", {"rhash": ["rhash", "--tiger"]}),
 ]
+# Types no tool here computes: timed alone. MD2, at about 10 MB/s, only on 64 KiB buffers.
+ALONE = ["CRC32", "Adler32", "RIPE-MD128", "HAVAL128", "HAVAL256", "TIGER128"]
 
 
 def hash_rows(runner, path, label):
@@ -161,11 +215,16 @@ def hash_rows(runner, path, label):
         medians, peak = runner.compare(ours, {name: [*argv, path] for name, argv in anchors.items()})
         fastest = min(anchors, key=lambda name: medians[name])
         runner.add(f"hash {algo} ({label})", fastest, medians["ours"], medians[fastest], memory=peak)
+    size = os.path.getsize(path)
+    for algo in ALONE:
+        medians, peak = runner.compare([runner.cli, "hash", "--algo", algo, path], {})
+        runner.add(f"hash {algo} ({label})", "-", medians["ours"], None, memory=peak,
+                   note=f"{size / medians['ours'] / 1e6:.0f} MB/s")
 
 
 def cipher_rows(runner, path, label):
     key = os.path.join(runner.data, "cipher.key")
-    rows = [("blowfish", [], "-bf-ecb", b"0123456789abcdef", ["-provider", "legacy", "-provider", "default"])]
+    rows = [("blowfish", [], "-bf-ecb", b"0123456789abcdef", LEGACY)]
     for bits, text in ((128, b"0123456789abcdef"), (192, b"0123456789abcdefghijklmn"),
                        (256, b"0123456789abcdefghijklmnopqrstuv")):
         rows.append(("rijndael", ["--key-size", str(bits)], f"-aes-{bits}-ecb", text, []))
@@ -179,10 +238,12 @@ def cipher_rows(runner, path, label):
         runner.measure([runner.cli, command, "encrypt", *size_args, "--key-file", key, path, out + ".enc"])
         for action, source, flag in (("encrypt", path, []), ("decrypt", out + ".enc", ["-d"])):
             ours = [runner.cli, command, action, *size_args, "--key-file", key, source, out]
-            theirs = ["openssl", "enc", *providers, cipher, *flag, "-nosalt", "-K", hex_key, "-in", source, "-out", out]
+            theirs = ["openssl", "enc", *providers, cipher, *flag, "-nosalt", "-K", hex_key, "-in", source, "-out", out + ".openssl"]
             medians, peak = runner.compare(ours, {"openssl enc": theirs})
+            if not same_file(out, out + ".openssl") or not same_file(out, path if action == "decrypt" else out + ".enc"):
+                raise RuntimeError(f"{name} {action}: vexilock-cli and openssl enc disagree, or the round trip failed")
             runner.add(f"{name} {action} ({label})", "openssl enc", medians["ours"], medians["openssl enc"], memory=peak)
-    for leftover in (out, out + ".enc"):
+    for leftover in (out, out + ".enc", out + ".openssl"):
         if os.path.exists(leftover):
             os.remove(leftover)
 
@@ -221,26 +282,37 @@ def dict_rows(runner):
 
 
 def memory_rows(runner):
-    """Peak memory of each file operation on 1 GiB and on a sparse 4 GiB: it must not grow with the file."""
-    small = runner.file("hash-1g.bin", GIB if not runner.quick else 64 << 20)
-    large = os.path.join(runner.data, "sparse-4g.bin")
-    with open(large, "wb") as f:
+    """Peak memory of each file operation on 1 GiB and on a sparse 4 GiB: it must not grow with the file.
+    Each decryption reads the encryption of the row before it."""
+    inputs = {"1 GiB": runner.file("hash-1g.bin", GIB if not runner.quick else 64 << 20),
+              "4 GiB": os.path.join(runner.data, "sparse-4g.bin")}
+    with open(inputs["4 GiB"], "wb") as f:
         f.truncate(4 * GIB if not runner.quick else 256 << 20)
-    out = os.path.join(runner.data, "memory.out")
-    operations = [("hash SHA256", lambda p: [runner.cli, "hash", "--algo", "SHA256", p]),
-                  ("blowfish encrypt", lambda p: [runner.cli, "blowfish", "encrypt", "--key", "k", p, out]),
-                  ("rijndael encrypt", lambda p: [runner.cli, "rijndael", "encrypt", "--key", "k", p, out]),
-                  ("xor", lambda p: [runner.cli, "xor", "--key", "1", p, out])]
-    free = shutil.disk_usage(runner.data).free
+    cli = runner.cli
+    operations = [("hash SHA256", lambda i, o: [cli, "hash", "--algo", "SHA256", i]),
+                  ("blowfish encrypt", lambda i, o: [cli, "blowfish", "encrypt", "--key", "k", i, o]),
+                  ("blowfish decrypt", lambda i, o: [cli, "blowfish", "decrypt", "--key", "k", i, o]),
+                  ("rijndael encrypt", lambda i, o: [cli, "rijndael", "encrypt", "--key", "k", i, o]),
+                  ("rijndael decrypt", lambda i, o: [cli, "rijndael", "decrypt", "--key", "k", i, o]),
+                  ("xor", lambda i, o: [cli, "xor", "--key", "1", i, o])]
+    if shutil.disk_usage(runner.data).free < 12 * GIB and not runner.quick:
+        runner.add("memory of the file jobs", "-", 0, None, note="skipped: less than 12 GiB free")
+        return
+    scratch = []
     for name, argv in operations:
-        if name != "hash SHA256" and free < 6 * GIB and not runner.quick:
-            runner.add(f"memory: {name}", "-", 0, None, note="skipped: less than 6 GiB free")
-            continue
-        peak_small = runner.measure(argv(small))[1]
-        peak_large = runner.measure(argv(large))[1]
-        runner.add(f"memory: {name}, 4 GiB less 1 GiB", "-", peak_large - peak_small, None, unit="MiB",
-                   memory=peak_large)
-    for leftover in (out, large):
+        peaks = {}
+        for size, source in inputs.items():
+            encrypted = os.path.join(runner.data, f"memory-{size[0]}.enc")
+            output = os.path.join(runner.data, f"memory-{size[0]}.out")
+            if name.endswith("decrypt"):
+                source = encrypted
+            peaks[size] = runner.measure(argv(source, output))[1]
+            if name.endswith("encrypt"):
+                os.replace(output, encrypted)
+            scratch += [encrypted, output]
+        runner.add(f"memory: {name}, 4 GiB less 1 GiB", "-", peaks["4 GiB"] - peaks["1 GiB"], None, unit="MiB",
+                   memory=peaks["4 GiB"])
+    for leftover in (*scratch, inputs["4 GiB"]):
         if os.path.exists(leftover):
             os.remove(leftover)
 
@@ -274,7 +346,8 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     runner = Runner(argv[1], "--quick" in argv[2:])
-    in_process_rows(runner)
+    hash_buffer_rows(runner)
+    cipher_buffer_rows(runner)
     rsa_rows(runner)
     big = runner.file("hash-1g.bin", GIB if not runner.quick else 64 << 20)
     label = "1 GiB" if not runner.quick else "64 MiB"
