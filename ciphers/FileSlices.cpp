@@ -44,11 +44,13 @@ void ResetSlice(TSlice& Slice)
 
 void RunOnCallingThread(TSliceWork& Work, TSlice Slice, TKeepAliveClock& KeepAlive)
 {
-    for (bool last = false; !last; KeepAlive.Tick()) {
+    std::uint64_t done = 0;
+    for (bool last = false; !last; KeepAlive.Tick(done)) {
         ResetSlice(Slice);
         Work.Read(Slice);
         Work.Transform(Slice);
         Work.Write(Slice);
+        done += Slice.Count;
         last = Slice.Last;
     }
 }
@@ -83,7 +85,7 @@ public:
             m_changed.wait(lock, [&] { return m_written > ticked || m_running == 0; });
             for (; ticked < m_written; ++ticked) {
                 lock.unlock();
-                KeepAlive.Tick();
+                KeepAlive.Tick((ticked + 1) * kSliceSize);
                 lock.lock();
             }
             if (m_running == 0)
@@ -188,7 +190,7 @@ unsigned WorkerThreads()
 void RunSlices(TSliceWork& Work, TSliceOrder Order, std::size_t Room, std::uint64_t SizeAtOpen,
                const TKeepAlive& KeepAlive)
 {
-    TKeepAliveClock keepAlive(KeepAlive);
+    TKeepAliveClock keepAlive(KeepAlive, SizeAtOpen);
     const bool oneSlice = SizeAtOpen != 0 && SizeAtOpen < kSliceSize;
     const unsigned threads = Order == TSliceOrder::Independent && !oneSlice ? WorkerThreads() : 1;
     const TSliceBuffers buffers(threads, Room);

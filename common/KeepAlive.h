@@ -1,45 +1,73 @@
 #pragma once
-// Long work on the user-interface thread lets the window breathe on a time budget, not per byte:
-// the engines call a keep-alive function once at the start, then at most every Interval.
+// Long work reports on a time budget, not per byte: the engines call a keep-alive function once at
+// the start, then at most every Interval, with how far they are. A window's job throws from it to
+// cancel; the engines unwind as from any other failure, leaving every file as it was.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <utility>
 
 inline constexpr std::chrono::steady_clock::duration kKeepAliveInterval = std::chrono::milliseconds(50);
 
-// What long work calls between its steps, and how often at most. Any callable converts to one with
-// the default interval; tests give a zero interval to see every step.
+// How far a job is: bytes (or prime candidates) done, of Total when known, else Total 0.
+struct TProgress
+{
+    std::uint64_t Done = 0;
+    std::uint64_t Total = 0;
+};
+
+// What long work calls between its steps, and how often at most. Any callable taking a TProgress,
+// or nothing, converts to one with the default interval; tests give a zero interval to see every step.
 class TKeepAlive
 {
 public:
     TKeepAlive() = default;
     // (enable_if rather than a requires-clause: Qt's moc reads this header and knows no concepts)
     template <class F,
-              class = std::enable_if_t<std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, TKeepAlive>>>
+              class = std::enable_if_t<(std::is_invocable_v<F&, const TProgress&> ||
+                                        std::is_invocable_v<F&>)&&!std::is_same_v<std::decay_t<F>, TKeepAlive>>>
     TKeepAlive(F Callback, std::chrono::steady_clock::duration Interval = kKeepAliveInterval)
-        : m_callback(std::move(Callback))
+        : m_callback(Wrap(std::move(Callback)))
         , m_interval(Interval)
     {
     }
 
     explicit operator bool() const { return static_cast<bool>(m_callback); }
-    void operator()() const { m_callback(); }
+    void operator()(const TProgress& Progress = {}) const { m_callback(Progress); }
     [[nodiscard]] std::chrono::steady_clock::duration Interval() const { return m_interval; }
 
 private:
-    std::function<void()> m_callback;
+    template <class F>
+    static std::function<void(const TProgress&)> Wrap(F Callback)
+    {
+        if constexpr (std::is_invocable_v<F&, const TProgress&>)
+            return Callback;
+        else
+            return [callback = std::move(Callback)](const TProgress&) mutable { callback(); };
+    }
+
+    std::function<void(const TProgress&)> m_callback;
     std::chrono::steady_clock::duration m_interval = kKeepAliveInterval;
 };
 
 // One job's pacing: calls KeepAlive (when set) on construction, then from Tick() whenever its
-// interval has passed since the last call. Holds its own copy, so a temporary may be given.
+// interval has passed since the last call, with the progress given last. Holds its own copy, so a
+// temporary may be given.
 class TKeepAliveClock
 {
 public:
-    explicit TKeepAliveClock(TKeepAlive KeepAlive) : m_keepAlive(std::move(KeepAlive)) { Call(); }
-    void Tick()
+    explicit TKeepAliveClock(TKeepAlive KeepAlive, std::uint64_t Total = 0)
+        : m_keepAlive(std::move(KeepAlive))
+        , m_progress{.Done = 0, .Total = Total}
     {
+        Call();
+    }
+    // Done past a known total (a last slice counted whole, padding) reports as the total.
+    void Tick(std::uint64_t Done)
+    {
+        m_progress.Done = m_progress.Total ? std::min(Done, m_progress.Total) : Done;
         if (m_keepAlive && std::chrono::steady_clock::now() - m_last >= m_keepAlive.Interval())
             Call();
     }
@@ -48,9 +76,10 @@ private:
     void Call()
     {
         if (m_keepAlive)
-            m_keepAlive();
+            m_keepAlive(m_progress);
         m_last = std::chrono::steady_clock::now();
     }
     TKeepAlive m_keepAlive;
+    TProgress m_progress;
     std::chrono::steady_clock::time_point m_last;
 };

@@ -55,7 +55,7 @@ bool HashOpenRange(THashContext* Context, const TReadFile& File, std::uint64_t S
         if (HashUpdate(Context, buffer.get(), static_cast<std::uint32_t>(got)) != HASH_NOERROR)
             return false;
         offset += static_cast<std::uint64_t>(got);
-        KeepAlive.Tick();
+        KeepAlive.Tick(offset - Start);
     }
     return true;
 }
@@ -63,7 +63,7 @@ bool HashOpenRange(THashContext* Context, const TReadFile& File, std::uint64_t S
 // The common end of HashFile and HashFileContext: the whole file, as long as its size said.
 int HashWholeFile(THashContext& Context, const TReadFile& File, std::string& Digest, const THashKeepAlive& KeepAlive)
 {
-    TKeepAliveClock keepAlive(KeepAlive);
+    TKeepAliveClock keepAlive(KeepAlive, File.Size());
     if (!HashOpenRange(&Context, File, 0, File.Size(), keepAlive)) {
         const int error = errno;
         Context.State.reset(); // given up without HashFinal: no partial digest
@@ -84,7 +84,7 @@ std::uint64_t GetFileSizeByName(const std::string& FileName)
 bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint64_t Start, std::uint64_t End,
                    const THashKeepAlive& KeepAlive)
 {
-    TKeepAliveClock keepAlive(KeepAlive);
+    TKeepAliveClock keepAlive(KeepAlive, End > Start ? End - Start : 0);
     const TReadFile file(FileName);
     return file.IsReadable() && HashOpenRange(Context, file, Start, End, keepAlive);
 }

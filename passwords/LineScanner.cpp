@@ -95,7 +95,8 @@ TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Wor
     // The tail a scan leaves is at most the word's length, so every read adds at least Block bytes.
     std::vector<char> buffer(Block + scanner.Lookahead());
     std::size_t held = 0;
-    for (bool atEnd = false; !atEnd; keepAlive.Tick()) {
+    std::uint64_t done = 0;
+    for (bool atEnd = false; !atEnd; keepAlive.Tick(done)) {
         const std::size_t want = buffer.size() - held;
         const std::optional<std::size_t> got =
             ReadChunk(Fd, reinterpret_cast<std::uint8_t*>(buffer.data() + held), want);
@@ -103,6 +104,7 @@ TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Wor
             ThrowSystemFileError("Cannot read file", Name, errno);
         atEnd = *got < want;
         held += *got;
+        done += *got;
         const std::size_t consumed = scanner.Scan(buffer.data(), held, atEnd);
         std::memmove(buffer.data(), buffer.data() + consumed, held - consumed);
         held -= consumed;

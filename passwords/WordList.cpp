@@ -80,7 +80,7 @@ void ForEachStartsBlock(const char* Bytes, std::size_t Size, TKeepAliveClock& Cl
             breakBefore = (bits.Lf | bits.Cr) >> 63;
             crBefore = bits.Cr >> 63;
         }
-        Clock.Tick();
+        Clock.Tick(Size + sliceEnd); // the second half of loading: the bytes were read first
     }
 }
 
@@ -93,9 +93,10 @@ void TWordList::TFreeMemory::operator()(void* Memory) const noexcept
 
 TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& KeepAlive)
 {
-    TKeepAliveClock clock(KeepAlive);
     const TInputFile input = OpenInputOrThrow(Name);
     const int file = input.Handle.Fd();
+    // Reading the bytes and finding the lines each count for half of the way.
+    TKeepAliveClock clock(KeepAlive, 2 * input.Size);
     if (input.Size > std::numeric_limits<TOffset>::max())
         ThrowFileError("Cannot load word list", Name, "4 GiB or larger");
     const auto fileSize = static_cast<std::size_t>(input.Size);
@@ -114,7 +115,7 @@ TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& Kee
             if (*got == 0)
                 break;
             list.m_size += *got;
-            clock.Tick();
+            clock.Tick(list.m_size);
         }
 
         // Every kCheckpointLines-th line's start: a view finds any line from the one before it, and
@@ -160,7 +161,7 @@ std::string_view TWordList::Line(std::size_t Index) const
 
 bool TWordList::Find(std::string_view Word, const TKeepAlive& KeepAlive) const
 {
-    TKeepAliveClock clock(KeepAlive);
+    TKeepAliveClock clock(KeepAlive, m_size);
     TLineScanner scanner(Word);
     for (std::size_t at = 0; !scanner.Result().Found;) {
         const std::size_t count = std::min(m_size - at, kFindSlice + scanner.Lookahead());
@@ -168,7 +169,7 @@ bool TWordList::Find(std::string_view Word, const TKeepAlive& KeepAlive) const
         at += scanner.Scan(m_bytes.get() + at, count, atEnd);
         if (atEnd)
             break;
-        clock.Tick();
+        clock.Tick(at);
     }
     return scanner.Result().Found;
 }

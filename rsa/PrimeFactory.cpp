@@ -93,6 +93,7 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
     SmallPrimeResidues(residues, base);
     // Calls at once: a window gets its repaint as the search begins, however short.
     TKeepAliveClock keepAlive(m_keepAlive);
+    std::uint64_t tested = 0; // candidates past the sieve, the search's only measure of progress
     for (;;) {
         // A small prime divides itself, so windows below 6000 lose the small primes too.
         marked.fill(true);
@@ -108,7 +109,7 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
                     Prime = candidate.Number();
                     return;
                 }
-                keepAlive.Tick();
+                keepAlive.Tick(++tested);
             }
             BigAdd(candidate, candidate, one, kDigits);
         }

@@ -69,8 +69,8 @@ public:
     void SetSymKeyLength(TSymKeyLength Value);
 
     TNotifyEvent OnStatusUpdate; // fired after each status change, before any raise
-    // Called during GenerateKeys on its interval (a time budget, not per candidate) so that a
-    // window can repaint.
+    // Called during GenerateKeys (with the candidates tested), EncryptText and DecryptText (with
+    // the bytes done) on its interval, a time budget rather than per step.
     TKeepAlive OnKeepAlive;
 
     // Each seed supplies at least K / 2 words; both are mixed into the prime search's start values.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,7 +88,8 @@ std::string ReadFailure(const TWritingJob& Job, const std::string& Input, const 
     return "Cannot read file \"" + Input + "\": " + Reason;
 }
 
-TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAlive)
+// The keep-alive also says how far the job is: bytes done, never back, of the input's size.
+TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAliveWithItsProgress)
 {
     const struct
     {
@@ -111,12 +113,28 @@ TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAlive)
         // Whole blocks, so that the same file also decrypts as far as the padding check.
         const std::string input = Write("input", std::string(kChunks * job.ChunkSize, 'k'));
         int calls = 0;
+        std::vector<TProgress> reports;
+        const auto report = [&](const TProgress& Progress) {
+            ++calls;
+            reports.push_back(Progress);
+        };
+        bool finished = true;
         try {
-            job.Run(input, Path("output"), TKeepAlive([&calls] { ++calls; }, std::chrono::nanoseconds::zero()));
+            job.Run(input, Path("output"), TKeepAlive(report, std::chrono::nanoseconds::zero()));
         } catch (const std::exception&) {
             // A decryption of bytes that were never encrypted fails at the padding, after every chunk.
+            finished = false;
         }
         EXPECT_GE(calls, static_cast<int>(kChunks)) << job.Name;
+        const std::uint64_t size = kChunks * job.ChunkSize;
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].Total, size) << job.Name;
+            EXPECT_LE(reports[i].Done, size) << job.Name;
+            if (i > 0)
+                EXPECT_GE(reports[i].Done, reports[i - 1].Done) << job.Name;
+        }
+        if (finished)
+            EXPECT_EQ(reports.back().Done, size) << job.Name;
     }
 }
 
