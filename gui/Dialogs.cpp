@@ -18,6 +18,11 @@ public:
         QMessageBox::information(Parent, QCoreApplication::applicationName(), Text, QMessageBox::Ok);
     }
 
+    bool Confirm(QWidget* Parent, const QString& Text) override
+    {
+        return QMessageBox::question(Parent, QCoreApplication::applicationName(), Text) == QMessageBox::Yes;
+    }
+
     QString OpenFileName(QWidget* Parent, const TFileDialogOptions& Options) override
     {
         return QFileDialog::getOpenFileName(Parent, Options.Title, Options.FileName, Options.Filter);

@@ -21,6 +21,8 @@ public:
     virtual ~IDialogs() = default;
     // A message box with an OK button; returns when it is dismissed.
     virtual void ShowMessage(QWidget* Parent, const QString& Text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool Confirm(QWidget* Parent, const QString& Text) = 0;
     // The chosen name, or an empty string when the dialog was cancelled.
     virtual QString OpenFileName(QWidget* Parent, const TFileDialogOptions& Options) = 0;
     virtual QString SaveFileName(QWidget* Parent, const TFileDialogOptions& Options) = 0;

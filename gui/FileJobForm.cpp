@@ -4,7 +4,7 @@
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Fonts.h"
-#include "gui/LongWork.h"
+#include "gui/LongJob.h"
 #include "gui/QtText.h"
 
 #include <QAbstractButton>
@@ -90,11 +90,11 @@ void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
     // A key with a character that has no Windows-1251 byte is refused before anything is created.
     const TFileJob job{
         .Encrypt = Encrypt, .KeyText = ToCp1251(m_controls.keyword->text()), .Input = input, .Output = output};
-    {
-        const TBusyCursor busy;
-        ProcessFile(job);
-    }
-    Dialogs::ShowMessage(this, UiText(Texts::kDone));
+    const TLongJobOptions options{.What = Encrypt ? QStringLiteral("Шифрування файлу")
+                                                  : QStringLiteral("Розшифрування файлу")};
+    if (RunLongJob(this, options, [&](const TKeepAlive& KeepAlive) { ProcessFile(job, KeepAlive); }) ==
+        TJobEnd::Finished)
+        Dialogs::ShowMessage(this, UiText(Texts::kDone));
 }
 
 bool TFileJobForm::Refused(bool Encrypt, TSource Source, const std::string& Input, const std::string& Output)

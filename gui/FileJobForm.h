@@ -4,10 +4,12 @@
 // dialogs; "Очистити" and "Вихід"; and the checks, busy cursor and "Готово!" around a job. A window
 // supplies its controls, the rules in which it differs, and the call to its engine.
 #include "ciphers/FileJobRefusal.h"
+#include "common/KeepAlive.h"
 #include "gui/Dialogs.h"
 #include "gui/WindowPlacement.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 #include <QString>
 #include <string>
 
@@ -69,19 +71,22 @@ protected:
     // places the menu and runs FormCreate.
     void Wire(const TControls& Controls);
 
-    // The checks of an action in the window's order, then the job and "Готово!". A second start,
-    // delivered while a long file keeps the window alive, is ignored.
+    // The checks of an action in the window's order, then the job and "Готово!" (or "Скасовано"). A
+    // second start, delivered while the job runs, is ignored.
     void RunFileAction(bool Encrypt, TSource Source);
     void ChooseSource(TSource Source);
     void ChooseTarget(TSource Source);
 
-    // Runs Job with the window's engine; engine errors propagate to the default handler.
-    virtual void ProcessFile(const TFileJob& Job) = 0;
+    // Runs Job with the window's engine, on the job's worker thread: it touches no widget. Engine
+    // errors propagate to the default handler.
+    virtual void ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive) = 0;
 
-    // Runs Job on any component with SetKeyText, EncryptFile and DecryptFile.
+    // Runs Job on any component with SetKeyText, EncryptFile, DecryptFile and OnKeepAlive.
     template <class TComponent>
-    static void RunJob(TComponent& Component, const TFileJob& Job)
+    static void RunJob(TComponent& Component, const TFileJob& Job, const TKeepAlive& KeepAlive)
     {
+        Component.OnKeepAlive = KeepAlive;
+        const auto forget = qScopeGuard([&] { Component.OnKeepAlive = {}; }); // it reports to this job only
         Component.SetKeyText(Job.KeyText);
         if (Job.Encrypt)
             Component.EncryptFile(Job.Input, Job.Output);

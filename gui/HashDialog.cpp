@@ -5,7 +5,7 @@
 #include "common/Exception.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
-#include "gui/LongWork.h"
+#include "gui/LongJob.h"
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
 #include "gui/WindowPlacement.h"
@@ -119,14 +119,18 @@ void THashDialog::UpdateFileHash(const QString& FileName)
     const std::optional<std::uint32_t> type = SelectedType();
     if (!type)
         return;
-    // Both windows repaint while a big file is read; the list waits, so the digest shown is
-    // always of the type shown, and other commands are ignored until it is done.
+    // The file is read on the job's thread. This window waits, so the digest shown is always of
+    // the type shown; the main window stays usable.
     const QScopedValueRollback hashing(m_hashingFile, true);
-    const TBusyCursor busy;
     m_ui->TypeList101->setEnabled(false);
     const auto enableList = qScopeGuard([this] { m_ui->TypeList101->setEnabled(true); });
+    const std::string name = ToFileSystemName(FileName);
     std::string digest;
-    const int code = HashFile(*type, ToFileSystemName(FileName), digest, KeepWindowAlive);
+    int code = HASH_NOERROR;
+    const auto hashFile = [&](const TKeepAlive& KeepAlive) { code = HashFile(*type, name, digest, KeepAlive); };
+    if (RunLongJob(this, {.What = QStringLiteral("Обчислення хешу файлу"), .AllWindowsWait = false}, hashFile) ==
+        TJobEnd::Cancelled)
+        return;
     ShowResult(code, digest);
 }
 

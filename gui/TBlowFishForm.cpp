@@ -3,7 +3,6 @@
 
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
-#include "gui/LongWork.h"
 #include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "ui_TBlowFishForm.h"
@@ -32,7 +31,6 @@ TBlowFishForm::TBlowFishForm(QWidget* parent)
     m_ui->setupUi(this);
     Blowfish1.SetCipherMode(StoredSetting(*this, "Blowfish1.CipherMode", kCipherModeNames));
     Blowfish1.SetStringMode(StoredSetting(*this, "Blowfish1.StringMode", kStringModeNames));
-    Blowfish1.OnKeepAlive = KeepWindowAlive;
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button1Click));
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button2Click));
     connect(m_ui->Button3, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button3Click));
@@ -53,9 +51,9 @@ TBlowFishForm::TBlowFishForm(QWidget* parent)
 
 TBlowFishForm::~TBlowFishForm() = default;
 
-void TBlowFishForm::ProcessFile(const TFileJob& Job)
+void TBlowFishForm::ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive)
 {
-    RunJob(Blowfish1, Job);
+    RunJob(Blowfish1, Job, KeepAlive);
 }
 
 void TBlowFishForm::Button1Click()

@@ -7,7 +7,7 @@
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/Fonts.h"
-#include "gui/LongWork.h"
+#include "gui/LongJob.h"
 #include "gui/QtText.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QScopedValueRollback>
+#include <optional>
 
 TPassTestForm::TPassTestForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -70,14 +71,17 @@ void TPassTestForm::Button1Click()
         return;
     }
     const std::string password = ToCp1251(m_ui->Pass->text());
-    const TBusyCursor busy;
-    m_ui->DictText->SetLines(TWordList::LoadFromFile(name, KeepWindowAlive));
+    // The list is loaded and searched on the job's thread; a cancelled job leaves the shown list.
+    std::optional<TWordList> list;
+    bool found = false;
+    const auto loadAndFind = [&](const TKeepAlive& KeepAlive) {
+        list = TWordList::LoadFromFile(name, KeepAlive);
+        found = list->Find(password, KeepAlive); // exactly the password's bytes as a whole line
+    };
+    if (RunLongJob(this, {.What = QStringLiteral("Пошук пароля у словнику")}, loadAndFind) == TJobEnd::Cancelled)
+        return;
+    m_ui->DictText->SetLines(std::move(*list));
     m_ui->KolvoStrok->setText(UiText(Texts::kLineCount) + QString::number(m_ui->DictText->Lines().Count()));
     m_ui->KolvoStrok->adjustSize();
-    Dialogs::ShowMessage(this, UiText(FindInDictionary(password) ? Texts::kPasswordFound : Texts::kPasswordNotFound));
-}
-
-bool TPassTestForm::FindInDictionary(const std::string& Password) const
-{
-    return m_ui->DictText->Lines().Find(Password, KeepWindowAlive);
+    Dialogs::ShowMessage(this, UiText(found ? Texts::kPasswordFound : Texts::kPasswordNotFound));
 }

@@ -24,9 +24,6 @@ private slots:
     void Button1Click();
 
 private:
-    // True when a line of DictText has exactly Password's Windows-1251 bytes.
-    [[nodiscard]] bool FindInDictionary(const std::string& Password) const;
-
     std::unique_ptr<Ui::TPassTestForm> m_ui;
     bool m_running = false;
 };

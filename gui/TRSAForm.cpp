@@ -7,13 +7,14 @@
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/Fonts.h"
-#include "gui/LongWork.h"
+#include "gui/LongJob.h"
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "gui/WindowPlacement.h"
 #include "ui_TRSAForm.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace {
@@ -40,7 +41,6 @@ TRSAForm::TRSAForm(QWidget* parent)
     ApplyStoredFontPixelSize(this);
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
-    RSA1.OnKeepAlive = KeepWindowAlive;
     ConnectHandlers();
     FormCreate();
 }
@@ -95,15 +95,17 @@ void TRSAForm::FormCreate()
 void TRSAForm::Button1Click()
 {
     if (m_generating)
-        return; // a second press, delivered while the first one keeps the window alive
+        return; // a second press, delivered while the first one runs
     const QScopedValueRollback generating(m_generating, true);
-    const TBusyCursor busy;
     // The seeds decide the primes, so they come from the system's cryptographic source: the
     // component's own generator is seeded from the clock and would make keys guessable.
     const std::size_t seedBytes = static_cast<std::size_t>(RSA1.KeyDigits()) * sizeof(TDigit);
     SystemRandomBytes(Seed1.data(), seedBytes);
     SystemRandomBytes(Seed2.data(), seedBytes);
-    RSA1.GenerateKeys(Seed1, Seed2);
+    // A cancelled search leaves the memos, and RSA1's keys, as they were.
+    if (RunRsaJob(QStringLiteral("Пошук простих чисел для ключів"), TJobUnit::Candidates,
+                  [this] { RSA1.GenerateKeys(Seed1, Seed2); }) == TJobEnd::Cancelled)
+        return;
     SetMemoBytes(m_ui->PrivateK, RSA1.PrivateKey());
     SetMemoBytes(m_ui->PublicK, RSA1.PublicKey());
 }
@@ -129,8 +131,9 @@ void TRSAForm::EncryptFrom1()
     const std::string plain = MemoBytes(m_ui->From1);
     RSA1.SetPublicKey(MemoBytes(m_ui->PublicK));
     std::string cipher;
-    RSA1.EncryptText(plain, cipher);
-    SetMemoBytes(m_ui->To1, cipher);
+    if (RunRsaJob(QStringLiteral("Шифрування тексту"), TJobUnit::Bytes, [&] { RSA1.EncryptText(plain, cipher); }) ==
+        TJobEnd::Finished)
+        SetMemoBytes(m_ui->To1, cipher);
 }
 
 void TRSAForm::DecryptTo1()
@@ -138,8 +141,19 @@ void TRSAForm::DecryptTo1()
     RSA1.SetPrivateKey(MemoBytes(m_ui->PrivateK));
     const std::string cipher = MemoBytes(m_ui->To1);
     std::string plain;
-    RSA1.DecryptText(cipher, plain);
-    SetMemoBytes(m_ui->From1, plain);
+    if (RunRsaJob(QStringLiteral("Розшифрування тексту"), TJobUnit::Bytes, [&] { RSA1.DecryptText(cipher, plain); }) ==
+        TJobEnd::Finished)
+        SetMemoBytes(m_ui->From1, plain);
+}
+
+// RSA1's long work on the job's thread, reporting through its keep-alive.
+TJobEnd TRSAForm::RunRsaJob(const QString& What, TJobUnit Unit, const std::function<void()>& Work)
+{
+    return RunLongJob(this, {.What = What, .Unit = Unit}, [&](const TKeepAlive& KeepAlive) {
+        RSA1.OnKeepAlive = KeepAlive;
+        const auto forget = qScopeGuard([this] { RSA1.OnKeepAlive = {}; }); // it reports to this job only
+        Work();
+    });
 }
 
 void TRSAForm::PublicKChange()
@@ -207,14 +221,16 @@ void TRSAForm::N20481Click()
 // The memos keep their keys: a key of another size then fails to load with RSA1's length message.
 void TRSAForm::ChooseKeyBits(TKeyBits Value)
 {
-    // RSA1 reads the key size all through a generation, and a change meanwhile gives a pair that
-    // does not work: the size being generated stays chosen until the keys are done.
-    if (m_generating)
+    // RSA1 reads the key size all through a generation, on the job's thread, and a change meanwhile
+    // gives a pair that does not work: the size being generated stays chosen until the keys are done.
+    const bool generating = m_generating;
+    if (generating)
         Value = RSA1.KeyBits();
     m_ui->N10241->setChecked(Value == kb1024);
     m_ui->N20481->setChecked(Value == kb2048);
     m_ui->N5121->setChecked(Value == kb0512);
-    RSA1.SetKeyBits(Value);
+    if (!generating)
+        RSA1.SetKeyBits(Value);
 }
 
 void TRSAForm::N16Click()

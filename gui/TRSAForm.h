@@ -2,9 +2,11 @@
 // The RSA window: generates a key pair, encrypts texts with the public key and decrypts them with
 // the private key, and loads and saves texts and keys as files. RSA1 does all the cryptography.
 #include "common/WholeFile.h"
+#include "gui/LongJob.h"
 #include "rsa/RSA.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -54,6 +56,7 @@ private:
                        const QPlainTextEdit* OtherMemo);
     void EncryptFrom1();
     void DecryptTo1();
+    TJobEnd RunRsaJob(const QString& What, TJobUnit Unit, const std::function<void()>& Work);
     void ChooseKeyBits(TKeyBits Value);
     void LoadMemo(QPlainTextEdit* Memo);
     // Access applies to a file that the save creates.

@@ -3,7 +3,6 @@
 
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
-#include "gui/LongWork.h"
 #include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "ui_TRijdaelForm.h"
@@ -35,7 +34,6 @@ TRijdaelForm::TRijdaelForm(QWidget* parent)
     m_ui->setupUi(this);
     Rijndael1.SetCipherMode(StoredSetting(*this, "Rijndael1.CipherMode", kCipherModeNames));
     Rijndael1.SetKeySize(StoredSetting(*this, "Rijndael1.KeySize", kKeySizeNames));
-    Rijndael1.OnKeepAlive = KeepWindowAlive;
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button2Click));
     connect(m_ui->Button3, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button3Click));
     connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button4Click));
@@ -58,9 +56,9 @@ TRijdaelForm::TRijdaelForm(QWidget* parent)
 
 TRijdaelForm::~TRijdaelForm() = default;
 
-void TRijdaelForm::ProcessFile(const TFileJob& Job)
+void TRijdaelForm::ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive)
 {
-    RunJob(Rijndael1, Job);
+    RunJob(Rijndael1, Job, KeepAlive);
 }
 
 // A list entry is selected only while the box shows its text: typed text selects none and

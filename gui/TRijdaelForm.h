@@ -25,7 +25,7 @@ private slots:
     void keysizeChange();
 
 private:
-    void ProcessFile(const TFileJob& Job) override;
+    void ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive) override;
 
     std::unique_ptr<Ui::TRijdaelForm> m_ui;
     Rijndael::TRijndael Rijndael1;

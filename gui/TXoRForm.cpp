@@ -5,7 +5,6 @@
 #include "common/Cp1251.h"
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
-#include "gui/LongWork.h"
 #include "gui/QtText.h"
 #include "ui_TXoRForm.h"
 
@@ -53,7 +52,7 @@ void TXoRForm::Button4Click()
 }
 
 // The copy reads its key as typed: every valid key is ASCII, and a refusal quotes the text as shown.
-void TXoRForm::ProcessFile(const TFileJob& Job)
+void TXoRForm::ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive)
 {
-    XorFile(Job.Input, Job.Output, Cp1251ToUtf8(Job.KeyText), KeepWindowAlive);
+    XorFile(Job.Input, Job.Output, Cp1251ToUtf8(Job.KeyText), KeepAlive);
 }

@@ -21,7 +21,16 @@ public:
     // The fonts the font dialogs were opened on.
     const QList<QFont>& OfferedFonts() const { return m_offeredFonts; }
 
+    // The next questions answer Yes until SetConfirmAnswer(false); each is recorded.
+    void SetConfirmAnswer(bool Yes) { m_confirmAnswer = Yes; }
+    const QStringList& Questions() const { return m_questions; }
+
     void ShowMessage(QWidget*, const QString& Text) override { m_messages << Text; }
+    bool Confirm(QWidget*, const QString& Text) override
+    {
+        m_questions << Text;
+        return m_confirmAnswer;
+    }
     QString OpenFileName(QWidget*, const TFileDialogOptions& Options) override { return Answer(Options); }
     QString SaveFileName(QWidget*, const TFileDialogOptions& Options) override { return Answer(Options); }
     bool ChooseFont(QWidget*, QFont& Font) override
@@ -40,7 +49,8 @@ private:
         return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
     }
 
-    QStringList m_messages, m_fileNames;
+    QStringList m_messages, m_fileNames, m_questions;
+    bool m_confirmAnswer = true;
     QList<TFileDialogOptions> m_fileDialogs;
     QList<QFont> m_fonts, m_offeredFonts;
 };

@@ -1,0 +1,284 @@
+// LongJob.cpp: a job on its worker thread, the wait of the windows, and the progress window.
+#include "gui/LongJob.h"
+
+#include "gui/Dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <limits>
+#include <thread>
+
+namespace {
+
+std::chrono::milliseconds g_progressDelay{300};
+std::chrono::milliseconds g_stepPause{0};
+bool g_running = false;
+
+const QString kCancelled = QStringLiteral("Скасовано");
+const QString kCancelQuestion = QStringLiteral("Робота ще триває. Скасувати її?");
+
+class TBusyCursor
+{
+public:
+    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+// Thrown from the keep-alive on the worker when the user cancels; never leaves RunLongJob.
+struct TJobCancelled
+{};
+
+// What the worker and the waiting windows share.
+struct TJobShared
+{
+    std::atomic<std::uint64_t> Done{0};
+    std::atomic<std::uint64_t> Total{0};
+    std::atomic<bool> Cancel{false};
+};
+
+QString Amount(double Bytes)
+{
+    static const char* const units[] = {"Б", "КіБ", "МіБ", "ГіБ", "ТіБ"};
+    int unit = 0;
+    for (; Bytes >= 1024 && unit < 4; ++unit)
+        Bytes /= 1024;
+    return QLocale(QLocale::Ukrainian).toString(Bytes, 'f', unit == 0 ? 0 : 1) + QChar(' ') +
+           QString::fromUtf8(units[unit]);
+}
+
+QString Duration(double Seconds)
+{
+    const auto s = static_cast<long long>(Seconds + 0.5);
+    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
+}
+
+// The progress window's second line: how far, how fast, how long still.
+QString ProgressLine(TJobUnit Unit, std::uint64_t Done, std::uint64_t Total, double Seconds)
+{
+    if (Unit == TJobUnit::Candidates)
+        return QStringLiteral("Перевірено кандидатів: %1").arg(Done);
+    QString line =
+        Total ? QStringLiteral("%1 з %2").arg(Amount(static_cast<double>(Done)), Amount(static_cast<double>(Total)))
+              : Amount(static_cast<double>(Done));
+    if (Seconds > 0 && Done > 0) {
+        const double rate = static_cast<double>(Done) / Seconds;
+        line += QStringLiteral(" · %1/с").arg(Amount(rate));
+        if (Total > Done)
+            line += QStringLiteral(" · лишилося %1").arg(Duration(static_cast<double>(Total - Done) / rate));
+    }
+    return line;
+}
+
+// While a job runs: input to the waiting windows is dropped, and a window the user closes asks
+// whether to cancel the job; if so, it closes once the job has ended.
+class TWindowsWait final : public QObject
+{
+public:
+    TWindowsWait(QWidget* Owner, bool AllWindows, TJobShared& Shared)
+        : m_owner(Owner->window())
+        , m_allWindows(AllWindows)
+        , m_shared(Shared)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            m_before << window;
+        qApp->installEventFilter(this);
+    }
+    ~TWindowsWait() override { qApp->removeEventFilter(this); }
+
+    void Let(QWidget* Window) { m_progress = Window; }
+
+    // Closes the windows whose closing cancelled the job.
+    void CloseClosedWindows()
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget>& window : m_toClose)
+            if (window)
+                window->close();
+    }
+
+    [[nodiscard]] bool ClosedByUser() const { return !m_toClose.isEmpty(); }
+
+protected:
+    bool eventFilter(QObject* Target, QEvent* Event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(Target);
+        if (!widget || !Waits(widget->window()))
+            return false;
+        if (Event->type() == QEvent::Close && widget->isWindow()) {
+            Event->ignore();
+            if (!m_shared.Cancel && Dialogs::Current().Confirm(widget, kCancelQuestion)) {
+                m_shared.Cancel = true;
+                m_toClose << widget;
+            }
+            return true;
+        }
+        return IsInput(Event->type());
+    }
+
+private:
+    [[nodiscard]] bool Waits(const QWidget* Window) const
+    {
+        // The progress window, and a question asked meanwhile, take input; the windows that were
+        // there when the job began, a modal tool window among them, do not.
+        if (Window == m_progress || (Window == QApplication::activeModalWidget() && !m_before.contains(Window)))
+            return false;
+        return m_allWindows || Window == m_owner;
+    }
+
+    static bool IsInput(QEvent::Type Type)
+    {
+        switch (Type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: return true;
+        default: return false;
+        }
+    }
+
+    QWidget* m_owner;
+    bool m_allWindows;
+    TJobShared& m_shared;
+    QWidget* m_progress = nullptr;
+    QSet<const QWidget*> m_before;
+    QList<QPointer<QWidget>> m_toClose;
+};
+
+// The progress window: made at once, shown only once the delay has passed.
+class TProgressWindow
+{
+public:
+    TProgressWindow(QWidget* Owner, const TLongJobOptions& Options, TJobShared& Shared, TWindowsWait& Wait)
+        : m_dialog(Options.What, QStringLiteral("Скасувати"), 0, 1000, Owner)
+        , m_options(Options)
+        , m_shared(Shared)
+    {
+        m_dialog.setObjectName(QStringLiteral("JobProgress"));
+        m_dialog.setWindowTitle(QCoreApplication::applicationName());
+        m_dialog.setWindowModality(Options.AllWindowsWait ? Qt::ApplicationModal : Qt::WindowModal);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setMinimumDuration(std::numeric_limits<int>::max()); // shown by the timer below, not by its own guess
+        m_dialog.setMinimumWidth(360);
+        if (Options.Unit == TJobUnit::Candidates)
+            m_dialog.setRange(0, 0); // no end to show: a busy bar
+        QObject::connect(&m_dialog, &QProgressDialog::canceled, [this] { m_shared.Cancel = true; });
+        QObject::connect(&m_dialog, &QDialog::rejected, [this] { m_shared.Cancel = true; });
+        Wait.Let(&m_dialog);
+        m_clock.start();
+        m_update.setInterval(200);
+        QObject::connect(&m_update, &QTimer::timeout, [this] { Update(); });
+        m_show.setSingleShot(true);
+        QObject::connect(&m_show, &QTimer::timeout, [this] {
+            Update();
+            m_dialog.show();
+            m_update.start();
+        });
+        m_show.start(g_progressDelay);
+    }
+
+private:
+    void Update()
+    {
+        const std::uint64_t done = m_shared.Done, total = m_shared.Total;
+        if (m_options.Unit == TJobUnit::Bytes && total > 0)
+            m_dialog.setValue(static_cast<int>(std::min<std::uint64_t>(done, total) * 1000 / total));
+        m_dialog.setLabelText(m_options.What + QChar('\n') +
+                              ProgressLine(m_options.Unit, std::min(done, total ? total : done), total,
+                                           static_cast<double>(m_clock.elapsed()) / 1000));
+    }
+
+    QProgressDialog m_dialog;
+    TLongJobOptions m_options;
+    TJobShared& m_shared;
+    QElapsedTimer m_clock;
+    QTimer m_show, m_update;
+};
+
+} // namespace
+
+TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options, const std::function<void(const TKeepAlive&)>& Work)
+{
+    TJobShared shared;
+    TWindowsWait wait(Owner, Options.AllWindowsWait, shared);
+    const QScopedValueRollback running(g_running, true);
+    QEventLoop loop;
+    std::exception_ptr failure;
+    bool cancelled = false;
+    const auto report = [&shared](const TProgress& Progress) {
+        shared.Done = Progress.Done;
+        shared.Total = Progress.Total;
+        if (g_stepPause.count() > 0)
+            std::this_thread::sleep_for(g_stepPause);
+        if (shared.Cancel)
+            throw TJobCancelled{};
+    };
+    // A paused job reports every step, so that it is slow however fast the engine.
+    const TKeepAlive keepAlive(report, g_stepPause.count() > 0 ? std::chrono::steady_clock::duration::zero()
+                                                               : kKeepAliveInterval);
+    {
+        const TBusyCursor busy;
+        TProgressWindow progress(Owner, Options, shared, wait);
+        std::jthread worker([&] {
+            try {
+                Work(keepAlive);
+            } catch (const TJobCancelled&) {
+                cancelled = true;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+        loop.exec();
+        shared.Cancel = true; // the loop may also end because the program is quitting
+    }
+    wait.CloseClosedWindows();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!cancelled)
+        return TJobEnd::Finished;
+    if (!wait.ClosedByUser())
+        Dialogs::ShowMessage(Owner, kCancelled);
+    return TJobEnd::Cancelled;
+}
+
+bool LongJobRunning()
+{
+    return g_running;
+}
+
+void SetProgressDelay(std::chrono::milliseconds Delay)
+{
+    g_progressDelay = Delay;
+}
+
+void SetJobStepPause(std::chrono::milliseconds Pause)
+{
+    g_stepPause = Pause;
+}

@@ -1,0 +1,275 @@
+// Long work in every window runs on its own thread: a slow job shows the progress window and a quick
+// one does not; Cancel (the button, or Esc) leaves every file, list and memo as it was and says
+// "Скасовано"; closing the window meanwhile asks first; input to the waiting window is dropped.
+#include "gui/HashDialog.h"
+#include "gui/LongJob.h"
+#include "gui/TBlowFishForm.h"
+#include "gui/TPassTestForm.h"
+#include "gui/TRSAForm.h"
+#include "gui/TRijdaelForm.h"
+#include "gui/TXoRForm.h"
+#include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ScriptedDialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One window's long job: the window made ready to start it on a big or a small input, the press
+// that starts it, and what the window shows that a cancelled job must leave alone.
+struct TJobCase
+{
+    const char* Name;
+    std::function<std::unique_ptr<QWidget>(const QString& Dir, bool Big)> Make;
+    const char* Start; // the button or menu item
+    std::function<QString(QWidget&)> State;
+    const char* DoneMessage; // after a finished job; empty for windows that show their result in place
+};
+
+QByteArray Bytes(qsizetype Size)
+{
+    QByteArray bytes(Size, '\0');
+    for (qsizetype i = 0; i < Size; ++i)
+        bytes[i] = static_cast<char>(i * 131 + i / 977);
+    return bytes;
+}
+
+// A file window with source "in" (8 MiB, or 1 KiB) and a target "out" that already holds "old".
+template <class TForm>
+std::unique_ptr<QWidget> FileWindow(const QString& Dir, bool Big)
+{
+    constexpr bool kIntegerKey = std::is_same_v<TForm, TXoRForm>;
+    WriteFile(Dir + "/in", Bytes(Big ? 8 << 20 : 1024));
+    WriteFile(Dir + "/out", "old");
+    auto form = std::make_unique<TForm>();
+    Edit(*form, "from1")->setText(Dir + "/in");
+    Edit(*form, "to1")->setText(Dir + "/out");
+    Edit(*form, "keyword")->setText(kIntegerKey ? "90" : "Jqx");
+    return form;
+}
+
+// The files of the folder with their sizes, and the target's bytes: scratch outputs show here too.
+QString FolderState(const QString& Dir)
+{
+    QStringList state;
+    for (const QFileInfo& file : QDir(Dir).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        state << QStringLiteral("%1:%2").arg(file.fileName()).arg(file.size());
+    return state.join(' ') + " out=" + QString::fromLatin1(FileBytes(Dir + "/out").left(16));
+}
+
+QString Memos(QWidget& Form, std::initializer_list<const char*> Names)
+{
+    QStringList texts;
+    for (const char* name : Names)
+        texts << Control<QPlainTextEdit>(Form, name)->toPlainText();
+    return texts.join('|');
+}
+
+const TJobCase kCases[] = {
+    {"Blowfish encryption", FileWindow<TBlowFishForm>, "Button1", [](QWidget&) { return QString(); }, "Готово!"},
+    {"Rijndael decryption", FileWindow<TRijdaelForm>, "Button3", [](QWidget&) { return QString(); }, nullptr},
+    {"XOR copy", FileWindow<TXoRForm>, "Button1", [](QWidget&) { return QString(); }, "Готово!"},
+    {"dictionary",
+     [](const QString& Dir, bool Big) -> std::unique_ptr<QWidget> {
+         QByteArray list;
+         for (int i = 0; i < (Big ? 2000000 : 10); ++i)
+             list += "word" + QByteArray::number(i) + "\r\n";
+         WriteFile(Dir + "/list", list);
+         auto form = std::make_unique<TPassTestForm>();
+         Control<QLineEdit>(*form, "Path2Dic")->setText(Dir + "/list");
+         Control<QLineEdit>(*form, "Pass")->setText("absent");
+         return form;
+     },
+     "Button1", [](QWidget& Form) { return Control<QLabel>(Form, "KolvoStrok")->text(); }, "Пароль не знайдено!"},
+    {"key generation",
+     [](const QString&, bool Big) -> std::unique_ptr<QWidget> {
+         auto form = std::make_unique<TRSAForm>();
+         Control<QAction>(*form, Big ? "N20481" : "N5121")->trigger();
+         Control<QPlainTextEdit>(*form, "PublicK")->setPlainText("public before");
+         Control<QPlainTextEdit>(*form, "PrivateK")->setPlainText("private before");
+         return form;
+     },
+     "Button1",
+     [](QWidget& Form) {
+         return Memos(Form, {"PublicK", "PrivateK"});
+     },
+     nullptr},
+    {"text encryption",
+     [](const QString&, bool Big) -> std::unique_ptr<QWidget> {
+         auto form = std::make_unique<TRSAForm>();
+         Control<QAction>(*form, "N5121")->trigger();
+         QTest::mouseClick(Control<QPushButton>(*form, "Button1"), Qt::LeftButton); // a 512-bit pair
+         Control<QPlainTextEdit>(*form, "From1")->setPlainText(QString(Big ? 1000000 : 10, 'p'));
+         Control<QPlainTextEdit>(*form, "To1")->setPlainText("cipher before");
+         return form;
+     },
+     "DoIt",
+     [](QWidget& Form) {
+         return Memos(Form, {"From1", "To1"}).right(40);
+     },
+     nullptr},
+    {"file hash",
+     [](const QString& Dir, bool Big) -> std::unique_ptr<QWidget> {
+         WriteFile(Dir + "/in", Bytes(Big ? 32 << 20 : 1024));
+         auto form = std::make_unique<THashDialog>();
+         auto* types = Control<QComboBox>(*form, "TypeList101");
+         types->setCurrentIndex(types->findText("MD5"));
+         return form;
+     },
+     "FileButton105", [](QWidget& Form) { return Control<QPlainTextEdit>(Form, "ResultBox107")->toPlainText(); },
+     nullptr},
+};
+
+// Watches for the progress window while a job runs and, if asked, presses its Cancel (or Esc).
+class TProgressWatch : public QObject
+{
+public:
+    enum class TAct { Watch, PressCancel, PressEscape };
+
+    TProgressWatch(QWidget& Owner, TAct Act) : m_owner(Owner), m_act(Act)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Look(); });
+        m_timer.start(5);
+    }
+    [[nodiscard]] bool Seen() const { return m_seen; }
+    [[nodiscard]] QString Text() const { return m_text; }
+
+private:
+    void Look()
+    {
+        auto* progress = m_owner.findChild<QProgressDialog*>("JobProgress");
+        if (!progress || !progress->isVisible() || m_acted)
+            return;
+        m_seen = true;
+        m_text = progress->labelText();
+        if (m_act == TAct::Watch)
+            return;
+        m_acted = true;
+        if (m_act == TAct::PressEscape)
+            QTest::keyClick(progress, Qt::Key_Escape);
+        else
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    }
+
+    QWidget& m_owner;
+    TAct m_act;
+    QTimer m_timer;
+    bool m_seen = false, m_acted = false;
+    QString m_text;
+};
+
+} // namespace
+
+class tst_LongJobs : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    static void AddCaseRows()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(std::size(kCases)); ++i)
+            QTest::newRow(kCases[i].Name) << i;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        SetJobStepPause(0ms);
+    }
+    void cleanup() { SetJobStepPause(0ms); }
+
+    void aQuickJobShowsNoProgress_data() { AddCaseRows(); }
+    void aQuickJobShowsNoProgress()
+    {
+        QFETCH(int, index);
+        const TJobCase& job = kCases[index];
+        ScriptedDialogs dialogs;
+        dialogs.SetNextFileName(m_dir->filePath("in"));
+        auto form = job.Make(m_dir->path(), false);
+        const TProgressWatch watch(*form, TProgressWatch::TAct::Watch);
+        Press(*form, job.Start);
+        QVERIFY(!watch.Seen());
+        QVERIFY(!LongJobRunning());
+        if (job.DoneMessage)
+            QCOMPARE(dialogs.LastMessage(), QString(job.DoneMessage));
+        QVERIFY(!dialogs.Messages().contains("Скасовано"));
+    }
+
+    // Each report of the engine is slowed, so the job outlasts the progress window's delay.
+    void cancellingASlowJobLeavesEverythingAsItWas_data() { AddCaseRows(); }
+    void cancellingASlowJobLeavesEverythingAsItWas()
+    {
+        QFETCH(int, index);
+        const TJobCase& job = kCases[index];
+        ScriptedDialogs dialogs;
+        dialogs.SetNextFileName(m_dir->filePath("in"));
+        auto form = job.Make(m_dir->path(), true);
+        const QString folderBefore = FolderState(m_dir->path()), stateBefore = job.State(*form);
+        const QStringList messagesBefore = dialogs.Messages();
+        SetJobStepPause(60ms);
+        const TProgressWatch watch(*form,
+                                   index % 2 ? TProgressWatch::TAct::PressEscape : TProgressWatch::TAct::PressCancel);
+        Press(*form, job.Start);
+        QVERIFY(watch.Seen());
+        QVERIFY2(watch.Text().contains('\n'), qPrintable(watch.Text())); // what, then how far
+        QCOMPARE(dialogs.Messages(), messagesBefore + QStringList{"Скасовано"});
+        QCOMPARE(FolderState(m_dir->path()), folderBefore);
+        QCOMPARE(job.State(*form), stateBefore);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // Closing the window asks; "No" lets the job finish, "Yes" cancels it and the window closes
+    // without a message.
+    void closingTheWindowDuringAJobAsksFirst()
+    {
+        for (const bool cancel : {false, true}) {
+            ScriptedDialogs dialogs;
+            dialogs.SetConfirmAnswer(cancel);
+            auto form = FileWindow<TBlowFishForm>(m_dir->path(), true);
+            form->show();
+            SetJobStepPause(60ms);
+            QTimer::singleShot(100, form.get(), [&] { form->close(); });
+            Press(*form, "Button1");
+            QCOMPARE(dialogs.Questions(), QStringList{"Робота ще триває. Скасувати її?"});
+            QCOMPARE(form->isVisible(), !cancel);
+            QCOMPARE(dialogs.Messages(), cancel ? QStringList{} : QStringList{"Готово!"});
+            QCOMPARE(FileBytes(m_dir->filePath("out")) == "old", cancel);
+        }
+    }
+
+    // A key typed into the waiting window, or a press of its other button, does nothing.
+    void inputToTheWaitingWindowIsDropped()
+    {
+        ScriptedDialogs dialogs;
+        auto form = FileWindow<TXoRForm>(m_dir->path(), true);
+        SetJobStepPause(30ms);
+        QTimer::singleShot(50, form.get(), [&] {
+            QVERIFY(LongJobRunning());
+            QTest::keyClicks(Edit(*form, "keyword"), "1");
+            QTest::mouseClick(Control<QPushButton>(*form, "Button1"), Qt::LeftButton);
+        });
+        Press(*form, "Button1");
+        QCOMPARE(Edit(*form, "keyword")->text(), QString("90"));
+        QCOMPARE(dialogs.Messages(), QStringList{"Готово!"});
+    }
+};
+
+QTEST_MAIN(tst_LongJobs)
+#include "tst_LongJobs.moc"
