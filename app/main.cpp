@@ -1,4 +1,5 @@
 // main.cpp: start-up. The program keeps no command-line options of its own.
+#include "common/OutputFile.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    // A session that ends mid-job (logout, kill) leaves no half-written scratch file beside a target.
+    RemoveScratchFilesOnSignals();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(":/vexilock.png"));
     TWindowSet windows;

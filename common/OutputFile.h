@@ -58,5 +58,5 @@ private:
 };
 
 // Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every scratch file still open and
-// then end the process by the same signal, as if unhandled. For command-line programs.
+// then end the process by the same signal, as if unhandled.
 void RemoveScratchFilesOnSignals();
