@@ -69,14 +69,16 @@ QString Duration(double Seconds)
 // The progress window's second line: how far, how fast, how long still.
 QString ProgressLine(TJobUnit Unit, std::uint64_t Done, std::uint64_t Total, double Seconds)
 {
-    if (Unit == TJobUnit::Candidates)
-        return QStringLiteral("Перевірено кандидатів: %1").arg(Done);
+    const auto amount = [Unit](double Value) {
+        return Unit == TJobUnit::Bytes ? Amount(Value) : QString::number(Value, 'f', 0);
+    };
     QString line =
-        Total ? QStringLiteral("%1 з %2").arg(Amount(static_cast<double>(Done)), Amount(static_cast<double>(Total)))
-              : Amount(static_cast<double>(Done));
+        Unit == TJobUnit::Candidates ? QStringLiteral("Перевірено кандидатів: %1").arg(Done)
+        : Total ? QStringLiteral("%1 з %2").arg(amount(static_cast<double>(Done)), amount(static_cast<double>(Total)))
+                : amount(static_cast<double>(Done));
     if (Seconds > 0 && Done > 0) {
         const double rate = static_cast<double>(Done) / Seconds;
-        line += QStringLiteral(" · %1/с").arg(Amount(rate));
+        line += QStringLiteral(" · %1/с").arg(amount(rate));
         if (Total > Done)
             line += QStringLiteral(" · лишилося %1").arg(Duration(static_cast<double>(Total - Done) / rate));
     }
