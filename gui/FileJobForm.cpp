@@ -3,6 +3,7 @@
 
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
+#include "gui/EnterPressesButtons.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/QtText.h"
@@ -53,6 +54,7 @@ void TFileJobForm::Wire(const TControls& Controls)
     for (const auto& [item, handler] : items)
         if (item)
             connect(item, &QAction::triggered, this, Guarded(this, handler));
+    PressButtonsOnEnter(this);
     FormCreate();
 }
 

@@ -6,6 +6,7 @@
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
+#include "gui/EnterPressesButtons.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/QtText.h"
@@ -29,6 +30,7 @@ TPassTestForm::TPassTestForm(QWidget* parent)
     m_ui->Path2Dic->setText(QDir::current().absoluteFilePath(QStringLiteral("dic.txt")));
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button2Click));
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button1Click));
+    PressButtonsOnEnter(this);
 }
 
 TPassTestForm::~TPassTestForm() = default;

@@ -6,6 +6,7 @@
 #include "common/WholeFile.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
+#include "gui/EnterPressesButtons.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/MemoText.h"
@@ -42,6 +43,7 @@ TRSAForm::TRSAForm(QWidget* parent)
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
     ConnectHandlers();
+    PressButtonsOnEnter(this);
     FormCreate();
 }
 
