@@ -102,10 +102,13 @@ void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
 bool TFileJobForm::Refused(bool Encrypt, TSource Source, const std::string& Input, const std::string& Output)
 {
     switch (FileJobRefusal(Input, Output, m_rules.NameCheck)) {
-    case TFileJobRefusal::SameFile: Dialogs::ShowMessage(this, UiText(Texts::kSameFiles)); return true;
+    case TFileJobRefusal::SameFile:
+        Dialogs::ShowMessage(this, UiText(Texts::kSameFiles), TMessageKind::Warning);
+        return true;
     case TFileJobRefusal::SourceNotFound:
-        Dialogs::ShowMessage(this, Encrypt && Source == TSource::Button ? m_rules.NotFoundFromEncryptButton
-                                                                        : m_rules.NotFound);
+        Dialogs::ShowMessage(
+            this, Encrypt && Source == TSource::Button ? m_rules.NotFoundFromEncryptButton : m_rules.NotFound,
+            TMessageKind::Warning);
         return true;
     case TFileJobRefusal::None: return false;
     }
@@ -116,7 +119,8 @@ void TFileJobForm::ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, QL
 {
     const QString name = (Dialogs::Current().*Run)(this, Dialog);
     if (name.isEmpty()) {
-        Dialogs::ShowMessage(this, Source == TSource::Menu ? m_rules.CancelledFromMenu : UiText(Texts::kNoFileChosen));
+        Dialogs::ShowMessage(this, Source == TSource::Menu ? m_rules.CancelledFromMenu : UiText(Texts::kNoFileChosen),
+                             TMessageKind::Warning);
         return;
     }
     if (m_rules.DialogsKeepChoice)

@@ -56,7 +56,7 @@ void TPassTestForm::Button2Click()
                                      .FileName = QDir::currentPath()};
     const QString name = Dialogs::Current().OpenFileName(this, options);
     if (name.isEmpty())
-        Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen));
+        Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen), TMessageKind::Warning);
     else
         m_ui->Path2Dic->setText(name);
 }
@@ -69,7 +69,7 @@ void TPassTestForm::Button1Click()
     const QScopedValueRollback running(m_running, true);
     const std::string name = ToFileSystemName(m_ui->Path2Dic->text());
     if (!FileExists(name)) {
-        Dialogs::ShowMessage(this, UiText(Texts::kDictionaryNotFound));
+        Dialogs::ShowMessage(this, UiText(Texts::kDictionaryNotFound), TMessageKind::Warning);
         return;
     }
     const std::string password = ToCp1251(m_ui->Pass->text());
