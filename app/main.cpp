@@ -1,4 +1,5 @@
 // main.cpp: start-up. The program keeps no command-line options of its own.
+#include "gui/QtTranslations.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(":/vexilock.png"));
+    InstallQtTranslations(); // without the catalogue Qt's dialogs stay in English, which is no reason to stop
     TWindowSet windows;
     Index->show();
     return QApplication::exec();
