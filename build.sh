@@ -8,11 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The toolchain, Qt, the libraries the product links, and fonts that match the forms' faces.
+# The toolchain, Qt, the libraries the product links, fonts that match the forms' faces, and Qt's
+# Ukrainian catalogue for its own dialogs.
 PRODUCT_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev
-    fonts-liberation
+    fonts-liberation qt6-translations-l10n
 )
 # The test frameworks, the independent libraries the tests compare against, Python for the
 # reference scripts, and clang-format for the check that the tree is formatted.

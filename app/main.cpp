@@ -1,5 +1,6 @@
 // main.cpp: start-up. The program keeps no command-line options of its own.
 #include "common/OutputFile.h"
+#include "gui/QtTranslations.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     RemoveScratchFilesOnSignals();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(":/vexilock.png"));
+    InstallQtTranslations(); // without the catalogue Qt's dialogs stay in English, which is no reason to stop
     TWindowSet windows;
     Index->show();
     return QApplication::exec();

@@ -15,7 +15,7 @@ auto Guarded(Form* form, void (Base::*handler)())
         try {
             (form->*handler)();
         } catch (const std::exception& e) {
-            Dialogs::ShowMessage(form, QString::fromUtf8(e.what()));
+            Dialogs::ShowMessage(form, QString::fromUtf8(e.what()), TMessageKind::Error);
         }
     };
 }

@@ -9,13 +9,24 @@
 
 namespace {
 
+QMessageBox::Icon IconOf(TMessageKind Kind)
+{
+    switch (Kind) {
+    case TMessageKind::Information: return QMessageBox::Information;
+    case TMessageKind::Warning: return QMessageBox::Warning;
+    case TMessageKind::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
 class TRealDialogs final : public IDialogs
 {
 public:
-    void ShowMessage(QWidget* Parent, const QString& Text) override
+    void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind) override
     {
         // The program sets no title of its own, so boxes carry the executable's name.
-        QMessageBox::information(Parent, QCoreApplication::applicationName(), Text, QMessageBox::Ok);
+        QMessageBox box(IconOf(Kind), QCoreApplication::applicationName(), Text, QMessageBox::Ok, Parent);
+        box.exec();
     }
 
     bool Confirm(QWidget* Parent, const QString& Text) override

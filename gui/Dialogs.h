@@ -15,12 +15,15 @@ struct TFileDialogOptions
     QString FileName;   // proposed name
 };
 
+// What a message box says, shown by its icon: a verdict or "done", a refused action, or an error.
+enum class TMessageKind { Information, Warning, Error };
+
 class IDialogs
 {
 public:
     virtual ~IDialogs() = default;
     // A message box with an OK button; returns when it is dismissed.
-    virtual void ShowMessage(QWidget* Parent, const QString& Text) = 0;
+    virtual void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool Confirm(QWidget* Parent, const QString& Text) = 0;
     // The chosen name, or an empty string when the dialog was cancelled.
@@ -36,8 +39,8 @@ IDialogs& Current();
 // Installs Replacement (not owned) until Install(nullptr) restores the real dialogs.
 void Install(IDialogs* Replacement);
 
-inline void ShowMessage(QWidget* Parent, const QString& Text)
+inline void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind = TMessageKind::Information)
 {
-    Current().ShowMessage(Parent, Text);
+    Current().ShowMessage(Parent, Text, Kind);
 }
 } // namespace Dialogs

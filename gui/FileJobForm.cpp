@@ -3,6 +3,7 @@
 
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
+#include "gui/EnterPressesButtons.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/QtText.h"
@@ -53,6 +54,7 @@ void TFileJobForm::Wire(const TControls& Controls)
     for (const auto& [item, handler] : items)
         if (item)
             connect(item, &QAction::triggered, this, Guarded(this, handler));
+    PressButtonsOnEnter(this);
     FormCreate();
 }
 
@@ -100,10 +102,13 @@ void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
 bool TFileJobForm::Refused(bool Encrypt, TSource Source, const std::string& Input, const std::string& Output)
 {
     switch (FileJobRefusal(Input, Output, m_rules.NameCheck)) {
-    case TFileJobRefusal::SameFile: Dialogs::ShowMessage(this, UiText(Texts::kSameFiles)); return true;
+    case TFileJobRefusal::SameFile:
+        Dialogs::ShowMessage(this, UiText(Texts::kSameFiles), TMessageKind::Warning);
+        return true;
     case TFileJobRefusal::SourceNotFound:
-        Dialogs::ShowMessage(this, Encrypt && Source == TSource::Button ? m_rules.NotFoundFromEncryptButton
-                                                                        : m_rules.NotFound);
+        Dialogs::ShowMessage(
+            this, Encrypt && Source == TSource::Button ? m_rules.NotFoundFromEncryptButton : m_rules.NotFound,
+            TMessageKind::Warning);
         return true;
     case TFileJobRefusal::None: return false;
     }
@@ -114,7 +119,8 @@ void TFileJobForm::ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, QL
 {
     const QString name = (Dialogs::Current().*Run)(this, Dialog);
     if (name.isEmpty()) {
-        Dialogs::ShowMessage(this, Source == TSource::Menu ? m_rules.CancelledFromMenu : UiText(Texts::kNoFileChosen));
+        Dialogs::ShowMessage(this, Source == TSource::Menu ? m_rules.CancelledFromMenu : UiText(Texts::kNoFileChosen),
+                             TMessageKind::Warning);
         return;
     }
     if (m_rules.DialogsKeepChoice)

@@ -5,6 +5,7 @@
 #include "common/Exception.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
+#include "gui/EnterPressesButtons.h"
 #include "gui/LongJob.h"
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
@@ -13,7 +14,6 @@
 #include "hash/HashTypeList.h"
 #include "ui_HashDialog.h"
 
-#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextDocument>
@@ -46,6 +46,7 @@ THashDialog::THashDialog(QWidget* parent)
     connect(m_ui->TypeList101, &QComboBox::currentIndexChanged, this, update);
     connect(m_ui->FileButton105, &QPushButton::clicked, this, Guarded(this, &THashDialog::FileButton105Click));
     m_ui->TextBox102->installEventFilter(this);
+    PressButtonsOnEnter(this);
 }
 
 THashDialog::~THashDialog() = default;
@@ -71,16 +72,6 @@ bool THashDialog::eventFilter(QObject* Watched, QEvent* Event)
     if (Watched == m_ui->TextBox102 && (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut))
         Guarded(this, &THashDialog::UpdateTextHash)();
     return QDialog::eventFilter(Watched, Event);
-}
-
-bool THashDialog::focusNextPrevChild(bool)
-{
-    return false;
-}
-
-void THashDialog::keyPressEvent(QKeyEvent* Event)
-{
-    Event->ignore();
 }
 
 void THashDialog::UpdateTextHash()

@@ -19,10 +19,6 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    // Tab, Enter and Esc belong to the focused control: no focus moves, no button is pressed and
-    // the window does not close.
-    bool focusNextPrevChild(bool next) override;
-    void keyPressEvent(QKeyEvent* Event) override;
 
 private slots:
     void UpdateTextHash();

@@ -60,7 +60,8 @@ void RunHashDialog()
         std::string text;
         HashErrorToStr(code, text);
         // A library that fails its own vectors cannot be trusted with anything: the program ends.
-        Dialogs::ShowMessage(nullptr, QStringLiteral("Помилка в бібліотеці: ") + QString::fromStdString(text));
+        Dialogs::ShowMessage(nullptr, QStringLiteral("Помилка в бібліотеці: ") + QString::fromStdString(text),
+                             TMessageKind::Error);
         EndProgram();
         return;
     }

@@ -2,6 +2,7 @@
 #include "gui/TIndex.h"
 
 #include "gui/DefaultHandler.h"
+#include "gui/EnterPressesButtons.h"
 #include "gui/QtText.h"
 #include "gui/RunHashDialog.h"
 #include "gui/TBlowFishForm.h"
@@ -14,6 +15,11 @@
 #include "gui/WindowSet.h"
 #include "passwords/PasswordGenerator.h"
 #include "ui_TIndex.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QShortcut>
 
 TIndex::TIndex(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -32,6 +38,10 @@ TIndex::TIndex(QWidget* parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TIndex::Button2Click));
     connect(m_ui->Button6, &QPushButton::clicked, this, Guarded(this, &TIndex::Button6Click));
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
+    PressButtonsOnEnter(this);
+    // Ctrl+C copies the whole password, except in another edit, which copies its own selection.
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TIndex::CopyPassword);
+    m_ui->Pass->installEventFilter(this);
 }
 
 TIndex::~TIndex() = default;
@@ -39,6 +49,29 @@ TIndex::~TIndex() = default;
 QString TIndex::PassText() const
 {
     return m_ui->Pass->text();
+}
+
+// Enter that no control took generates a password, the window's main action.
+void TIndex::keyPressEvent(QKeyEvent* Event)
+{
+    if (IsPlainEnter(Event))
+        m_ui->Button1->click();
+    else
+        QWidget::keyPressEvent(Event);
+}
+
+// The password edit claims Ctrl+C even with nothing selected; then it is left to the window's shortcut.
+bool TIndex::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == m_ui->Pass && Event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy) && !m_ui->Pass->hasSelectedText())
+        return true;
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TIndex::CopyPassword()
+{
+    QGuiApplication::clipboard()->setText(m_ui->Pass->text());
 }
 
 void TIndex::Button1Click()

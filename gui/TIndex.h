@@ -19,6 +19,10 @@ public:
     // The text of Pass, which the dictionary check takes over each time it is shown.
     [[nodiscard]] QString PassText() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private slots:
     void Button1Click();
     void Button3Click();
@@ -29,6 +33,7 @@ private slots:
     void Button2Click();
     void Button6Click();
     void SpecialStrChange();
+    void CopyPassword();
 
 private:
     // Shows Form modally, centred over the main window; returns when it is closed.

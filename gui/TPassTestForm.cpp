@@ -6,6 +6,7 @@
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
+#include "gui/EnterPressesButtons.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/QtText.h"
@@ -29,6 +30,7 @@ TPassTestForm::TPassTestForm(QWidget* parent)
     m_ui->Path2Dic->setText(QDir::current().absoluteFilePath(QStringLiteral("dic.txt")));
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button2Click));
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button1Click));
+    PressButtonsOnEnter(this);
 }
 
 TPassTestForm::~TPassTestForm() = default;
@@ -54,7 +56,7 @@ void TPassTestForm::Button2Click()
                                      .FileName = QDir::currentPath()};
     const QString name = Dialogs::Current().OpenFileName(this, options);
     if (name.isEmpty())
-        Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen));
+        Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen), TMessageKind::Warning);
     else
         m_ui->Path2Dic->setText(name);
 }
@@ -67,7 +69,7 @@ void TPassTestForm::Button1Click()
     const QScopedValueRollback running(m_running, true);
     const std::string name = ToFileSystemName(m_ui->Path2Dic->text());
     if (!FileExists(name)) {
-        Dialogs::ShowMessage(this, UiText(Texts::kDictionaryNotFound));
+        Dialogs::ShowMessage(this, UiText(Texts::kDictionaryNotFound), TMessageKind::Warning);
         return;
     }
     const std::string password = ToCp1251(m_ui->Pass->text());

@@ -6,6 +6,7 @@
 #include "common/WholeFile.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
+#include "gui/EnterPressesButtons.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/MemoText.h"
@@ -42,6 +43,7 @@ TRSAForm::TRSAForm(QWidget* parent)
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
     ConnectHandlers();
+    PressButtonsOnEnter(this);
     FormCreate();
 }
 
@@ -303,7 +305,7 @@ void TRSAForm::LoadMemo(QPlainTextEdit* Memo)
 {
     const QString name = Dialogs::Current().OpenFileName(this, TextFileDialog());
     if (name.isEmpty()) {
-        Dialogs::ShowMessage(this, kNotChosen);
+        Dialogs::ShowMessage(this, kNotChosen, TMessageKind::Warning);
         return;
     }
     SetMemoBytes(Memo, ReadWholeFile(ToFileSystemName(name)));
@@ -313,7 +315,7 @@ void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMess
 {
     const QString name = Dialogs::Current().SaveFileName(this, TextFileDialog());
     if (name.isEmpty()) {
-        Dialogs::ShowMessage(this, CancelledMessage);
+        Dialogs::ShowMessage(this, CancelledMessage, TMessageKind::Warning);
         return;
     }
     // Converted before the file is opened: a text that cannot be written leaves the file untouched.

@@ -14,6 +14,8 @@ public:
     // The next file dialog answers Name; an empty Name stands for a cancelled dialog.
     void SetNextFileName(const QString& Name) { m_fileNames << Name; }
     const QStringList& Messages() const { return m_messages; }
+    // The kind of each message, in the same order.
+    const QList<TMessageKind>& MessageKinds() const { return m_messageKinds; }
     QString LastMessage() const { return m_messages.value(m_messages.size() - 1); }
     const QList<TFileDialogOptions>& FileDialogs() const { return m_fileDialogs; }
     // The next font dialog confirms Font; with none scripted it is cancelled.
@@ -25,7 +27,11 @@ public:
     void SetConfirmAnswer(bool Yes) { m_confirmAnswer = Yes; }
     const QStringList& Questions() const { return m_questions; }
 
-    void ShowMessage(QWidget*, const QString& Text) override { m_messages << Text; }
+    void ShowMessage(QWidget*, const QString& Text, TMessageKind Kind) override
+    {
+        m_messages << Text;
+        m_messageKinds << Kind;
+    }
     bool Confirm(QWidget*, const QString& Text) override
     {
         m_questions << Text;
@@ -51,6 +57,7 @@ private:
 
     QStringList m_messages, m_fileNames, m_questions;
     bool m_confirmAnswer = true;
+    QList<TMessageKind> m_messageKinds;
     QList<TFileDialogOptions> m_fileDialogs;
     QList<QFont> m_fonts, m_offeredFonts;
 };

@@ -248,7 +248,9 @@ private slots:
                  QString(action == "choose SHA1" ? "SHA1" : "MD5"));
     }
 
-    void keysStayWithTheFocusedControl()
+    // The keyboard works here as in the other windows: Tab leaves the text box without typing a tab,
+    // Enter presses the focused button, Esc closes the window.
+    void keysMoveTheFocusPressAndClose()
     {
         ScriptedDialogs dialogs;
         THashDialog dialog;
@@ -258,18 +260,16 @@ private slots:
         text->setFocus();
         text->clear();
         QTest::keyClick(text, Qt::Key_Tab);
-        QTest::keyClick(text, Qt::Key_Escape);
-        QVERIFY(text->hasFocus());
-        QCOMPARE(text->toPlainText(), QString("\t"));
-        QVERIFY(dialog.isVisible());
+        QCOMPARE(text->toPlainText(), QString());
+        QCOMPARE(dialog.focusWidget(), Control(dialog, "ResultBox107"));
 
         auto* button = Control<QPushButton>(dialog, "FileButton105");
         button->setFocus();
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Escape})
-            QTest::keyClick(button, key);
-        QVERIFY(button->hasFocus());
-        QVERIFY(dialogs.FileDialogs().isEmpty());
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(dialogs.FileDialogs().size(), 1);
         QVERIFY(dialog.isVisible());
+        QTest::keyClick(button, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
     }
 
     // While a file is read, events are processed: the windows repaint, and the commands that

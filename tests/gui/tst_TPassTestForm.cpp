@@ -74,7 +74,8 @@ private slots:
                 w = w->nextInFocusChain();
             while (!(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty());
         }
-        QCOMPARE(order, QStringList({"Pass", "Dic", "Button1", "Path2Dic", "Button2", "DictText"}));
+        // Tab follows the controls as they are read, top to bottom.
+        QCOMPARE(order, QStringList({"Pass", "Dic", "Path2Dic", "Button2", "DictText", "Button1"}));
     }
 
     void searchShowsTheCountAndTheVerdict_data()
