@@ -6,6 +6,7 @@
 #include "common/WholeFile.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
+#include "gui/FileDrops.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/MemoText.h"
@@ -42,6 +43,7 @@ TRSAForm::TRSAForm(QWidget* parent)
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
     ConnectHandlers();
+    AcceptFileDrops();
     FormCreate();
 }
 
@@ -81,6 +83,17 @@ void TRSAForm::ConnectHandlers()
     };
     for (const auto& [item, handler] : items)
         connect(item, &QAction::triggered, this, Guarded(this, handler));
+}
+
+// A file dropped on a memo is loaded into it, as its load item would load it; the rest of the
+// window takes no file.
+void TRSAForm::AcceptFileDrops()
+{
+    auto* drops = new TFileDrops(this);
+    for (QPlainTextEdit* memo : {m_ui->From1, m_ui->To1, m_ui->PublicK, m_ui->PrivateK})
+        drops->AddZone(memo, [load = Guarded(this, &TRSAForm::LoadMemoFile), memo](const QString& FileName) {
+            load(memo, FileName);
+        });
 }
 
 void TRSAForm::FormCreate()
@@ -298,7 +311,6 @@ void TRSAForm::PrivateKey1Click()
     SaveMemo(m_ui->PrivateK, QStringLiteral("Вы не зберегли файл!"), TNewFileAccess::OwnerOnly);
 }
 
-// The file holds the memo's text exactly: no header, no line break added at the end.
 void TRSAForm::LoadMemo(QPlainTextEdit* Memo)
 {
     const QString name = Dialogs::Current().OpenFileName(this, TextFileDialog());
@@ -306,7 +318,13 @@ void TRSAForm::LoadMemo(QPlainTextEdit* Memo)
         Dialogs::ShowMessage(this, kNotChosen);
         return;
     }
-    SetMemoBytes(Memo, ReadWholeFile(ToFileSystemName(name)));
+    LoadMemoFile(Memo, name);
+}
+
+// The file holds the memo's text exactly: no header, no line break added at the end.
+void TRSAForm::LoadMemoFile(QPlainTextEdit* Memo, const QString& FileName)
+{
+    SetMemoBytes(Memo, ReadWholeFile(ToFileSystemName(FileName)));
 }
 
 void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage, TNewFileAccess Access)

@@ -58,7 +58,10 @@ private:
     void DecryptTo1();
     TJobEnd RunRsaJob(const QString& What, TJobUnit Unit, const std::function<void()>& Work);
     void ChooseKeyBits(TKeyBits Value);
+    void AcceptFileDrops();
     void LoadMemo(QPlainTextEdit* Memo);
+    // What a load item does once its dialog has named the file.
+    void LoadMemoFile(QPlainTextEdit* Memo, const QString& FileName);
     // Access applies to a file that the save creates.
     void SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage,
                   TNewFileAccess Access = TNewFileAccess::Everyone);
