@@ -4,6 +4,7 @@
 #include "ciphers/Rijndael.h"
 #include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
+#include "common/WholeFile.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

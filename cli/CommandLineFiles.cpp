@@ -72,13 +72,3 @@ void RefuseOutputThatIs(const std::string& Output, const std::string& Input, con
         throw TUsageError(std::string("OUTPUT is the same file as ") + What +
                           (Input == "-" ? std::string(" (read from standard input)") : std::string()));
 }
-
-std::string DropTrailingLineBreak(std::string Text)
-{
-    if (!Text.empty() && Text.back() == '\n') {
-        Text.pop_back();
-        if (!Text.empty() && Text.back() == '\r')
-            Text.pop_back();
-    }
-    return Text;
-}

@@ -33,6 +33,3 @@ void WriteNamedFile(const std::string& Name, std::string_view Bytes, const TCliC
 // A usage error when Output, about to be written, is the file that Input names or that standard
 // input reads for "-"; What names the input in the message ("INPUT", "the key").
 void RefuseOutputThatIs(const std::string& Output, const std::string& Input, const TCliContext& Io, const char* What);
-
-// Drops one line break, LF or CR LF, from the end of Text.
-std::string DropTrailingLineBreak(std::string Text);

@@ -4,6 +4,7 @@
 #include "common/FileError.h"
 #include "common/Files.h"
 #include "common/SystemRandom.h"
+#include "common/WholeFile.h"
 #include "rsa/KeyText.h"
 #include "rsa/RSA.h"
 

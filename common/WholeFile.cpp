@@ -31,3 +31,13 @@ void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAcc
     if (!file.Commit())
         ThrowSystemFileError("Cannot write file", Name, errno);
 }
+
+std::string DropTrailingLineBreak(std::string Text)
+{
+    if (!Text.empty() && Text.back() == '\n') {
+        Text.pop_back();
+        if (!Text.empty() && Text.back() == '\r')
+            Text.pop_back();
+    }
+    return Text;
+}

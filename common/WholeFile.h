@@ -13,3 +13,7 @@ std::string ReadWholeFile(const std::string& Name);
 // Replaces Name's content with Bytes, nothing added, whole or not at all (TOutputFile): after a
 // failure Name is as it was. Every write and the close are checked, so a full disk is reported.
 void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAccess Access = TNewFileAccess::Everyone);
+
+// A key or a cipher text as it is read from a file or pasted: one line break at the end, LF or CR LF,
+// is dropped, since editors and terminals add one; a second one, or a lone CR, stays.
+std::string DropTrailingLineBreak(std::string Text);

@@ -7,13 +7,14 @@
 #include <QString>
 #include <exception>
 
-// Handler may be a member of Form's base (the shared handlers of the file windows).
-template <class Form, class Base>
-auto Guarded(Form* form, void (Base::*handler)())
+// Handler may be a member of Form's base (the shared handlers of the file windows), and may take
+// what its event carries (the name of a dropped file): the guarded call takes the same arguments.
+template <class Form, class Base, class... Args>
+auto Guarded(Form* form, void (Base::*handler)(Args...))
 {
-    return [form, handler] {
+    return [form, handler](Args... args) {
         try {
-            (form->*handler)();
+            (form->*handler)(args...);
         } catch (const std::exception& e) {
             Dialogs::ShowMessage(form, QString::fromUtf8(e.what()), TMessageKind::Error);
         }

@@ -4,6 +4,7 @@
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
 #include "gui/EnterPressesButtons.h"
+#include "gui/FileDrops.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/QtText.h"
@@ -55,7 +56,14 @@ void TFileJobForm::Wire(const TControls& Controls)
         if (item)
             connect(item, &QAction::triggered, this, Guarded(this, handler));
     PressButtonsOnEnter(this);
+    AcceptFileDrops();
     FormCreate();
+}
+
+void TFileJobForm::AcceptFileDrops()
+{
+    auto* drops = new TFileDrops(this, Guarded(this, &TFileJobForm::SourceDropped));
+    drops->AddZone(m_controls.to1, Guarded(this, &TFileJobForm::TargetDropped));
 }
 
 // The key edit is filled from the form, yet the actions wait for the first change of an edit.
@@ -123,9 +131,24 @@ void TFileJobForm::ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, QL
                              TMessageKind::Warning);
         return;
     }
+    TakeFile(Dialog, Edit, name);
+}
+
+void TFileJobForm::TakeFile(TFileDialogOptions& Dialog, QLineEdit* Edit, const QString& Name)
+{
     if (m_rules.DialogsKeepChoice)
-        Dialog.FileName = name;
-    Edit->setText(name);
+        Dialog.FileName = Name;
+    Edit->setText(Name);
+}
+
+void TFileJobForm::SourceDropped(const QString& Name)
+{
+    TakeFile(Open1, m_controls.from1, Name);
+}
+
+void TFileJobForm::TargetDropped(const QString& Name)
+{
+    TakeFile(Save1, m_controls.to1, Name);
 }
 
 void TFileJobForm::ChooseSource(TSource Source)

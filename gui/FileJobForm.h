@@ -1,8 +1,9 @@
 #pragma once
 // What the three file windows (XoR, BlowFish, Rijndael) share: a source, a target and a key edit;
 // the action controls that the enabling rule switches; browse buttons and menu items with their
-// dialogs; "Очистити" and "Вихід"; and the checks, busy cursor and "Готово!" around a job. A window
-// supplies its controls, the rules in which it differs, and the call to its engine.
+// dialogs, and files dropped on the window; "Очистити" and "Вихід"; and the checks, busy cursor and
+// "Готово!" around a job. A window supplies its controls, the rules in which it differs, and the
+// call to its engine.
 #include "ciphers/FileJobRefusal.h"
 #include "common/KeepAlive.h"
 #include "gui/Dialogs.h"
@@ -110,6 +111,12 @@ private:
     // cancel is reported in the source's words.
     using TRunFileDialog = QString (IDialogs::*)(QWidget*, const TFileDialogOptions&);
     void ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, QLineEdit* Edit, TSource Source);
+    // A name chosen in Dialog, or dropped on the window, fills Edit.
+    void TakeFile(TFileDialogOptions& Dialog, QLineEdit* Edit, const QString& Name);
+    // A file dropped on the target edit fills it; dropped anywhere else, it fills the source.
+    void AcceptFileDrops();
+    void SourceDropped(const QString& Name);
+    void TargetDropped(const QString& Name);
     // True, after the message, when the action must stop before the key is converted.
     [[nodiscard]] bool Refused(bool Encrypt, TSource Source, const std::string& Input, const std::string& Output);
 

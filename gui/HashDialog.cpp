@@ -6,6 +6,7 @@
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"
+#include "gui/FileDrops.h"
 #include "gui/LongJob.h"
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
@@ -47,6 +48,7 @@ THashDialog::THashDialog(QWidget* parent)
     connect(m_ui->FileButton105, &QPushButton::clicked, this, Guarded(this, &THashDialog::FileButton105Click));
     m_ui->TextBox102->installEventFilter(this);
     PressButtonsOnEnter(this);
+    new TFileDrops(this, Guarded(this, &THashDialog::HashChosenFile)); // anywhere in the window, the text box too
 }
 
 THashDialog::~THashDialog() = default;
@@ -101,8 +103,15 @@ void THashDialog::FileButton105Click()
         this, {.Title = {}, .Filter = QStringLiteral("Any file (*)"), .DefaultExt = {}, .FileName = g_lastFileName});
     if (name.isEmpty())
         return;
-    g_lastFileName = name;
-    UpdateFileHash(name);
+    HashChosenFile(name);
+}
+
+void THashDialog::HashChosenFile(const QString& FileName)
+{
+    if (m_hashingFile)
+        return;
+    g_lastFileName = FileName;
+    UpdateFileHash(FileName);
 }
 
 void THashDialog::UpdateFileHash(const QString& FileName)

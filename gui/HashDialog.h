@@ -28,6 +28,8 @@ private:
     void FillTypeList();
     // Absent when nothing is selected; 0 past the table, which the library refuses as unknown.
     std::optional<std::uint32_t> SelectedType() const;
+    // What the file button does once its dialog has named the file; a dropped file comes here too.
+    void HashChosenFile(const QString& FileName);
     void UpdateFileHash(const QString& FileName);
     void ShowResult(int Code, const std::string& Digest);
 

@@ -7,6 +7,7 @@
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"
+#include "gui/FileDrops.h"
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/QtText.h"
@@ -31,6 +32,8 @@ TPassTestForm::TPassTestForm(QWidget* parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button2Click));
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button1Click));
     PressButtonsOnEnter(this);
+    auto* drops = new TFileDrops(this, Guarded(this, &TPassTestForm::SearchDroppedList));
+    drops->AddZone(m_ui->Path2Dic, Guarded(this, &TPassTestForm::TakeWordList));
 }
 
 TPassTestForm::~TPassTestForm() = default;
@@ -58,7 +61,20 @@ void TPassTestForm::Button2Click()
     if (name.isEmpty())
         Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen), TMessageKind::Warning);
     else
-        m_ui->Path2Dic->setText(name);
+        TakeWordList(name);
+}
+
+void TPassTestForm::TakeWordList(const QString& FileName)
+{
+    m_ui->Path2Dic->setText(FileName);
+}
+
+// The search reads the list named in Path2Dic, so the name goes there first: the list shown, the
+// count and the name always belong together, and the next press reads the same file again.
+void TPassTestForm::SearchDroppedList(const QString& FileName)
+{
+    TakeWordList(FileName);
+    Button1Click();
 }
 
 // The dictionary mode is the only one: nothing deselects Dic.

@@ -24,6 +24,11 @@ private slots:
     void Button1Click();
 
 private:
+    // A name chosen in the dialog, or dropped on the path, becomes the word list's.
+    void TakeWordList(const QString& FileName);
+    // A file dropped anywhere else in the window is the list to search: as if chosen, then "Почати перебір".
+    void SearchDroppedList(const QString& FileName);
+
     std::unique_ptr<Ui::TPassTestForm> m_ui;
     bool m_running = false;
 };

@@ -7,16 +7,21 @@
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"
+#include "gui/FileDrops.h"
 #include "gui/Fonts.h"
+#include "gui/KeyMemo.h"
 #include "gui/LongJob.h"
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
 #include "gui/StoredSetting.h"
 #include "gui/WindowPlacement.h"
+#include "rsa/KeyText.h"
 #include "ui_TRSAForm.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -44,6 +49,7 @@ TRSAForm::TRSAForm(QWidget* parent)
     ApplyStoredSettings();
     ConnectHandlers();
     PressButtonsOnEnter(this);
+    AcceptFileDrops();
     FormCreate();
 }
 
@@ -83,6 +89,23 @@ void TRSAForm::ConnectHandlers()
     };
     for (const auto& [item, handler] : items)
         connect(item, &QAction::triggered, this, Guarded(this, handler));
+    // Queued: the paste, or the drop of a text, ends before a message box opens.
+    for (TKeyMemo* memo : {m_ui->PublicK, m_ui->PrivateK})
+        connect(
+            memo, &TKeyMemo::Pasted, this, [offer = Guarded(this, &TRSAForm::OfferKeySize), memo] { offer(memo); },
+            Qt::QueuedConnection);
+}
+
+// A file dropped on a memo is loaded into it, as its load item would load it; the rest of the
+// window takes no file.
+void TRSAForm::AcceptFileDrops()
+{
+    auto* drops = new TFileDrops(this);
+    for (QPlainTextEdit* memo :
+         std::initializer_list<QPlainTextEdit*>{m_ui->From1, m_ui->To1, m_ui->PublicK, m_ui->PrivateK})
+        drops->AddZone(memo, [load = Guarded(this, &TRSAForm::LoadMemoFile), memo](const QString& FileName) {
+            load(memo, FileName);
+        });
 }
 
 void TRSAForm::FormCreate()
@@ -196,7 +219,8 @@ void TRSAForm::N11Click()
 
 void TRSAForm::N12Click()
 {
-    for (QPlainTextEdit* memo : {m_ui->PublicK, m_ui->PrivateK, m_ui->From1, m_ui->To1})
+    for (QPlainTextEdit* memo :
+         std::initializer_list<QPlainTextEdit*>{m_ui->PublicK, m_ui->PrivateK, m_ui->From1, m_ui->To1})
         memo->clear();
     m_ui->Encrypt->setEnabled(false);
     m_ui->Decrypt->setEnabled(false);
@@ -233,6 +257,40 @@ void TRSAForm::ChooseKeyBits(TKeyBits Value)
     m_ui->N5121->setChecked(Value == kb0512);
     if (!generating)
         RSA1.SetKeyBits(Value);
+}
+
+QAction* TRSAForm::KeySizeItem(TKeyBits Value) const
+{
+    switch (Value) {
+    case kb0512: return m_ui->N5121;
+    case kb1024: return m_ui->N10241;
+    case kb2048: return m_ui->N20481;
+    }
+    return m_ui->N5121;
+}
+
+// Only a text that RSA1 would refuse for its length, and take at another size, is offered that size;
+// any other is left for RSA1 to judge when it is used, as before.
+void TRSAForm::OfferKeySize(const QPlainTextEdit* Memo)
+{
+    // Key texts are ASCII. A character past Latin-1 becomes '?', and neither that nor a Latin-1 letter
+    // is in the Base64 variant, so such a text has no size.
+    const std::string key = Memo->toPlainText().toLatin1().toStdString();
+    const std::optional<TKeyBits> size = KeyTextBits(key);
+    if (!size || *size == RSA1.KeyBits())
+        return;
+    const bool isPublic = Memo == m_ui->PublicK;
+    Dialogs::ShowMessage(this, QString::fromLatin1(isPublic ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength));
+    const QString question = QStringLiteral("Цей ключ має довжину ключа %1, а в меню «Розмір ключа» вибрано %2. "
+                                            "Перемкнути розмір ключа на %1?")
+                                 .arg(KeySizeItem(*size)->text(), KeySizeItem(RSA1.KeyBits())->text());
+    if (!Dialogs::Current().Confirm(this, question))
+        return;
+    ChooseKeyBits(*size);
+    if (isPublic)
+        RSA1.SetPublicKey(key);
+    else
+        RSA1.SetPrivateKey(key);
 }
 
 void TRSAForm::N16Click()
@@ -300,7 +358,6 @@ void TRSAForm::PrivateKey1Click()
     SaveMemo(m_ui->PrivateK, QStringLiteral("Вы не зберегли файл!"), TNewFileAccess::OwnerOnly);
 }
 
-// The file holds the memo's text exactly: no header, no line break added at the end.
 void TRSAForm::LoadMemo(QPlainTextEdit* Memo)
 {
     const QString name = Dialogs::Current().OpenFileName(this, TextFileDialog());
@@ -308,7 +365,15 @@ void TRSAForm::LoadMemo(QPlainTextEdit* Memo)
         Dialogs::ShowMessage(this, kNotChosen, TMessageKind::Warning);
         return;
     }
-    SetMemoBytes(Memo, ReadWholeFile(ToFileSystemName(name)));
+    LoadMemoFile(Memo, name);
+}
+
+// The file holds the memo's text exactly: no header, no line break added at the end.
+void TRSAForm::LoadMemoFile(QPlainTextEdit* Memo, const QString& FileName)
+{
+    SetMemoBytes(Memo, ReadWholeFile(ToFileSystemName(FileName)));
+    if (Memo == m_ui->PublicK || Memo == m_ui->PrivateK)
+        OfferKeySize(Memo);
 }
 
 void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage, TNewFileAccess Access)

@@ -58,7 +58,14 @@ private:
     void DecryptTo1();
     TJobEnd RunRsaJob(const QString& What, TJobUnit Unit, const std::function<void()>& Work);
     void ChooseKeyBits(TKeyBits Value);
+    [[nodiscard]] QAction* KeySizeItem(TKeyBits Value) const;
+    // A key memo that now holds the key text of another size than the chosen one: RSA1's length
+    // message, then the offer to choose that size, which on Yes loads the key.
+    void OfferKeySize(const QPlainTextEdit* Memo);
+    void AcceptFileDrops();
     void LoadMemo(QPlainTextEdit* Memo);
+    // What a load item does once its dialog has named the file.
+    void LoadMemoFile(QPlainTextEdit* Memo, const QString& FileName);
     // Access applies to a file that the save creates.
     void SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage,
                   TNewFileAccess Access = TNewFileAccess::Everyone);

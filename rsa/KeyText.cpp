@@ -12,20 +12,31 @@ std::string KeyText(const TDigit* First, int FirstDigits, const TDigit* Second, 
     return EncodeBase64(*first) + ":" + EncodeBase64(*second);
 }
 
-std::optional<TKeyBits> ModulusKeyBits(std::string_view ModulusText)
+// The bytes a part of a key text decodes to, or nothing when it does not decode.
+std::optional<std::size_t> DecodedSize(std::string_view Part)
 {
-    std::size_t bytes = 0;
     try {
-        bytes = DecodeBase64(ModulusText).size();
+        const TSecretBytes bytes(DecodeBase64(Part));
+        return (*bytes).size();
     } catch (const EConvertError&) {
         return std::nullopt;
     }
-    switch (bytes) {
+}
+
+std::optional<TKeyBits> KeyBitsOfSize(std::size_t Bytes)
+{
+    switch (Bytes) {
     case 64: return kb0512;
     case 128: return kb1024;
     case 256: return kb2048;
     default: return std::nullopt;
     }
+}
+
+std::optional<TKeyBits> ModulusKeyBits(std::string_view ModulusText)
+{
+    const std::optional<std::size_t> bytes = DecodedSize(ModulusText);
+    return bytes ? KeyBitsOfSize(*bytes) : std::nullopt;
 }
 
 } // namespace
@@ -71,4 +82,16 @@ std::optional<TKeyBits> PrivateKeyBits(std::string_view Text)
 {
     const std::size_t colon = Text.find(':');
     return colon == std::string_view::npos ? std::nullopt : ModulusKeyBits(Text.substr(0, colon));
+}
+
+std::optional<TKeyBits> KeyTextBits(std::string_view Text)
+{
+    const std::size_t colon = Text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<std::size_t> first = DecodedSize(Text.substr(0, colon));
+    const std::optional<std::size_t> second = DecodedSize(Text.substr(colon + 1));
+    if (!first || !second || *first > *second)
+        return std::nullopt;
+    return KeyBitsOfSize(*second);
 }

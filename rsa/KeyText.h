@@ -43,3 +43,7 @@ std::string PrivateKeyText(const TBigNumber& N, const TBigNumber& D, int KeyDigi
 // of a private one); empty when that part is missing, undecodable or not 64, 128 or 256 bytes.
 std::optional<TKeyBits> PublicKeyBits(std::string_view Text);
 std::optional<TKeyBits> PrivateKeyBits(std::string_view Text);
+// The key size whose lengths a public or private key text has, as TRSA's key setters check them:
+// both parts decode, the second holds exactly the size's bytes and the first at most as many. At
+// any other size the setters fail with their length message. Empty when no size fits.
+std::optional<TKeyBits> KeyTextBits(std::string_view Text);

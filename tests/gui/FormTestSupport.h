@@ -1,12 +1,16 @@
 #pragma once
 // What the window tests do to any form: find a control by its name, press a button or menu item,
-// read the menus, and put whole files in place and read them back.
+// read the menus, drop files on a control, and put whole files in place and read them back.
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QtTest>
 #include <initializer_list>
 #include <source_location>
@@ -81,4 +85,39 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Drags Data over the middle of Target and drops it there, as a file manager's drag arrives: enter,
+// move and drop, each sent through the application, which hands them on as it hands on the window
+// system's. True when the drag was taken; what the drop started has run when this returns.
+inline bool DropOn(QWidget* Target, const QMimeData& Data)
+{
+    const QPointF middle = QRectF(Target->rect()).center();
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(middle.toPoint(), offered, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(middle.toPoint(), offered, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &move);
+    QDropEvent drop(middle, offered, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &drop);
+    QCoreApplication::processEvents(); // the window takes the file once the drop has ended
+    return drop.isAccepted();
+}
+
+inline bool DropOn(QWidget* Target, const QList<QUrl>& Urls)
+{
+    QMimeData data;
+    data.setUrls(Urls);
+    return DropOn(Target, data);
+}
+
+// The local files Names, as a file manager's drag carries them.
+inline QList<QUrl> FileUrls(std::initializer_list<QString> Names)
+{
+    QList<QUrl> urls;
+    for (const QString& name : Names)
+        urls << QUrl::fromLocalFile(name);
+    return urls;
 }

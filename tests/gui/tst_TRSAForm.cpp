@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,52 @@ class tst_TRSAForm : public QObject
 
     QTemporaryDir m_dir;
     QString m_publicKey, m_privateKey; // a 512-bit pair made once, by the window itself
+    QString m_cipher;                  // "plain" encrypted with it
+
+    // Puts Text into the key memo Memo as the user would: loaded with its item, dropped as a file, or
+    // pasted. The window's answer to a paste comes after it, once the paste has ended.
+    void GiveKey(TRSAForm& form, ScriptedDialogs& dialogs, const QString& how, const char* memo, const QString& text)
+    {
+        const QString file = Path(QString("given ") + memo + ".txt");
+        if (how == "paste") {
+            QGuiApplication::clipboard()->setText(text);
+            Memo(form, memo)->paste();
+            QCoreApplication::processEvents();
+            return;
+        }
+        WriteFile(file, text.toLatin1());
+        if (how == "drop") {
+            QVERIFY(DropOn(Memo(form, memo), FileUrls({file})));
+            return;
+        }
+        dialogs.SetNextFileName(file);
+        Item(form, qstrcmp(memo, "PublicK") == 0 ? "PublicKey2" : "PrivateKey2")->trigger();
+    }
+
+    // Runs the direction of the key memo Memo on "plain" or on its cipher text made with the 512-bit
+    // pair, and gives the output: 86 characters of cipher text, or "plain" again.
+    static QString UseKey(TRSAForm& form, const char* memo, const QString& cipher)
+    {
+        const bool encrypt = qstrcmp(memo, "PublicK") == 0;
+        Memo(form, "From1")->setPlainText(encrypt ? "plain" : "");
+        Memo(form, "To1")->setPlainText(encrypt ? "" : cipher);
+        Control<QRadioButton>(form, encrypt ? "Encrypt" : "Decrypt")->setChecked(true);
+        Click(form, "DoIt");
+        return Memo(form, encrypt ? "To1" : "From1")->toPlainText();
+    }
+    static bool Worked(const char* memo, const QString& output)
+    {
+        return qstrcmp(memo, "PublicK") == 0 ? output.size() == 86 : output == "plain";
+    }
+
+    static QString CheckedKeySize(TRSAForm& form)
+    {
+        QStringList checked;
+        for (const char* name : {"N5121", "N10241", "N20481"})
+            if (Item(form, name)->isChecked())
+                checked << name;
+        return checked.join(' ');
+    }
 
     static QPlainTextEdit* Memo(TRSAForm& form, const char* name) { return Control<QPlainTextEdit>(form, name); }
     static QAction* Item(TRSAForm& form, const char* name) { return Control<QAction>(form, name); }
@@ -51,6 +98,10 @@ private slots:
         m_privateKey = Memo(form, "PrivateK")->toPlainText();
         m_publicKey = Memo(form, "PublicK")->toPlainText();
         QVERIFY(!m_privateKey.isEmpty() && !m_publicKey.isEmpty());
+        Memo(form, "From1")->setPlainText("plain");
+        Click(form, "DoIt");
+        m_cipher = Memo(form, "To1")->toPlainText();
+        QVERIFY(!m_cipher.isEmpty());
     }
 
     void startsWithOnlyKeyGenerationAndTheMenusWorking()
@@ -507,6 +558,106 @@ private slots:
         Item(form, "N3")->trigger();
         QCOMPARE(dialogs.Messages(), QStringList({refused, refused}));
         QCOMPARE(FileBytes(Path("existing.txt")), QByteArray("old content"));
+    }
+
+    // A key of another size than the chosen one: RSA1's own message, then the window's offer of that
+    // size. Yes chooses it and the key works at once; No leaves the size, and the key fails as before.
+    void aKeyOfAnotherSizeOffersToChooseThatSize_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<bool>("yes");
+        for (const char* how : {"load", "drop", "paste"})
+            for (const char* memo : {"PublicK", "PrivateK"})
+                for (const bool yes : {true, false})
+                    QTest::addRow("%s %s, %s", how, memo, yes ? "Yes" : "No") << how << memo << yes;
+    }
+    void aKeyOfAnotherSizeOffersToChooseThatSize()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, memo);
+        QFETCH(bool, yes);
+        const bool isPublic = memo == "PublicK";
+        const QString key = isPublic ? m_publicKey : m_privateKey;
+        const QString lengthMessage = isPublic ? "Public key has incorrect length" : "Private key has incorrect length";
+        ScriptedDialogs dialogs;
+        dialogs.SetConfirmAnswer(yes);
+        TRSAForm form;
+        Item(form, "N10241")->trigger();
+        GiveKey(form, dialogs, how, qPrintable(memo), key);
+        QCOMPARE(Memo(form, qPrintable(memo))->toPlainText(), key);
+        QCOMPARE(dialogs.Messages(), QStringList{lengthMessage});
+        QCOMPARE(dialogs.Questions(), QStringList{"Цей ключ має довжину ключа 512 біт, а в меню «Розмір ключа» вибрано "
+                                                  "1024 біт. Перемкнути розмір ключа на 512 біт?"});
+        QCOMPARE(CheckedKeySize(form), yes ? QString("N5121") : QString("N10241"));
+        const QString output = UseKey(form, qPrintable(memo), m_cipher);
+        QCOMPARE(Worked(qPrintable(memo), output), yes);
+        QCOMPARE(dialogs.Messages(), yes ? QStringList{lengthMessage} : QStringList({lengthMessage, lengthMessage}));
+    }
+
+    void aKeyOfTheChosenSizeOrOfNoSizeAsksNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        for (const char* how : {"load", "drop", "paste"}) {
+            QTest::addRow("%s, a key of the chosen size", how) << how << m_publicKey;
+            QTest::addRow("%s, no key", how) << how << "not a key:at all";
+        }
+    }
+    void aKeyOfTheChosenSizeOrOfNoSizeAsksNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        ScriptedDialogs dialogs;
+        TRSAForm form;
+        GiveKey(form, dialogs, how, "PublicK", text);
+        QCOMPARE(Memo(form, "PublicK")->toPlainText(), text);
+        QCOMPARE(dialogs.Messages(), QStringList());
+        QCOMPARE(dialogs.Questions(), QStringList());
+        QCOMPARE(CheckedKeySize(form), QString("N5121"));
+    }
+
+    // As key files are read by vexilock-cli: one line break at the end, LF or CR LF, goes; more stays.
+    void aPastedKeyLosesOneTrailingLineBreak_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("lineBreaks");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QStringList>("messages");
+        for (const char* memo : {"PublicK", "PrivateK"}) {
+            const QString notValid = qstrcmp(memo, "PublicK") == 0 ? "Public key not valid" : "Private key not valid";
+            QTest::addRow("%s, LF", memo) << memo << "\n"
+                                          << "" << QStringList();
+            QTest::addRow("%s, CR LF", memo) << memo << "\r\n"
+                                             << "" << QStringList();
+            QTest::addRow("%s, two LF", memo) << memo << "\n\n"
+                                              << "\n"
+                                              << QStringList{notValid};
+        }
+    }
+    void aPastedKeyLosesOneTrailingLineBreak()
+    {
+        QFETCH(QString, memo);
+        QFETCH(QString, lineBreaks);
+        QFETCH(QString, kept);
+        QFETCH(QStringList, messages);
+        const QString key = memo == "PublicK" ? m_publicKey : m_privateKey;
+        ScriptedDialogs dialogs;
+        TRSAForm form;
+        GiveKey(form, dialogs, "paste", qPrintable(memo), key + lineBreaks);
+        QCOMPARE(Memo(form, qPrintable(memo))->toPlainText(), key + kept);
+        const QString output = UseKey(form, qPrintable(memo), m_cipher);
+        QCOMPARE(dialogs.Messages(), messages);
+        QCOMPARE(Worked(qPrintable(memo), output), messages.isEmpty());
+    }
+
+    // The rule is the key memos': a text pasted into a text memo keeps its line break.
+    void aPastedTextKeepsItsTrailingLineBreak()
+    {
+        TRSAForm form;
+        QGuiApplication::clipboard()->setText("plain\n");
+        Memo(form, "From1")->paste();
+        QCOMPARE(Memo(form, "From1")->toPlainText(), QString("plain\n"));
     }
 };
 

@@ -248,6 +248,46 @@ TEST_P(RsaBadKeyTest, FailsWithItsMessageAndLeavesTheKeyUnloaded)
 INSTANTIATE_TEST_SUITE_P(All, RsaBadKeyTest, ::testing::ValuesIn(kBadKeys),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The size KeyTextBits names is the one at which the setters take the text; at every other size
+// they fail with their length message, which is what the RSA window offers to mend.
+TEST(Rsa, KeyTextBitsNamesTheOneSizeWhoseLengthsTheTextHas)
+{
+    for (const TKeyBits bits : {kb0512, kb1024}) {
+        const TKeyTexts& keys = FixedKeys(bits);
+        for (const bool isPublic : {true, false}) {
+            const std::string& text = isPublic ? keys.Public : keys.Private;
+            EXPECT_EQ(KeyTextBits(text), bits);
+            for (const TKeyBits size : {kb0512, kb1024, kb2048}) {
+                TRSA rsa;
+                rsa.SetKeyBits(size);
+                const auto load = [&] { isPublic ? rsa.SetPublicKey(text) : rsa.SetPrivateKey(text); };
+                if (size == bits) {
+                    EXPECT_NO_THROW(load());
+                    continue;
+                }
+                const char* message = isPublic ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength;
+                ExpectFailure(rsa, load, TRaised::InvalidKey, message, message);
+            }
+        }
+    }
+}
+
+TEST(Rsa, KeyTextBitsNamesNoSizeForWhatNoSizeTakes)
+{
+    const TKeyTexts& keys = FixedKeys(kb0512);
+    const auto [e, n] = SplitAtColon(keys.Public);
+    const std::string texts[] = {
+        "",
+        n,                                                // no colon
+        "=" + keys.Public,                                // the first part does not decode
+        keys.Public + "\n",                               // nor does the second
+        n + ":" + e,                                      // the first part longer than the second
+        e + ":" + EncodeBase64(std::string(100, '\x01')), // no key size has 100 bytes
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(KeyTextBits(text), std::nullopt) << '"' << text << '"';
+}
+
 TEST(Rsa, OperationsWithoutTheirKeyOrKeySizeFail)
 {
     TRSA rsa;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -99,6 +100,24 @@ TEST_F(WholeFileTest, WriteFailuresAreNeverReportedAsSuccess)
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     EXPECT_EQ(FailureOf([&] { WriteWholeFile(Path("fifo"), "x"); }),
               "Cannot create file \"" + Path("fifo") + "\": No such device or address");
+}
+
+TEST(DropTrailingLineBreakTest, DropsOneLfOrCrLfAndNothingElse)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"key", "key"},
+        {"key\n", "key"},
+        {"key\r\n", "key"},
+        {"key\n\n", "key\n"},
+        {"key\r\n\r\n", "key\r\n"},
+        {"key\r", "key\r"},
+        {"key\n\r", "key\n\r"},
+        {"\n", ""},
+        {"\r\n", ""},
+        {"", ""},
+    };
+    for (const auto& [text, kept] : cases)
+        EXPECT_EQ(DropTrailingLineBreak(text), kept) << "from \"" << text << '"';
 }
 
 } // namespace

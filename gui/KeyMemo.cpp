@@ -1,0 +1,21 @@
+// KeyMemo.cpp: a paste into a key memo, less the key file's line break.
+#include "gui/KeyMemo.h"
+
+#include "common/WholeFile.h"
+
+#include <QMimeData>
+
+TKeyMemo::TKeyMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+// A plain-text memo inserts only the text of what is pasted, so the text alone goes on.
+void TKeyMemo::insertFromMimeData(const QMimeData* Source)
+{
+    if (Source && Source->hasText()) {
+        QMimeData text;
+        text.setText(QString::fromStdString(DropTrailingLineBreak(Source->text().toStdString())));
+        QPlainTextEdit::insertFromMimeData(&text);
+    } else {
+        QPlainTextEdit::insertFromMimeData(Source);
+    }
+    emit Pasted();
+}
