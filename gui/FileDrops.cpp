@@ -95,7 +95,7 @@ bool TFileDrops::eventFilter(QObject* Watched, QEvent* Event)
             this,
             [this, file, handler = *handler] {
                 if (file.FileName.isEmpty())
-                    Dialogs::ShowMessage(m_window, file.Refusal);
+                    Dialogs::ShowMessage(m_window, file.Refusal, TMessageKind::Warning);
                 else
                     handler(file.FileName);
             },

@@ -280,7 +280,8 @@ void TRSAForm::OfferKeySize(const QPlainTextEdit* Memo)
     if (!size || *size == RSA1.KeyBits())
         return;
     const bool isPublic = Memo == m_ui->PublicK;
-    Dialogs::ShowMessage(this, QString::fromLatin1(isPublic ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength));
+    Dialogs::ShowMessage(this, QString::fromLatin1(isPublic ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength),
+                         TMessageKind::Error);
     const QString question = QStringLiteral("Цей ключ має довжину ключа %1, а в меню «Розмір ключа» вибрано %2. "
                                             "Перемкнути розмір ключа на %1?")
                                  .arg(KeySizeItem(*size)->text(), KeySizeItem(RSA1.KeyBits())->text());
