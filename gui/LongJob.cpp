@@ -14,7 +14,6 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
-#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <limits>
@@ -205,14 +204,14 @@ public:
     }
 
 private:
+    // The keep-alive clock already holds Done to a known Total.
     void Update()
     {
         const std::uint64_t done = m_shared.Done, total = m_shared.Total;
         if (m_options.Unit == TJobUnit::Bytes && total > 0)
-            m_dialog.setValue(static_cast<int>(std::min<std::uint64_t>(done, total) * 1000 / total));
+            m_dialog.setValue(static_cast<int>(done * 1000 / total));
         m_dialog.setLabelText(m_options.What + QChar('\n') +
-                              ProgressLine(m_options.Unit, std::min(done, total ? total : done), total,
-                                           static_cast<double>(m_clock.elapsed()) / 1000));
+                              ProgressLine(m_options.Unit, done, total, static_cast<double>(m_clock.elapsed()) / 1000));
     }
 
     QProgressDialog m_dialog;
