@@ -1,0 +1,371 @@
+// HashSet.cpp: several contexts over one read. A file's blocks go through a small ring of buffers:
+// the calling thread reads, and each worker thread feeds its share of the contexts from every block,
+// so the slowest type alone sets the pace when there are cores enough.
+#include "hash/HashSet.h"
+
+#include "common/ChunkFiles.h"
+#include "common/KeepAlive.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+bool IsTiger(std::uint32_t HashType)
+{
+    return HashType == HASH_TIGER128 || HashType == HASH_TIGER160 || HashType == HASH_TIGER192;
+}
+
+// The three Tiger lengths print leading parts of one 192-bit result, so they share one computation.
+THashRequest Computed(const THashRequest& Request)
+{
+    const THashTypeInfo* info = FindHashTypeInfo(Request.HashType);
+    if (!info)
+        return Request;
+    return {IsTiger(Request.HashType) ? HASH_TIGER192 : Request.HashType, info->TakesPasses ? Request.Passes : 0};
+}
+
+// Rough cost of a byte, to share the contexts out among threads evenly; only the proportions matter.
+std::uint32_t CostPerByte(const THashRequest& Request)
+{
+    const std::uint32_t passes = static_cast<std::uint32_t>(std::clamp(Request.Passes, 3, 8));
+    switch (Request.HashType) {
+    case HASH_MD2: return 1000;
+    case HASH_GOST: return 150;
+    case HASH_CRC32:
+    case HASH_CRC32B:
+    case HASH_ADLER32: return 1;
+    case HASH_MD4:
+    case HASH_SHA1:
+    case HASH_SHA256: return 7;
+    case HASH_TIGER192: return 5 * passes;
+    case HASH_SHA384:
+    case HASH_SHA512:
+    case HASH_RIPEMD160: return 20;
+    default: // MD5, RIPEMD-128, HAVAL
+        return Request.HashType >= HASH_HAVAL128 && Request.HashType <= HASH_HAVAL256 ? 4 * passes : 14;
+    }
+}
+
+// Each byte's two hexadecimal digits, in the reverse order of the bytes of each Width-digit group.
+std::string ReversedBytes(std::string_view Digest, std::size_t Width)
+{
+    std::string reversed(Digest);
+    for (std::size_t group = 0; group + Width <= Digest.size(); group += Width)
+        for (std::size_t i = 0; i < Width; i += 2)
+            reversed.replace(group + i, 2, Digest.substr(group + Width - 2 - i, 2));
+    return reversed;
+}
+
+// Bytes handed to the contexts at a time; a file job reads whole blocks of this size.
+constexpr std::size_t kBlockSize = kHashReadSize;
+// Blocks in flight between the reader and the slowest worker.
+constexpr std::size_t kRingBlocks = 8;
+// Below this a file is hashed on the calling thread: starting threads would cost more than they save.
+constexpr std::uint64_t kParallelFrom = 4 * kBlockSize;
+
+// Fills Buffer with up to Capacity bytes: the count, 0 at the end, -1 on an error (errno tells).
+using TReadBlock = std::function<ssize_t(std::uint8_t* Buffer, std::size_t Capacity)>;
+
+} // namespace
+
+struct THashSet::TComputation
+{
+    THashRequest Request;
+    THashContext Context;
+    int Code = HASH_NOERROR;
+    std::string Digest;
+
+    void Update(const std::uint8_t* Bytes, std::size_t Length)
+    {
+        // CryptoAPI counts lengths in 32 bits; a block never comes near that, a caller's buffer might.
+        for (std::size_t done = 0; Code == HASH_NOERROR && done < Length;) {
+            const std::size_t part = std::min<std::size_t>(Length - done, std::size_t{1} << 30);
+            Code = HashUpdate(&Context, Bytes + done, static_cast<std::uint32_t>(part));
+            done += part;
+        }
+    }
+};
+
+THashSet::THashSet(std::span<const THashRequest> Requests)
+{
+    m_computations.reserve(Requests.size());
+    for (const THashRequest& request : Requests) {
+        const THashRequest computed = Computed(request);
+        const auto same = [&](const TComputation& c) {
+            return c.Request.HashType == computed.HashType && c.Request.Passes == computed.Passes;
+        };
+        auto it = std::ranges::find_if(m_computations, same);
+        if (it == m_computations.end()) {
+            TComputation& c = m_computations.emplace_back();
+            c.Request = computed;
+            c.Code = HashInit(&c.Context, computed.HashType);
+            if (c.Code == HASH_NOERROR && FindHashTypeInfo(computed.HashType)->TakesPasses)
+                c.Context.Passes = computed.Passes;
+            it = std::prev(m_computations.end());
+        }
+        m_computationOf.push_back(static_cast<std::size_t>(it - m_computations.begin()));
+        m_requestTypes.push_back(request.HashType);
+    }
+}
+
+THashSet::~THashSet() = default;
+
+void THashSet::Update(const void* Buffer, std::size_t Length)
+{
+    for (TComputation& c : m_computations)
+        c.Update(static_cast<const std::uint8_t*>(Buffer), Length);
+}
+
+std::vector<THashResult> THashSet::Final()
+{
+    for (TComputation& c : m_computations)
+        if (c.Code == HASH_NOERROR)
+            c.Code = HashFinal(&c.Context, c.Digest);
+    std::vector<THashResult> results;
+    results.reserve(m_requestTypes.size());
+    for (std::size_t r = 0; r < m_requestTypes.size(); ++r) {
+        const TComputation& c = m_computations[m_computationOf[r]];
+        THashResult& result = results.emplace_back();
+        result.Code = c.Code;
+        if (c.Code != HASH_NOERROR)
+            continue;
+        const std::uint32_t type = m_requestTypes[r];
+        const std::size_t chars = FindHashTypeInfo(type)->DigestChars;
+        result.Digest = c.Digest.substr(0, chars);
+        if (type == HASH_CRC32 || type == HASH_CRC32B)
+            result.OtherOrder = ReversedBytes(c.Digest, 8);
+        else if (IsTiger(type))
+            result.OtherOrder = ReversedBytes(c.Digest, 16).substr(0, chars);
+    }
+    return results;
+}
+
+// The ring between the reading thread and the workers. Each worker owns a share of the computations
+// and takes every block in turn; a slot is refilled only when every worker is past it.
+class TParallelFeed
+{
+public:
+    TParallelFeed(THashSet& Set, std::size_t Workers) : m_ring(kRingBlocks * kBlockSize), m_consumed(Workers)
+    {
+        const std::vector<std::vector<THashSet::TComputation*>> shares = Shares(Set, Workers);
+        m_threads.reserve(Workers);
+        for (std::size_t w = 0; w < Workers; ++w)
+            m_threads.emplace_back([this, w, share = shares[w]] { Work(w, share); });
+    }
+    TParallelFeed(const TParallelFeed&) = delete;
+    TParallelFeed& operator=(const TParallelFeed&) = delete;
+    // Also on an exception from the reader: the workers stop at once and are joined.
+    ~TParallelFeed()
+    {
+        Publish(m_produced | (m_finished ? kEnded : kAbandoned));
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    // Reads every block into the ring; false on a read error (errno kept).
+    bool ReadAll(const TReadBlock& Read)
+    {
+        for (;;) {
+            WaitForSlot(m_produced);
+            std::uint8_t* slot = m_ring.data() + (m_produced % kRingBlocks) * kBlockSize;
+            const ssize_t got = Read(slot, kBlockSize);
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            m_lengths[m_produced % kRingBlocks] = static_cast<std::size_t>(got);
+            Publish(++m_produced);
+        }
+        m_finished = true;
+        return true;
+    }
+
+    // Waits until every worker has fed every block read.
+    void Drain()
+    {
+        Publish(m_produced | kEnded);
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+    }
+
+private:
+    static constexpr std::uint64_t kEnded = std::uint64_t{1} << 62;     // no block after the count
+    static constexpr std::uint64_t kAbandoned = std::uint64_t{1} << 63; // stop now, results unused
+
+    // The computations shared out so that the dearest share is as cheap as can be: each, dearest
+    // first, to the share that costs least so far.
+    static std::vector<std::vector<THashSet::TComputation*>> Shares(THashSet& Set, std::size_t Workers)
+    {
+        std::vector<THashSet::TComputation*> byCost;
+        for (THashSet::TComputation& c : Set.m_computations)
+            byCost.push_back(&c);
+        std::ranges::stable_sort(byCost, std::greater{}, [](auto* c) { return CostPerByte(c->Request); });
+        std::vector<std::vector<THashSet::TComputation*>> shares(Workers);
+        std::vector<std::uint64_t> cost(Workers, 0);
+        for (THashSet::TComputation* c : byCost) {
+            const auto cheapest = static_cast<std::size_t>(std::ranges::min_element(cost) - cost.begin());
+            shares[cheapest].push_back(c);
+            cost[cheapest] += CostPerByte(c->Request);
+        }
+        return shares;
+    }
+
+    void Publish(std::uint64_t State)
+    {
+        m_state.store(State, std::memory_order_release);
+        m_state.notify_all();
+    }
+
+    void WaitForSlot(std::uint64_t Block)
+    {
+        if (Block < kRingBlocks)
+            return;
+        for (std::atomic<std::uint64_t>& consumed : m_consumed)
+            for (std::uint64_t seen = consumed.load(std::memory_order_acquire); seen + kRingBlocks <= Block;
+                 seen = consumed.load(std::memory_order_acquire))
+                consumed.wait(seen, std::memory_order_acquire);
+    }
+
+    void Work(std::size_t Worker, const std::vector<THashSet::TComputation*>& Share)
+    {
+        for (std::uint64_t block = 0;; ++block) {
+            std::uint64_t state = m_state.load(std::memory_order_acquire);
+            while ((state & ~(kEnded | kAbandoned)) <= block && !(state & (kEnded | kAbandoned))) {
+                m_state.wait(state, std::memory_order_acquire);
+                state = m_state.load(std::memory_order_acquire);
+            }
+            if ((state & kAbandoned) || (state & ~kEnded) <= block)
+                return;
+            const std::uint8_t* bytes = m_ring.data() + (block % kRingBlocks) * kBlockSize;
+            for (THashSet::TComputation* c : Share)
+                c->Update(bytes, m_lengths[block % kRingBlocks]);
+            m_consumed[Worker].store(block + 1, std::memory_order_release);
+            m_consumed[Worker].notify_one();
+        }
+    }
+
+    std::vector<std::uint8_t> m_ring;
+    std::array<std::size_t, kRingBlocks> m_lengths{};
+    std::vector<std::atomic<std::uint64_t>> m_consumed;
+    std::atomic<std::uint64_t> m_state{0}; // blocks produced, with the two flags above
+    std::uint64_t m_produced = 0;          // the reader's own count
+    bool m_finished = false;
+    std::vector<std::thread> m_threads;
+};
+
+namespace {
+
+// Threads that help: one per core, no more than there are computations, none for a small input.
+std::size_t WorkersFor(std::size_t Computations, std::uint64_t Size)
+{
+    if (Size < kParallelFrom)
+        return 1;
+    return std::min<std::size_t>(Computations, std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Every block Read gives, into Set; false on a read error (errno kept).
+bool FeedAll(THashSet& Set, std::size_t Computations, std::uint64_t Size, const TReadBlock& Read)
+{
+    const std::size_t workers = WorkersFor(Computations, Size);
+    if (workers > 1) {
+        TParallelFeed feed(Set, workers);
+        if (!feed.ReadAll(Read))
+            return false;
+        feed.Drain();
+        return true;
+    }
+    const auto capacity = static_cast<std::size_t>(std::clamp<std::uint64_t>(Size, 1, kBlockSize));
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    for (;;) {
+        const ssize_t got = Read(buffer.get(), capacity);
+        if (got <= 0)
+            return got == 0;
+        Set.Update(buffer.get(), static_cast<std::size_t>(got));
+    }
+}
+
+std::size_t DistinctComputations(std::span<const THashRequest> Requests)
+{
+    std::vector<std::pair<std::uint32_t, std::int32_t>> seen;
+    for (const THashRequest& r : Requests) {
+        const THashRequest c = Computed(r);
+        if (std::ranges::find(seen, std::pair{c.HashType, c.Passes}) == seen.end())
+            seen.emplace_back(c.HashType, c.Passes);
+    }
+    return seen.size();
+}
+
+int FeedAndFinish(std::span<const THashRequest> Requests, std::uint64_t Size, const TReadBlock& Read,
+                  std::vector<THashResult>& Results)
+{
+    THashSet set(Requests);
+    if (!FeedAll(set, DistinctComputations(Requests), Size, Read))
+        return HASH_FILEREADERROR;
+    Results = set.Final();
+    return HASH_NOERROR;
+}
+
+} // namespace
+
+std::vector<THashResult> HashBufSet(std::span<const THashRequest> Requests, std::string_view Bytes)
+{
+    THashSet set(Requests);
+    set.Update(Bytes.data(), Bytes.size());
+    return set.Final();
+}
+
+int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileName, std::vector<THashResult>& Results,
+                const THashKeepAlive& KeepAlive)
+{
+    const TInputFile file = OpenInputFile(FileName);
+    if (!file.Handle.IsOpen())
+        return HASH_FILEOPENERROR;
+    if (file.Size > static_cast<std::uint64_t>(LLONG_MAX))
+        return errno = EFBIG, HASH_FILEREADERROR;
+    TKeepAliveClock clock(KeepAlive, file.Size);
+    std::uint64_t offset = 0;
+    // Exactly the size the file had when it was opened, as HashFile reads it.
+    const auto read = [&](std::uint8_t* Buffer, std::size_t Capacity) -> ssize_t {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(Capacity, file.Size - offset));
+        if (want == 0)
+            return 0;
+        ssize_t got;
+        do
+            got = ::pread(file.Handle.Fd(), Buffer, want, static_cast<off_t>(offset));
+        while (got < 0 && errno == EINTR);
+        if (got == 0)
+            errno = 0; // shrank
+        if (got <= 0)
+            return -1;
+        offset += static_cast<std::uint64_t>(got);
+        clock.Tick(offset);
+        return got;
+    };
+    return FeedAndFinish(Requests, file.Size, read, Results);
+}
+
+int HashStreamSet(std::span<const THashRequest> Requests, int Fd, std::vector<THashResult>& Results,
+                  const THashKeepAlive& KeepAlive)
+{
+    TKeepAliveClock clock(KeepAlive);
+    std::uint64_t done = 0;
+    const auto read = [&](std::uint8_t* Buffer, std::size_t Capacity) -> ssize_t {
+        const std::optional<std::size_t> got = ReadChunk(Fd, Buffer, Capacity);
+        if (!got)
+            return -1;
+        done += *got;
+        clock.Tick(done);
+        return static_cast<ssize_t>(*got);
+    };
+    // A stream's length is unknown: worth the threads when there is more than one computation.
+    return FeedAndFinish(Requests, kParallelFrom, read, Results);
+}
