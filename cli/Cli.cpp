@@ -56,7 +56,7 @@ int RunCli(const std::vector<std::string>& Args, int InFd, int OutFd, int ErrFd)
 {
     TDescriptorStream out(OutFd), err(ErrFd);
     int failed = kExitFailed;
-    int status = ParseAndRun(Args, {InFd, OutFd, out, err}, failed);
+    int status = ParseAndRun(Args, {InFd, OutFd, out, err, ErrFd}, failed);
     // As coreutils do: output that did not reach its destination is a failure.
     if (const int failure = out.FlushFailure(); failure != 0) {
         err << "vexilock-cli: write error: " << SystemReason(failure) << '\n';

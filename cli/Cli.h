@@ -27,6 +27,7 @@ struct TCliContext
     int OutFd;         // standard output: written for "-"
     std::ostream& Out; // printed lines, on OutFd
     std::ostream& Err;
+    int ErrFd; // standard error: progress is drawn in place only when it is a terminal
 };
 
 // Runs the command line Args (without the program name) on the given descriptors and returns the

@@ -1,7 +1,11 @@
 // HashCommand.cpp: `vexilock-cli hash`.
 #include "cli/Cli.h"
+#include "cli/CommandLineFiles.h"
+#include "cli/ProgressLine.h"
 #include "common/ChunkFiles.h"
 #include "hash/CryptoAPI.h"
+#include "hash/DigestMatch.h"
+#include "hash/HashSet.h"
 #include "hash/HashTests.h"
 #include "hash/HashTypeList.h"
 
@@ -10,33 +14,41 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 struct THashOptions
 {
     std::string Algo;
+    bool All = false, Tag = false, Recursive = false, Progress = false;
     std::optional<std::int32_t> Passes;
-    std::optional<std::string> Text;
+    std::optional<std::string> Text, Identify;
     std::vector<std::string> Files;
     bool List = false, SelfTest = false;
 };
 
-// The label as the window shows it, whatever the letter case typed.
-std::uint32_t HashTypeOfLabel(const std::string& Name)
+bool SameLetters(std::string_view A, std::string_view B)
 {
-    const auto sameLetters = [&](const THashListEntry& entry) {
-        return std::ranges::equal(Name, std::string_view(entry.Label),
-                                  [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-    };
-    const auto it = std::ranges::find_if(kHashTypeList, sameLetters);
+    return std::ranges::equal(A, B,
+                              [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+// The label as the window shows it, whatever the letter case typed.
+const THashListEntry& EntryOfLabel(const std::string& Name)
+{
+    const auto it =
+        std::ranges::find_if(kHashTypeList, [&](const THashListEntry& e) { return SameLetters(Name, e.Label); });
     if (it == kHashTypeList.end())
         throw TUsageError("--algo " + Name + ": no such hash type; --list shows them");
-    return it->HashType;
+    return *it;
 }
 
 std::string ErrorText(int Code)
@@ -49,59 +61,60 @@ std::string ErrorText(int Code)
 // The most passes Tiger is asked for: each pass costs another third of the time of the usual three.
 constexpr std::int32_t kMostTigerPasses = 16;
 
-// A hash type's digest with what failed, when something did: the library's code, and the system's
-// reason for a file that could not be opened or read.
-struct TDigest
+// HAVAL honours 3 to 5 passes and Tiger any number; outside what a chosen type honours is a usage error.
+void CheckPasses(const THashListEntry& Entry, std::optional<std::int32_t> Passes, bool OnlyType)
 {
-    int Code = HASH_NOERROR;
-    std::string Text, Reason;
+    if (!Passes)
+        return;
+    const THashTypeInfo& info = *FindHashTypeInfo(Entry.HashType);
+    if (!info.TakesPasses) {
+        if (OnlyType)
+            throw TUsageError(std::string("--passes: ") + Entry.Label + " takes no passes; only HAVAL and Tiger do");
+        return;
+    }
+    const bool haval = info.Name.starts_with("HASH_HAVAL");
+    const std::int32_t least = haval ? 3 : 1, most = haval ? 5 : kMostTigerPasses;
+    if (*Passes < least || *Passes > most)
+        throw TUsageError(std::string("--passes: ") + Entry.Label + " takes " + std::to_string(least) + " to " +
+                          std::to_string(most) + " passes");
+}
+
+// What to compute: the types named (or all 21), each once, in the window's order.
+struct TChosenTypes
+{
+    std::vector<THashRequest> Requests;
+    std::vector<const char*> Labels;
 };
 
-// The digest once every byte is in, or the code that stopped it.
-TDigest Finish(THashContext& Context, int Code)
+TChosenTypes ChooseTypes(const THashOptions& Options)
 {
-    TDigest digest{Code, {}, {}};
-    if (Code == HASH_NOERROR)
-        digest.Code = HashFinal(&Context, digest.Text);
-    return digest;
-}
-
-// A stream in blocks, as a file is read: never held whole. A read error is the file read error (4).
-TDigest HashDescriptor(THashContext& Context, int Fd)
-{
-    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(kHashReadSize);
-    for (;;) {
-        const std::optional<std::size_t> got = ReadChunk(Fd, block.get(), kHashReadSize);
-        if (!got) {
-            Context.State.reset();
-            return {HASH_FILEREADERROR, {}, SystemReason(errno)};
+    std::vector<const THashListEntry*> named;
+    if (!Options.All) {
+        std::string_view rest = Options.Algo;
+        for (;;) {
+            const std::size_t comma = rest.find(',');
+            named.push_back(&EntryOfLabel(std::string(rest.substr(0, comma))));
+            if (comma == std::string_view::npos)
+                break;
+            rest.remove_prefix(comma + 1);
         }
-        if (*got == 0)
-            return Finish(Context, HASH_NOERROR);
-        if (const int code = HashUpdate(&Context, block.get(), static_cast<std::uint32_t>(*got)); code != HASH_NOERROR)
-            return Finish(Context, code);
     }
-}
-
-// The digest of a text, of standard input ("-") or of a named file.
-TDigest DigestOf(const std::string& File, const std::string* Text, std::uint32_t HashType,
-                 std::optional<std::int32_t> Passes, const TCliContext& Io)
-{
-    THashContext context;
-    if (const int code = HashInit(&context, HashType); code != HASH_NOERROR)
-        return {code, {}, {}};
-    context.Passes = Passes.value_or(context.Passes);
-    if (Text)
-        return Finish(context, HashUpdate(&context, Text->data(), static_cast<std::uint32_t>(Text->size())));
-    if (File == "-")
-        return HashDescriptor(context, Io.InFd);
-    TDigest digest;
-    digest.Code = HashFileContext(&context, File, digest.Text);
-    if (digest.Code == HASH_FILEREADERROR)
-        digest.Reason = errno ? SystemReason(errno) : kShrankReason;
-    else if (digest.Code == HASH_FILEOPENERROR)
-        digest.Reason = OpenInputFile(File).Failure;
-    return digest;
+    const bool passesOnlyMatterIfSomeTakeThem = Options.All || named.size() > 1;
+    if (passesOnlyMatterIfSomeTakeThem && Options.Passes) {
+        const auto takesPasses = [](const THashListEntry& e) { return FindHashTypeInfo(e.HashType)->TakesPasses; };
+        const bool any = Options.All || std::ranges::any_of(named, [&](auto* e) { return takesPasses(*e); });
+        if (!any)
+            throw TUsageError("--passes: none of the chosen types takes passes; only HAVAL and Tiger do");
+    }
+    TChosenTypes chosen;
+    for (const THashListEntry& entry : kHashTypeList) {
+        if (!Options.All && std::ranges::find(named, &entry) == named.end())
+            continue;
+        CheckPasses(entry, Options.Passes, !passesOnlyMatterIfSomeTakeThem);
+        chosen.Requests.push_back({entry.HashType, Options.Passes.value_or(3)});
+        chosen.Labels.push_back(entry.Label);
+    }
+    return chosen;
 }
 
 // A name as coreutils print it in a checksum line: a backslash, a line feed or a carriage return is
@@ -121,53 +134,137 @@ std::string EscapedName(const std::string& File, bool& Escaped)
     return name;
 }
 
-// The digest, and after it the file's name when there is one; or the failure on standard error.
-int Print(const TDigest& Digest, const std::string& File, const TCliContext& Io)
+// The library's code for the whole input, with the system's reason when a file could not be opened
+// or read.
+struct THashOutcome
 {
-    if (Digest.Code != HASH_NOERROR) {
-        Io.Err << "vexilock-cli: " << (File.empty() ? "" : File + ": ") << ErrorText(Digest.Code)
-               << (Digest.Reason.empty() ? "" : ": " + Digest.Reason) << '\n';
+    int Code = HASH_NOERROR;
+    std::string Reason;
+    std::vector<THashResult> Results;
+};
+
+// Standard input ("-") or a named file, read once for every chosen type.
+THashOutcome HashInput(const std::string& File, const TChosenTypes& Types, const THashOptions& Options,
+                       const TCliContext& Io)
+{
+    std::optional<TProgressLine> progress;
+    if (Options.Progress)
+        progress.emplace(Io.Err, ::isatty(Io.ErrFd) == 1, File == "-" ? kStandardInput : File);
+    const TKeepAlive keepAlive = progress ? progress->KeepAlive() : TKeepAlive{};
+    THashOutcome outcome;
+    outcome.Code = File == "-" ? HashStreamSet(Types.Requests, Io.InFd, outcome.Results, keepAlive)
+                               : HashFileSet(Types.Requests, File, outcome.Results, keepAlive);
+    if (outcome.Code == HASH_FILEREADERROR)
+        outcome.Reason = errno ? SystemReason(errno) : kShrankReason;
+    else if (outcome.Code == HASH_FILEOPENERROR)
+        outcome.Reason = OpenInputFile(File).Failure;
+    return outcome;
+}
+
+// One line per type: "<digest>  <file>" as coreutils print it, or "LABEL (<file>) = <digest>" (BSD
+// tags) for several types or --tag; a text has no file: its digest alone, or "LABEL = <digest>".
+int Print(const THashOutcome& Outcome, const std::string* File, const TChosenTypes& Types, bool Tags,
+          const TCliContext& Io)
+{
+    if (Outcome.Code != HASH_NOERROR) {
+        Io.Err << "vexilock-cli: " << (File ? *File + ": " : "") << ErrorText(Outcome.Code)
+               << (Outcome.Reason.empty() ? "" : ": " + Outcome.Reason) << '\n';
         return kExitFailed;
     }
-    if (File.empty()) {
-        Io.Out << Digest.Text << '\n';
-        return kExitOk;
+    bool escaped = false;
+    const std::string name = File ? EscapedName(*File, escaped) : "";
+    for (std::size_t i = 0; i < Types.Requests.size(); ++i) {
+        const std::string& digest = Outcome.Results[i].Digest;
+        if (escaped)
+            Io.Out << '\\';
+        if (!Tags)
+            Io.Out << digest << (File ? "  " + name : "") << '\n';
+        else
+            Io.Out << Types.Labels[i] << (File ? " (" + name + ")" : "") << " = " << digest << '\n';
     }
-    bool escaped;
-    const std::string name = EscapedName(File, escaped);
-    Io.Out << (escaped ? "\\" : "") << Digest.Text << "  " << name << '\n';
     return kExitOk;
 }
 
-// HAVAL honours 3 to 5 passes and Tiger any number; outside what the type honours is a usage error.
-void CheckPasses(std::uint32_t HashType, const std::string& Algo, std::optional<std::int32_t> Passes)
+// The files to hash: each named one, or with --recursive every regular file under a named directory,
+// in byte order of the names so that two runs list them alike. A directory that cannot be walked is
+// reported and the walk goes on.
+std::vector<std::string> FilesToHash(const THashOptions& Options, const TCliContext& Io, int& Status)
 {
-    if (!Passes)
-        return;
-    const THashTypeInfo& info = *FindHashTypeInfo(HashType);
-    if (!info.TakesPasses)
-        throw TUsageError("--passes: " + Algo + " takes no passes; only HAVAL and Tiger do");
-    const bool haval = info.Name.starts_with("HASH_HAVAL");
-    const std::int32_t least = haval ? 3 : 1, most = haval ? 5 : kMostTigerPasses;
-    if (*Passes < least || *Passes > most)
-        throw TUsageError("--passes: " + Algo + " takes " + std::to_string(least) + " to " + std::to_string(most) +
-                          " passes");
+    namespace fs = std::filesystem;
+    if (!Options.Recursive)
+        return Options.Files;
+    std::vector<std::string> files;
+    const std::function<void(const std::string&)> walk = [&](const std::string& Name) {
+        std::error_code error;
+        if (Name == "-" || !fs::is_directory(Name, error)) {
+            files.push_back(Name);
+            return;
+        }
+        std::vector<std::string> entries;
+        for (fs::directory_iterator it(Name, error), end; !error && it != end; it.increment(error))
+            entries.push_back(it->path().filename().string());
+        if (error) {
+            Io.Err << "vexilock-cli: " << Name << ": " << SystemReason(error.value()) << '\n';
+            Status = kExitFailed;
+        }
+        std::ranges::sort(entries);
+        for (const std::string& entry : entries) {
+            const std::string path = Name.ends_with('/') ? Name + entry : Name + "/" + entry;
+            // Links to directories are not followed: a link back up would never end.
+            if (fs::is_symlink(path, error) && fs::is_directory(path, error))
+                continue;
+            walk(path);
+        }
+    };
+    for (const std::string& name : Options.Files)
+        walk(name);
+    return files;
 }
 
 int RunDigests(const THashOptions& Options, const TCliContext& Io)
 {
-    const std::uint32_t hashType = HashTypeOfLabel(Options.Algo);
-    CheckPasses(hashType, Options.Algo, Options.Passes);
+    const TChosenTypes types = ChooseTypes(Options);
+    const bool tags = Options.Tag || types.Requests.size() > 1;
     if (Options.Text.has_value() == !Options.Files.empty())
         throw TUsageError("give either --text TEXT or FILE... (- for standard input)");
     if (Options.Text) {
         const std::string text = ArgumentToCp1251(*Options.Text, "--text");
-        return Print(DigestOf("", &text, hashType, Options.Passes, Io), "", Io);
+        return Print({HASH_NOERROR, {}, HashBufSet(types.Requests, text)}, nullptr, types, tags, Io);
     }
     int status = kExitOk;
-    for (const std::string& file : Options.Files) // a failed file does not stop the others
-        status = std::max(status, Print(DigestOf(file, nullptr, hashType, Options.Passes, Io), file, Io));
+    for (const std::string& file : FilesToHash(Options, Io, status)) // a failed file does not stop the others
+        status = std::max(status, Print(HashInput(file, types, Options, Io), &file, types, tags, Io));
     return status;
+}
+
+// Every type whose digest is as long as the one given, computed in one read; the matches, one a line.
+int RunIdentify(const THashOptions& Options, const TCliContext& Io)
+{
+    const std::optional<std::string> digest = NormalDigest(*Options.Identify);
+    if (!digest)
+        throw TUsageError("--identify: " + *Options.Identify + " is no hexadecimal digest");
+    if (Options.Text.has_value() == (Options.Files.size() == 1) || Options.Files.size() > 1)
+        throw TUsageError("--identify: give either --text TEXT or one FILE (- for standard input)");
+    const std::vector<THashRequest> candidates = IdentifyCandidates(digest->size());
+    if (candidates.empty()) {
+        Io.Err << "vexilock-cli: no hash type has a digest of " << digest->size() << " hexadecimal digits\n";
+        return kExitFailed;
+    }
+    TChosenTypes types{candidates, {}};
+    THashOutcome outcome;
+    if (Options.Text)
+        outcome.Results = HashBufSet(candidates, ArgumentToCp1251(*Options.Text, "--text"));
+    else
+        outcome = HashInput(Options.Files.front(), types, Options, Io);
+    if (outcome.Code != HASH_NOERROR)
+        return Print(outcome, &Options.Files.front(), types, false, Io);
+    const std::vector<TDigestMatch> matches = MatchDigest(*digest, candidates, outcome.Results);
+    for (const TDigestMatch& match : matches)
+        Io.Out << DescribeMatch(match) << '\n';
+    if (matches.empty())
+        Io.Err << "vexilock-cli: none of the " << candidates.size() << " hash types with a digest of " << digest->size()
+               << " hexadecimal digits gives it\n";
+    return matches.empty() ? kExitFailed : kExitOk;
 }
 
 int RunHash(const THashOptions& Options, const TCliContext& Io)
@@ -185,8 +282,10 @@ int RunHash(const THashOptions& Options, const TCliContext& Io)
         Io.Out << "ok\n";
         return kExitOk;
     }
-    if (Options.Algo.empty())
-        throw TUsageError("--algo NAME is required; --list shows the names");
+    if (Options.Identify)
+        return RunIdentify(Options, Io);
+    if (Options.Algo.empty() && !Options.All)
+        throw TUsageError("--algo NAME or --all is required; --list shows the names");
     return RunDigests(Options, Io);
 }
 
@@ -195,19 +294,31 @@ int RunHash(const THashOptions& Options, const TCliContext& Io)
 void AddHashCommand(CLI::App& App, const TCliContext& Io, int& Status)
 {
     auto options = std::make_shared<THashOptions>();
-    CLI::App* cmd = App.add_subcommand("hash", "Print the digest of a text or of files with one of the 21 hash types.");
+    CLI::App* cmd =
+        App.add_subcommand("hash", "Print the digests of a text or of files with any of the 21 hash types.");
     auto* list = cmd->add_flag("--list", options->List, "Print the 21 hash type names in the window's order");
     auto* selfTest = cmd->add_flag("--self-test", options->SelfTest, "Check every hash type against its test vectors");
-    auto* algo = cmd->add_option("--algo", options->Algo, "Hash type, as --list names it; letter case does not matter");
+    auto* algo = cmd->add_option("--algo", options->Algo,
+                                 "Hash types, as --list names them, separated by commas; letter case does not matter");
+    auto* all = cmd->add_flag("--all", options->All, "All 21 types, from one read of each file");
     auto* passes =
         cmd->add_option("--passes", options->Passes, "Number of passes: HAVAL 3 to 5, Tiger 1 to 16 (default 3)");
+    auto* tag = cmd->add_flag("--tag", options->Tag, "Print \"NAME (FILE) = DIGEST\" lines, as for several types");
+    auto* recursive = cmd->add_flag("-r,--recursive", options->Recursive, "Hash the files under each directory named");
+    auto* progress =
+        cmd->add_flag("--progress", options->Progress, "Show bytes, speed and time left on standard error");
+    auto* identify = cmd->add_option("--identify", options->Identify,
+                                     "Name every type whose digest of the input is DIGEST (any case, blanks, colons)");
     auto* text = cmd->add_option("--text", options->Text, "Hash this text's Windows-1251 bytes");
     auto* files = cmd->add_option("FILE", options->Files, "Files to hash, - for standard input");
-    for (CLI::Option* other : {algo, passes, text, files}) {
+    for (CLI::Option* other : {algo, all, passes, tag, recursive, progress, identify, text, files}) {
         list->excludes(other);
         selfTest->excludes(other);
     }
     list->excludes(selfTest);
     text->excludes(files);
+    all->excludes(algo);
+    for (CLI::Option* digestsOnly : {algo, all, passes, tag, recursive})
+        identify->excludes(digestsOnly);
     cmd->callback([options, &Io, &Status] { Status = RunHash(*options, Io); });
 }
