@@ -35,16 +35,19 @@ class Runner:
 
     # One process: its wall time in seconds and its peak resident memory in MiB. GNU time reports
     # the peak: a child forked from this Python would count Python's own pages before its exec.
-    def measure(self, argv, ok=(0,)):
+    def measure(self, argv, ok=(0,), output=None):
         peak_file = os.path.join(self.data, "peak")
         start = time.perf_counter()
-        result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak_file, *argv], stdout=subprocess.DEVNULL,
+        result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak_file, *argv],
+                                stdout=subprocess.PIPE if output is not None else subprocess.DEVNULL,
                                 stderr=subprocess.PIPE)
         elapsed = time.perf_counter() - start
         if result.returncode not in ok:
             raise RuntimeError(f"{' '.join(argv)} exited with {result.returncode}: {result.stderr.decode()}")
         with open(peak_file) as f:
             peak_kib = int(f.read().strip().splitlines()[-1])
+        if output is not None:
+            output.append(result.stdout.decode())
         return elapsed, peak_kib / 1024
 
     # Median seconds of ours and of each anchor, run as alternating pairs so that both see the same load.
@@ -222,6 +225,29 @@ def hash_rows(runner, path, label):
                    note=f"{size / medians['ours'] / 1e6:.0f} MB/s")
 
 
+def all_types_rows(runner, path, label):
+    """--all against the 21 runs it replaces and against rhash --all, once each: MD2 alone needs about
+    100 s a GiB, and it sets the pace of --all. rhash has no MD2, so the 20 other types are timed too."""
+    labels = subprocess.run([runner.cli, "hash", "--list"], capture_output=True, text=True,
+                            check=True).stdout.split()
+    printed = []
+    together, peak = runner.measure([runner.cli, "hash", "--all", path], output=printed)
+    singles, digests = 0.0, []
+    for algo in labels:
+        single = []
+        singles += runner.measure([runner.cli, "hash", "--algo", algo, path], output=single)[0]
+        digests.append(f"{algo} ({path}) = {single[0].split()[0]}")
+    if printed[0].splitlines() != digests:
+        raise RuntimeError("hash --all differs from the 21 single runs")
+    runner.add(f"hash --all ({label})", "21 single runs", together, singles, memory=peak, note="one run each")
+    rhash = runner.measure(["rhash", "--all", path])[0]
+    runner.add(f"hash --all ({label})", "rhash --all", together, rhash, memory=peak,
+               note="rhash: 30 other types, no MD2")
+    others = ",".join(algo for algo in labels if algo != "MD2")
+    without_md2, peak = runner.measure([runner.cli, "hash", "--algo", others, path])
+    runner.add(f"hash 20 types, all but MD2 ({label})", "rhash --all", without_md2, rhash, memory=peak)
+
+
 def cipher_rows(runner, path, label):
     key = os.path.join(runner.data, "cipher.key")
     rows = [("blowfish", [], "-bf-ecb", b"0123456789abcdef", LEGACY)]
@@ -352,6 +378,7 @@ def main(argv):
     big = runner.file("hash-1g.bin", GIB if not runner.quick else 64 << 20)
     label = "1 GiB" if not runner.quick else "64 MiB"
     hash_rows(runner, big, label)
+    all_types_rows(runner, big, label)
     gost = runner.file("hash-64m.bin", 64 << 20)
     medians, peak = runner.compare([runner.cli, "hash", "--algo", "GOST", gost], {"rhash": ["rhash", "--gost94", gost]})
     runner.add("hash GOST (64 MiB)", "rhash", medians["ours"], medians["rhash"], memory=peak)
