@@ -5,6 +5,7 @@
 // MD2 is left out: it has no length field (its padding depends only on the length mod 16), so it
 // has no count to carry past 4 GiB, and at about 10 MB/s it would take nine minutes.
 #include "hash/CryptoAPI.h"
+#include "hash/HashSet.h"
 #include "tests/unit/DifferentialSupport.h"
 #include "tests/unit/GcryptSupport.h"
 #include "tests/unit/SparseFile.h"
@@ -178,8 +179,18 @@ TEST_F(HashLargeFile, EveryTypeButMd2AgreesWithItsReference)
                 result.Code = HashFile(kCases[i].HashTypes[t], name, result.Digest);
             });
     }
+    // And all of them again from one read of the file, as `hash --all` reads it.
+    std::vector<THashRequest> together;
+    for (const auto& test : kCases)
+        for (const std::uint32_t type : test.HashTypes)
+            together.push_back({type, 3});
+    std::vector<THashResult> togetherResults;
+    int togetherCode = -1;
+    jobs.insert(jobs.begin(), [&] { togetherCode = HashFileSet(together, name, togetherResults); });
     RunOnTwoThreads(jobs);
 
+    ASSERT_EQ(togetherCode, HASH_NOERROR);
+    std::size_t next = 0;
     for (std::size_t i = 0; i < kCases.size(); ++i) {
         EXPECT_FALSE(expected[i].empty()) << kCases[i].Reference << " gave no digest";
         for (std::size_t t = 0; t < kCases[i].HashTypes.size(); ++t) {
@@ -188,6 +199,7 @@ TEST_F(HashLargeFile, EveryTypeButMd2AgreesWithItsReference)
             EXPECT_EQ(result.Code, HASH_NOERROR) << FindHashTypeInfo(type)->Name;
             EXPECT_EQ(result.Digest, expected[i].substr(0, FindHashTypeInfo(type)->DigestChars))
                 << FindHashTypeInfo(type)->Name << " against " << kCases[i].Reference;
+            EXPECT_EQ(togetherResults[next++].Digest, result.Digest) << FindHashTypeInfo(type)->Name << ", one read";
         }
     }
 }

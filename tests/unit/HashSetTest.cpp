@@ -14,11 +14,21 @@
 
 namespace {
 
-std::vector<THashRequest> AllTypes(std::int32_t Passes = 3)
+std::vector<THashRequest> AllTypes()
 {
     std::vector<THashRequest> all;
     for (const THashListEntry& entry : kHashTypeList)
-        all.push_back({entry.HashType, Passes});
+        all.push_back({entry.HashType, 3});
+    return all;
+}
+
+// The 21 types, and those that take passes once more with other passes, all in one set.
+std::vector<THashRequest> AllTypesAndOtherPasses()
+{
+    std::vector<THashRequest> all = AllTypes();
+    for (const THashListEntry& entry : kHashTypeList)
+        if (FindHashTypeInfo(entry.HashType)->TakesPasses)
+            all.push_back({entry.HashType, entry.HashType >= HASH_TIGER128 ? 4 : 5});
     return all;
 }
 
@@ -41,14 +51,22 @@ std::string Pattern(std::size_t Size)
     return bytes;
 }
 
-void ExpectSingles(const std::vector<THashRequest>& Requests, const std::vector<THashResult>& Results,
-                   std::string_view Bytes)
+std::vector<std::string> Singles(const std::vector<THashRequest>& Requests, std::string_view Bytes)
+{
+    std::vector<std::string> digests;
+    for (const THashRequest& request : Requests)
+        digests.push_back(Single(request, Bytes));
+    return digests;
+}
+
+void ExpectDigests(const std::vector<THashRequest>& Requests, const std::vector<THashResult>& Results,
+                   const std::vector<std::string>& Expected)
 {
     ASSERT_EQ(Results.size(), Requests.size());
     for (std::size_t i = 0; i < Requests.size(); ++i) {
         EXPECT_EQ(Results[i].Code, HASH_NOERROR);
-        EXPECT_EQ(Results[i].Digest, Single(Requests[i], Bytes))
-            << "type " << Requests[i].HashType << ", passes " << Requests[i].Passes << ", " << Bytes.size() << " bytes";
+        EXPECT_EQ(Results[i].Digest, Expected[i])
+            << "type " << Requests[i].HashType << ", passes " << Requests[i].Passes;
     }
 }
 
@@ -61,18 +79,18 @@ TEST_F(HashSetTest, EveryTypeEqualsItsOwnRunOnTextsFilesAndStreams)
     for (const std::size_t size : {std::size_t{0}, std::size_t{55}, std::size_t{3 * kHashReadSize + 7},
                                    std::size_t{9 * kHashReadSize + 12345}}) {
         const std::string bytes = Pattern(size);
-        for (const std::int32_t passes : {3, 5}) {
-            const std::vector<THashRequest> requests = AllTypes(passes);
-            ExpectSingles(requests, HashBufSet(requests, bytes), bytes);
-            const std::string file = Write("f" + std::to_string(size), bytes);
-            std::vector<THashResult> results;
-            ASSERT_EQ(HashFileSet(requests, file, results), HASH_NOERROR);
-            ExpectSingles(requests, results, bytes);
-            const int fd = ::open(file.c_str(), O_RDONLY);
-            ASSERT_EQ(HashStreamSet(requests, fd, results), HASH_NOERROR);
-            ::close(fd);
-            ExpectSingles(requests, results, bytes);
-        }
+        const std::vector<THashRequest> requests = AllTypesAndOtherPasses();
+        const std::vector<std::string> expected = Singles(requests, bytes);
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        ExpectDigests(requests, HashBufSet(requests, bytes), expected);
+        const std::string file = Write("f" + std::to_string(size), bytes);
+        std::vector<THashResult> results;
+        ASSERT_EQ(HashFileSet(requests, file, results), HASH_NOERROR);
+        ExpectDigests(requests, results, expected);
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        ASSERT_EQ(HashStreamSet(requests, fd, results), HASH_NOERROR);
+        ::close(fd);
+        ExpectDigests(requests, results, expected);
     }
 }
 
@@ -85,7 +103,7 @@ TEST_F(HashSetTest, RepeatedAndSharedTypesAndOnlyOneType)
           std::vector<THashRequest>{{HASH_SHA256, 3}}, std::vector<THashRequest>{{HASH_MD2, 3}, {HASH_CRC32B, 3}}}) {
         std::vector<THashResult> results;
         ASSERT_EQ(HashFileSet(requests, file, results), HASH_NOERROR);
-        ExpectSingles(requests, results, bytes);
+        ExpectDigests(requests, results, Singles(requests, bytes));
     }
 }
 
