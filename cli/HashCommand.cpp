@@ -1,5 +1,6 @@
 // HashCommand.cpp: `vexilock-cli hash`.
 #include "cli/Cli.h"
+#include "cli/HashCheck.h"
 #include "common/ChunkFiles.h"
 #include "hash/ChecksumList.h"
 #include "hash/CryptoAPI.h"
@@ -25,6 +26,7 @@ struct THashOptions
     std::optional<std::string> Text;
     std::vector<std::string> Files;
     bool List = false, SelfTest = false;
+    THashCheckOptions Check;
 };
 
 // The label as the window shows it, whatever the letter case typed.
@@ -156,6 +158,8 @@ int RunDigests(const THashOptions& Options, const TCliContext& Io)
 
 int RunHash(const THashOptions& Options, const TCliContext& Io)
 {
+    if (Options.Check.Check)
+        return RunHashCheck(Options.Check, Options.Algo, Options.Files, Io);
     if (Options.List) {
         for (const THashListEntry& entry : kHashTypeList)
             Io.Out << entry.Label << '\n';
@@ -192,6 +196,9 @@ void AddHashCommand(CLI::App& App, const TCliContext& Io, int& Status)
         selfTest->excludes(other);
     }
     list->excludes(selfTest);
+    CLI::Option* check = AddHashCheckOptions(*cmd, options->Check);
+    for (CLI::Option* other : {list, selfTest, passes, text})
+        check->excludes(other);
     text->excludes(files);
     cmd->callback([options, &Io, &Status] { Status = RunHash(*options, Io); });
 }
