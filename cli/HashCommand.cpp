@@ -1,8 +1,10 @@
 // HashCommand.cpp: `vexilock-cli hash`.
 #include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
+#include "cli/HashCheck.h"
 #include "cli/ProgressLine.h"
 #include "common/ChunkFiles.h"
+#include "hash/ChecksumList.h"
 #include "hash/CryptoAPI.h"
 #include "hash/DigestMatch.h"
 #include "hash/HashSet.h"
@@ -33,6 +35,7 @@ struct THashOptions
     std::optional<std::string> Text, Identify;
     std::vector<std::string> Files;
     bool List = false, SelfTest = false;
+    THashCheckOptions Check;
 };
 
 bool SameLetters(std::string_view A, std::string_view B)
@@ -117,23 +120,6 @@ TChosenTypes ChooseTypes(const THashOptions& Options)
     return chosen;
 }
 
-// A name as coreutils print it in a checksum line: a backslash, a line feed or a carriage return is
-// escaped, and the line then starts with a backslash, so that no name can forge another line.
-std::string EscapedName(const std::string& File, bool& Escaped)
-{
-    std::string name;
-    Escaped = false;
-    for (const char c : File) {
-        const char* escape = c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : nullptr;
-        Escaped = Escaped || escape;
-        if (escape)
-            name += escape;
-        else
-            name += c;
-    }
-    return name;
-}
-
 // The library's code for the whole input, with the system's reason when a file could not be opened
 // or read.
 struct THashOutcome
@@ -172,7 +158,7 @@ int Print(const THashOutcome& Outcome, const std::string* File, const TChosenTyp
         return kExitFailed;
     }
     bool escaped = false;
-    const std::string name = File ? EscapedName(*File, escaped) : "";
+    const std::string name = File ? EscapeChecksumName(*File, escaped) : "";
     for (std::size_t i = 0; i < Types.Requests.size(); ++i) {
         const std::string& digest = Outcome.Results[i].Digest;
         if (escaped)
@@ -269,6 +255,8 @@ int RunIdentify(const THashOptions& Options, const TCliContext& Io)
 
 int RunHash(const THashOptions& Options, const TCliContext& Io)
 {
+    if (Options.Check.Check)
+        return RunHashCheck(Options.Check, Options.Algo, Options.Files, Io);
     if (Options.List) {
         for (const THashListEntry& entry : kHashTypeList)
             Io.Out << entry.Label << '\n';
@@ -316,6 +304,9 @@ void AddHashCommand(CLI::App& App, const TCliContext& Io, int& Status)
         selfTest->excludes(other);
     }
     list->excludes(selfTest);
+    CLI::Option* check = AddHashCheckOptions(*cmd, options->Check);
+    for (CLI::Option* other : {list, selfTest, passes, text, all, tag, recursive, progress, identify})
+        check->excludes(other);
     text->excludes(files);
     all->excludes(algo);
     for (CLI::Option* digestsOnly : {algo, all, passes, tag, recursive})

@@ -1,0 +1,70 @@
+#pragma once
+// Checksum lists as coreutils, BSD tools and SFV write them: each line parsed into the digest, the
+// name and the types it may mean (or why it cannot be read), names escaped and unescaped as coreutils
+// do, and a line's file checked against its digest. ChecksumListReader gives the lines.
+#include "hash/DigestMatch.h"
+#include "hash/HashSet.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Coreutils' escaping of a name in a checksum line: a backslash, a line feed or a carriage return
+// becomes \\, \n or \r, and Escaped tells that the line must then start with a backslash, so that
+// no name can forge a line of its own.
+[[nodiscard]] std::string EscapeChecksumName(std::string_view Name, bool& Escaped);
+// The reverse; nothing when a backslash is followed by anything but \, n or r, or ends the name.
+[[nodiscard]] std::optional<std::string> UnescapeChecksumName(std::string_view Escaped);
+
+// The types a name stands for, in any letter case: the window's 21 labels, and the names other tools
+// print ("SHA256", "SHA2-256", "RMD160", "RIPEMD-160", "TIGER", "GOST94", ...). "CRC32" is both this
+// library's CRC32 and CRC32b, which every other tool means by it. Empty for an unknown name.
+[[nodiscard]] std::vector<THashRequest> ChecksumTypesOfName(std::string_view Name);
+// The types a list's file name tells for its untagged lines: an extension such as ".md5", ".sha256",
+// ".sfv", or a name such as "SHA256SUMS" or "MD5SUM.txt". Empty when it tells none.
+[[nodiscard]] std::vector<THashRequest> ChecksumTypesOfListName(std::string_view ListName);
+
+enum class TChecksumFormat {
+    Gnu,    // "DIGEST  NAME" or "DIGEST *NAME"
+    BsdTag, // "TYPE (NAME) = DIGEST"
+    Sfv,    // "NAME CRC32"
+};
+
+struct TChecksumEntry
+{
+    TChecksumFormat Format = TChecksumFormat::Gnu;
+    std::vector<THashRequest> Types; // what the digest may be; more than one only for a name like "CRC32"
+    std::string Digest;              // lowercase hexadecimal
+    std::string Name;                // unescaped; "-" is standard input
+};
+
+// One line of a list: an entry, nothing to check (a comment or a blank line), or why it cannot be read.
+struct TChecksumLine
+{
+    enum class TKind { Entry, Blank, Unreadable } Kind = TKind::Blank;
+    TChecksumEntry Entry;
+    std::string Problem; // for Unreadable, a sentence fragment: "the digest is not hexadecimal"
+};
+
+// Line is without its line feed; a carriage return before it is dropped here. Untagged gives the
+// types of GNU lines (from --algo or the list's name); empty, a GNU digest's length must name one
+// type. Tags and SFV lines carry their own types.
+[[nodiscard]] TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRequest>& Untagged);
+
+// What checking an entry's file found.
+struct TChecksumVerdict
+{
+    enum TKind {
+        Matched,
+        Mismatched,
+        Missing,   // no file of that name (not even a dangling link's target)
+        Unreadable // Reason tells why
+    } Kind = Unreadable;
+    TDigestMatch Match; // for Matched: the type, and whether in the byte order other tools print
+    std::string Reason; // for Unreadable: the system's words
+};
+
+// Hashes the entry's file once with every type it may be, and compares in both byte orders. "-" is
+// the stream on InFd.
+[[nodiscard]] TChecksumVerdict CheckChecksumEntry(const TChecksumEntry& Entry, int InFd);

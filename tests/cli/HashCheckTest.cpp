@@ -1,0 +1,334 @@
+// `vexilock-cli hash --check`: lists written by sha256sum, md5sum --tag and rhash (--sfv, --bsd) over
+// the same files, checked with their matches, mismatches, missing files, malformed lines and escaped
+// names; and, where the formats agree, output and exit status held to what coreutils' own -c gives.
+#include "tests/cli/CliTestSupport.h"
+#include "tests/unit/TempDirTest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// rhash's CRC32 of "abc" (CRC32b in the other byte order) and MD5 of "abc" (RFC 1321).
+constexpr const char* kRhashCrc32Abc = "352441c2";
+constexpr const char* kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
+
+std::string Quoted(const std::string& Word)
+{
+    std::string quoted = "'";
+    for (const char c : Word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<std::string> LinesOf(const std::string& Text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class HashCheckTest : public TempDirTest
+{
+protected:
+    static bool Have(const std::string& Tool)
+    {
+        return std::system(("command -v " + Tool + " >/dev/null 2>&1").c_str()) == 0;
+    }
+
+    // Runs a shell command; its standard output, standard error and exit status.
+    TCliResult Shell(const std::string& Command) const
+    {
+        const std::string errors = Path("shell.err");
+        FILE* pipe = ::popen((Command + " 2>" + Quoted(errors)).c_str(), "r");
+        std::string out;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, Read(errors)};
+    }
+
+    // Files of these names in the scratch directory, each holding its name; their paths.
+    std::vector<std::string> Files(const std::vector<std::string>& Names) const
+    {
+        std::vector<std::string> paths;
+        for (const std::string& name : Names)
+            paths.push_back(Write(name, name == "abc" ? "abc" : name + " holds this"));
+        return paths;
+    }
+
+    // A list written by a tool over the paths.
+    std::string ListBy(const std::string& Tool, const std::vector<std::string>& Paths, const std::string& List) const
+    {
+        std::string command = Tool;
+        for (const std::string& path : Paths)
+            command += " " + Quoted(path);
+        const TCliResult written = Shell(command + " >" + Quoted(Path(List)));
+        EXPECT_EQ(written.Status, 0) << command << ": " << written.Err;
+        return Path(List);
+    }
+
+    // The check against the tool's own -c on the same list: the same lines out, the same status, the
+    // same messages, apart from the reasons this CLI gives for each line that cannot be read.
+    void ExpectSameAsTool(const std::string& Tool, const std::vector<std::string>& Options, const std::string& List)
+    {
+        std::vector<std::string> args = {"hash", "--check"};
+        std::string command = Tool + " --check";
+        for (const std::string& option : Options) {
+            args.push_back(option);
+            command += " " + option;
+        }
+        args.push_back(List);
+        const TCliResult ours = RunCliWith(args);
+        const TCliResult theirs = Shell(command + " " + Quoted(List));
+        const std::string context = command;
+        EXPECT_EQ(ours.Out, theirs.Out) << context;
+        EXPECT_EQ(ours.Status, theirs.Status) << context << "\n" << ours.Err;
+        std::vector<std::string> ourMessages, theirMessages;
+        for (const std::string& line : LinesOf(ours.Err))
+            if (!line.starts_with("vexilock-cli: " + List + ": ") || line.ends_with("found") ||
+                line.ends_with("verified"))
+                ourMessages.push_back(line);
+        for (const std::string& line : LinesOf(theirs.Err))
+            theirMessages.push_back("vexilock-cli: " + line.substr(line.find(": ") + 2));
+        EXPECT_EQ(ourMessages, theirMessages) << context;
+    }
+};
+
+const std::vector<std::vector<std::string>> kOptionSets = {
+    {}, {"--quiet"}, {"--status"}, {"--strict"}, {"--ignore-missing"}, {"--quiet", "--strict", "--ignore-missing"},
+};
+
+TEST_F(HashCheckTest, Sha256sumListsGiveWhatSha256sumCheckGives)
+{
+    if (!Have("sha256sum"))
+        GTEST_SKIP() << "sha256sum is not installed";
+    // A name that needs escaping, a blank in a name, a file that goes missing and one that changes.
+    const auto paths = Files({"a.txt", "b c.txt", "n\nl", "gone", "changed"});
+    const std::string list = ListBy("sha256sum", paths, "SHA256SUMS");
+    fs::remove(Path("gone"));
+    Write("changed", "other bytes");
+    std::ofstream(list, std::ios::app) << "# a comment\nnot a checksum line\n\n";
+    for (const auto& options : kOptionSets)
+        ExpectSameAsTool("sha256sum", options, list);
+    const auto ours = RunCliWith({"hash", "--check", list});
+    EXPECT_NE(ours.Err.find("vexilock-cli: " + list + ": 7: not a checksum line"), std::string::npos) << ours.Err;
+
+    // Every file present and matching, and every file missing.
+    const std::string good = ListBy("sha256sum", {paths[0], paths[2]}, "good.sha256");
+    const std::string absent = Path("absent.sha256");
+    std::ofstream(absent) << std::string(64, '0') << "  " << Path("nothing") << "\n";
+    for (const auto& options : kOptionSets) {
+        ExpectSameAsTool("sha256sum", options, good);
+        ExpectSameAsTool("sha256sum", options, absent);
+    }
+}
+
+// A backslash alone makes a name escaped, as coreutils' newer releases print it (9.1 escapes only names
+// with a line break), and as this CLI's own hash lines escape it.
+TEST_F(HashCheckTest, EscapedNamesReadBackAndPrintEscaped)
+{
+    if (!Have("sha256sum"))
+        GTEST_SKIP() << "sha256sum is not installed";
+    const auto paths = Files({"e\\f", "n\nl", "c\rr"});
+    const auto r = RunCliWith({"hash", "--check", ListBy("sha256sum", paths, "list.sha256")});
+    EXPECT_EQ(r.Out, "\\" + Path("e\\\\f") + ": OK\n\\" + Path("n\\nl") + ": OK\n\\" + Path("c\\rr") + ": OK\n");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    fs::remove(paths[1]);
+    EXPECT_NE(RunCliWith({"hash", "--check", Path("list.sha256")}).Err.find(Path("n\\nl") + ": No such file"),
+              std::string::npos);
+}
+
+TEST_F(HashCheckTest, Md5sumTagListsGiveWhatMd5sumCheckGives)
+{
+    if (!Have("md5sum"))
+        GTEST_SKIP() << "md5sum is not installed";
+    const auto paths = Files({"abc", "x (1).txt", "n\nl", "gone", "changed"});
+    const std::string list = ListBy("md5sum --tag", paths, "tagged");
+    fs::remove(Path("gone"));
+    Write("changed", "other bytes");
+    std::ofstream(list, std::ios::app) << "MD5 (" << Path("abc") << ") = 900150983cd24fb0d6963f7d28e17f7\n";
+    for (const auto& options : kOptionSets)
+        ExpectSameAsTool("md5sum", options, list);
+    const auto ours = RunCliWith({"hash", "--check", list});
+    EXPECT_NE(ours.Err.find("vexilock-cli: " + list + ": 6: MD5 digests have 32 digits, this one 31\n"),
+              std::string::npos)
+        << ours.Err;
+}
+
+TEST_F(HashCheckTest, RhashSfvListsAreCrc32InTheOrderOtherToolsPrint)
+{
+    if (!Have("rhash"))
+        GTEST_SKIP() << "rhash is not installed";
+    const auto paths = Files({"abc", "b c.txt", "gone", "changed"});
+    const std::string list = ListBy("rhash --sfv", paths, "files.sfv");
+    fs::remove(Path("gone"));
+    Write("changed", "other bytes");
+    const auto r = RunCliWith({"hash", "--check", list});
+    EXPECT_EQ(r.Out, Path("abc") + ": OK (CRC32b, byte order of other tools)\n" + Path("b c.txt") +
+                         ": OK (CRC32b, byte order of other tools)\n" + Path("gone") + ": FAILED open or read\n" +
+                         Path("changed") + ": FAILED\n");
+    // rhash's ";" comment lines are no malformed lines.
+    EXPECT_EQ(r.Err, "vexilock-cli: " + Path("gone") +
+                         ": No such file or directory\n"
+                         "vexilock-cli: WARNING: 1 listed file could not be read\n"
+                         "vexilock-cli: WARNING: 1 computed checksum did NOT match\n");
+    EXPECT_EQ(r.Status, 1);
+
+    const auto quiet = RunCliWith({"hash", "--check", "--quiet", "--ignore-missing", list});
+    EXPECT_EQ(quiet.Out, Path("changed") + ": FAILED\n");
+    EXPECT_EQ(quiet.Status, 1);
+}
+
+// Types rhash has and this library lacks are lines that cannot be read, CRC32C's too, although the
+// eight digits after its "=" could end an SFV line.
+TEST_F(HashCheckTest, RhashBsdListsWithEveryTypeItSharesAndSomeItDoesNot)
+{
+    if (!Have("rhash"))
+        GTEST_SKIP() << "rhash is not installed";
+    const auto paths = Files({"abc"});
+    const std::string list = ListBy("rhash --bsd --crc32 --crc32c --md4 --md5 --sha1 --tiger --ripemd160 --gost94 "
+                                    "--sha224 --sha256 --sha384 --sha512",
+                                    paths, "bsd-list");
+    const auto lines = LinesOf(Read(list));
+    const auto r = RunCliWith({"hash", "--check", list});
+    std::string expectedOut, expectedErr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string tag = lines[i].substr(0, lines[i].find(' '));
+        if (tag == "SHA224" || tag == "CRC32C")
+            expectedErr += "vexilock-cli: " + list + ": " + std::to_string(i + 1) + ": " + tag +
+                           " is not a hash type of this library\n";
+        else if (tag == "CRC32")
+            expectedOut += paths[0] + ": OK (CRC32b, byte order of other tools)\n";
+        else if (tag == "TIGER")
+            expectedOut += paths[0] + ": OK (TIGER192, byte order of other tools)\n";
+        else
+            expectedOut += paths[0] + ": OK\n";
+    }
+    EXPECT_EQ(r.Out, expectedOut);
+    EXPECT_EQ(r.Err, expectedErr + "vexilock-cli: WARNING: 2 lines are improperly formatted\n");
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(RunCliWith({"hash", "--check", "--strict", list}).Status, 1);
+}
+
+TEST_F(HashCheckTest, UnreadableLinesAreNamedWithTheirNumbersAndWhy)
+{
+    const std::string abc = Write("abc", "abc");
+    const std::string list = Write("mixed.md5", std::string(kMd5Abc) + "  " + abc + "\r\n" +   //
+                                                    "\r\n" +                                   // blank, after its CR
+                                                    "# comment\n" +                            //
+                                                    std::string(kMd5Abc) + " " + abc + "\n" +  // one blank only
+                                                    "SHA1 (" + abc + ") = " + kMd5Abc + "\n" + //
+                                                    "\\" + kMd5Abc + "  a\\qb\n" +             //
+                                                    "CRC32 (" + abc + ") = " + kRhashCrc32Abc);
+    const auto r = RunCliWith({"hash", "--check", list});
+    EXPECT_EQ(r.Out, abc + ": OK\n" + abc + ": OK (CRC32b, byte order of other tools)\n");
+    EXPECT_EQ(r.Err, "vexilock-cli: " + list +
+                         ": 4: the digest must be followed by two spaces, or a space and *, and the name\n"
+                         "vexilock-cli: " +
+                         list + ": 5: SHA1 digests have 40 digits, this one 32\n" + "vexilock-cli: " + list +
+                         ": 6: the name holds a backslash that is not \\\\, \\n or \\r\n"
+                         "vexilock-cli: WARNING: 3 lines are improperly formatted\n");
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(RunCliWith({"hash", "--check", "--strict", list}).Status, 1);
+
+    // Nothing to check: said even with --status, where the lines' own reasons are not.
+    const std::string junk = Write("junk", "junk\n\n# only this\n");
+    for (const char* option : {"--quiet", "--status"}) {
+        const auto none = RunCliWith({"hash", "--check", option, junk});
+        EXPECT_EQ(none.Out, "");
+        EXPECT_EQ(none.Status, 1);
+        EXPECT_EQ(none.Err.ends_with("vexilock-cli: " + junk + ": no properly formatted checksum lines found\n"), true)
+            << none.Err;
+        EXPECT_EQ(none.Err.find(": 1: ") == std::string::npos, std::string(option) == "--status") << none.Err;
+    }
+}
+
+TEST_F(HashCheckTest, UntaggedLinesTakeTheirTypeFromAlgoOrTheListsName)
+{
+    const std::string abc = Write("abc", "abc");
+    const std::string line = std::string(kMd5Abc) + "  " + abc + "\n";
+    const std::string plain = Write("plain", line);
+    // 32 digits could be six types: guessing would accept a digest of the weakest of them.
+    auto r = RunCliWith({"hash", "--check", plain});
+    EXPECT_EQ(r.Err, "vexilock-cli: " + plain +
+                         ": 1: a digest of 32 digits may be MD2, MD4, MD5, HAVAL128, TIGER128 or RIPE-MD128: name "
+                         "the type with --algo\n"
+                         "vexilock-cli: " +
+                         plain + ": no properly formatted checksum lines found\n");
+    EXPECT_EQ(r.Status, 1);
+    r = RunCliWith({"hash", "--check", "--algo", "md5", plain});
+    EXPECT_EQ(r.Out, abc + ": OK\n");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(RunCliWith({"hash", "--check", Write("list.MD5", line)}).Status, 0);
+    EXPECT_EQ(RunCliWith({"hash", "--check", Write("MD5SUMS", line)}).Status, 0);
+    // --algo wins over the list's name.
+    r = RunCliWith({"hash", "--check", "--algo", "MD4", Write("other.md5", line)});
+    EXPECT_EQ(r.Out, abc + ": FAILED\n");
+    EXPECT_EQ(r.Status, 1);
+    // A CRC-32 as other tools print it, named by --algo either way.
+    const std::string crc = Write("crc", std::string(kRhashCrc32Abc) + "  " + abc + "\n");
+    for (const char* algo : {"crc32", "CRC32b"}) {
+        r = RunCliWith({"hash", "--check", "--algo", algo, crc});
+        EXPECT_EQ(r.Out, abc + ": OK (CRC32b, byte order of other tools)\n") << algo;
+        EXPECT_EQ(r.Status, 0) << algo;
+    }
+}
+
+TEST_F(HashCheckTest, ListsFromStandardInputAndListsThatCannotBeRead)
+{
+    const std::string abc = Write("abc", "abc");
+    const std::string entry = "MD5 (" + abc + ") = " + kMd5Abc + "\n";
+    auto r = RunCliWith({"hash", "-c", "-"}, entry + "MD5 (-) = " + kMd5Abc + "\n");
+    EXPECT_EQ(r.Out, abc + ": OK\n");
+    EXPECT_EQ(r.Err, "vexilock-cli: standard input: 2: names standard input, which holds the list\n"
+                     "vexilock-cli: WARNING: 1 line is improperly formatted\n");
+    EXPECT_EQ(r.Status, 0);
+
+    // A list that cannot be read fails, and the lists after it are still checked.
+    const std::string good = Write("good", entry);
+    r = RunCliWith({"hash", "--check", Path("absent"), m_dir.string(), good});
+    EXPECT_EQ(r.Out, abc + ": OK\n");
+    EXPECT_EQ(r.Err, "vexilock-cli: " + Path("absent") +
+                         ": No such file or directory\nvexilock-cli: " + m_dir.string() + ": Is a directory\n");
+    EXPECT_EQ(r.Status, 1);
+
+    // A listed file read from standard input when the list is a file.
+    r = RunCliWith({"hash", "--check", Write("stdin.md5", std::string(kMd5Abc) + "  -\n")}, "abc");
+    EXPECT_EQ(r.Out, "-: OK\n");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+}
+
+TEST_F(HashCheckTest, UsageErrors)
+{
+    const std::string list = Write("list", std::string(kMd5Abc) + "  x\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--quiet", "--algo", "md5", list},
+        {"--ignore-missing", "--algo", "md5", list},
+        {"--check", "--quiet", "--status", list},
+        {"--check", "--text", "abc"},
+        {"--check", "--passes", "4", "--algo", "haval128", list},
+        {"--check", "--list"},
+        {"--check", "--algo", "sha224", list},
+        {"--check"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"hash"};
+        args.insert(args.end(), c.begin(), c.end());
+        const auto r = RunCliWith(args);
+        EXPECT_EQ(r.Status, 2) << c[0] << " " << c[1] << ": " << r.Err;
+        EXPECT_EQ(r.Out, "") << c[0];
+        EXPECT_FALSE(r.Err.empty()) << c[0];
+    }
+}
+
+} // namespace
