@@ -24,7 +24,8 @@ foreach(case IN LISTS cases)
                             "${PROGRAM}" ${${case}_args}
                     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 30)
     if(NOT status STREQUAL "${${case}_status}" OR NOT output MATCHES "${${case}_pattern}")
-        string(APPEND failures "vexilock ${${case}_args}: exit ${status} (wanted ${${case}_status}), said:\n${output}\n")
+        list(JOIN ${case}_args " " args)
+        string(APPEND failures "vexilock ${args}: exit ${status} (wanted ${${case}_status}), said:\n${output}\n")
     endif()
 endforeach()
 
