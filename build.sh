@@ -4,6 +4,7 @@
 #   ./build.sh test [--large] [--sanitize]  the suite (--large adds the multi-GiB file tests)
 #   ./build.sh bench [--quick]              the benchmarks against their anchors, as one table
 #   ./build.sh fuzz [SECONDS]               the fuzz targets
+#   ./build.sh package                      the Debian package, checked by installing and removing it
 # Each command installs the Debian packages it needs and nothing more.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -22,9 +23,11 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev z
 BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time)
 # clang with its runtime libraries (libFuzzer, the sanitizers).
 FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev)
+# CPack's helpers for a Debian package (dpkg-shlibdeps, file) and the checkers of what it installs.
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 
 usage() {
-    echo "usage: ./build.sh deps | build | run | test [--large] [--sanitize] | bench [--quick] | fuzz [SECONDS]" >&2
+    echo "usage: ./build.sh deps | build | run | test [--large] [--sanitize] | bench [--quick] | fuzz [SECONDS] | package" >&2
     exit 2
 }
 
@@ -66,6 +69,76 @@ run_tests() { # DIR LARGE
     local filter=(-LE large)
     if [ "$large" -eq 1 ]; then filter=(); fi
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${filter[@]}"
+}
+
+# The Debian package CPack makes of DIR's installation; prints its path.
+make_package() { # DIR
+    local dir=$1
+    local log
+    rm -f "$dir"/vexilock_*.deb
+    log=$(mktemp)
+    if ! (cd "$dir" && cpack -G DEB) >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "./build.sh: cpack failed in $dir" >&2
+        exit 1
+    fi
+    rm -f "$log"
+    ls "$dir"/vexilock_*.deb
+}
+
+package_check_failed() { # MESSAGE
+    echo "./build.sh package: $1" >&2
+    exit 1
+}
+
+# The package as a user meets it: lintian finds no error in it; apt-get installs it with what it
+# depends on; the installed programs answer from /usr/bin, with no display for the program, and
+# vexilock-cli hashes a file as sha256sum does; the desktop entry and the AppStream metadata it
+# installed validate; apt-get removes it and none of its files stay behind. A failure on the way
+# still removes it, so the machine is left as it was.
+check_package() { # DEB
+    local deb=$1
+    echo "== lintian $(basename "$deb")"
+    local tags status=0
+    tags=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+    [ -z "$tags" ] || echo "$tags"
+    echo "errors: $(grep -c '^E: ' <<<"$tags" || true), warnings: $(grep -c '^W: ' <<<"$tags" || true)"
+    [ $status -eq 0 ] || package_check_failed "lintian failed (exit status $status)"
+
+    echo "== apt-get install"
+    trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vexilock >/dev/null 2>&1 || true' EXIT
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$(realpath "$deb")" >/dev/null
+    dpkg-query -W -f='${Package} ${Version} ${Architecture}: ${db:Status-Status}\nDepends: ${Depends}\n' vexilock
+    local files
+    files=$(dpkg-query -L vexilock | while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done)
+    echo "$files"
+
+    echo "== run"
+    [ "$(command -v vexilock-cli)" = /usr/bin/vexilock-cli ] || package_check_failed "vexilock-cli is not /usr/bin/vexilock-cli"
+    /usr/bin/vexilock-cli --version
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/vexilock --version
+    local digest
+    digest=$(/usr/bin/vexilock-cli hash --algo SHA256 /usr/bin/vexilock)
+    [ "$digest" = "$(sha256sum /usr/bin/vexilock)" ] || package_check_failed "vexilock-cli's SHA256 differs from sha256sum's: $digest"
+    echo "$digest (as sha256sum)"
+    local entry metainfo
+    entry=$(grep '^/usr/share/applications/.*\.desktop$' <<<"$files") || package_check_failed "no desktop entry installed"
+    metainfo=$(grep '^/usr/share/metainfo/.*\.metainfo\.xml$' <<<"$files") || package_check_failed "no AppStream metadata installed"
+    desktop-file-validate "$entry"
+    echo "$entry: valid"
+    appstreamcli validate --no-net "$metainfo"
+
+    echo "== apt-get remove"
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vexilock >/dev/null
+    trap - EXIT
+    if dpkg-query -W -f='${db:Status-Status}' vexilock 2>/dev/null | grep -qx installed; then
+        package_check_failed "vexilock is still installed"
+    fi
+    local left
+    left=$(while read -r f; do if [ -e "$f" ]; then echo "$f"; fi; done <<<"$files")
+    [ -z "$left" ] || package_check_failed "files left behind: $left"
+    echo "removed; none of its $(wc -l <<<"$files") files left"
 }
 
 cmd=${1:-}; shift || true
@@ -121,6 +194,18 @@ case "$cmd" in
         install_packages "${FUZZ_PACKAGES[@]}"
         CC=clang CXX=clang++ configure_and_build build-fuzz -DVX_FUZZ=ON
         fuzz/run.sh build-fuzz "$seconds"
+        ;;
+    package)
+        [ $# -eq 0 ] || usage
+        # The check installs the package into this machine and removes it again.
+        [ "$(id -u)" -eq 0 ] || package_check_failed "checking the package installs it: run it as root"
+        if dpkg-query -W -f='${db:Status-Status}' vexilock 2>/dev/null | grep -qx installed; then
+            package_check_failed "vexilock is installed already and the check would remove it: apt-get remove vexilock first"
+        fi
+        install_packages "${PRODUCT_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+        configure_and_build build -DVX_TESTS=OFF -DVX_BENCH=OFF
+        deb=$(make_package build)
+        check_package "$deb"
         ;;
     *) usage ;;
 esac
