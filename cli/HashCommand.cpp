@@ -1,6 +1,7 @@
 // HashCommand.cpp: `vexilock-cli hash`.
 #include "cli/Cli.h"
 #include "common/ChunkFiles.h"
+#include "hash/ChecksumLine.h"
 #include "hash/CryptoAPI.h"
 #include "hash/HashTests.h"
 #include "hash/HashTypeList.h"
@@ -104,23 +105,6 @@ TDigest DigestOf(const std::string& File, const std::string* Text, std::uint32_t
     return digest;
 }
 
-// A name as coreutils print it in a checksum line: a backslash, a line feed or a carriage return is
-// escaped, and the line then starts with a backslash, so that no name can forge another line.
-std::string EscapedName(const std::string& File, bool& Escaped)
-{
-    std::string name;
-    Escaped = false;
-    for (const char c : File) {
-        const char* escape = c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : nullptr;
-        Escaped = Escaped || escape;
-        if (escape)
-            name += escape;
-        else
-            name += c;
-    }
-    return name;
-}
-
 // The digest, and after it the file's name when there is one; or the failure on standard error.
 int Print(const TDigest& Digest, const std::string& File, const TCliContext& Io)
 {
@@ -134,7 +118,7 @@ int Print(const TDigest& Digest, const std::string& File, const TCliContext& Io)
         return kExitOk;
     }
     bool escaped;
-    const std::string name = EscapedName(File, escaped);
+    const std::string name = EscapedFileName(File, escaped);
     Io.Out << (escaped ? "\\" : "") << Digest.Text << "  " << name << '\n';
     return kExitOk;
 }
