@@ -159,14 +159,13 @@ int Print(const THashOutcome& Outcome, const std::string* File, const TChosenTyp
     }
     bool escaped = false;
     const std::string name = File ? EscapeChecksumName(*File, escaped) : "";
+    const std::optional<std::string_view> file = File ? std::optional<std::string_view>(*File) : std::nullopt;
     for (std::size_t i = 0; i < Types.Requests.size(); ++i) {
         const std::string& digest = Outcome.Results[i].Digest;
-        if (escaped)
-            Io.Out << '\\';
-        if (!Tags)
-            Io.Out << digest << (File ? "  " + name : "") << '\n';
+        if (Tags)
+            Io.Out << BsdTagLine(Types.Labels[i], file, digest) << '\n';
         else
-            Io.Out << Types.Labels[i] << (File ? " (" + name + ")" : "") << " = " << digest << '\n';
+            Io.Out << (escaped ? "\\" : "") << digest << (File ? "  " + name : "") << '\n';
     }
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include "gui/HashDialog.h"
 
 #include "common/Exception.h"
+#include "gui/AllHashesDialog.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"
@@ -12,9 +13,13 @@
 #include "gui/QtText.h"
 #include "gui/WindowPlacement.h"
 #include "hash/CryptoAPI.h"
+#include "hash/DigestMatch.h"
 #include "hash/HashTypeList.h"
 #include "ui_HashDialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextDocument>
@@ -22,6 +27,13 @@
 namespace {
 
 const QString kErrorPrefix = QStringLiteral("Error: ");
+
+QString LibraryErrorText(int Code)
+{
+    std::string text;
+    HashErrorToStr(Code, text);
+    return kErrorPrefix + QString::fromLatin1(text);
+}
 
 // One name for the whole process: each opening's file dialog proposes the file chosen last.
 QString g_lastFileName;
@@ -46,6 +58,10 @@ THashDialog::THashDialog(QWidget* parent)
     connect(m_ui->TextBox102, &QPlainTextEdit::textChanged, this, update);
     connect(m_ui->TypeList101, &QComboBox::currentIndexChanged, this, update);
     connect(m_ui->FileButton105, &QPushButton::clicked, this, Guarded(this, &THashDialog::FileButton105Click));
+    m_ui->ResultBox107->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->ResultBox107, &QWidget::customContextMenuRequested, this, &THashDialog::ResultBoxMenu);
+    connect(m_ui->AllDigestsItem, &QAction::triggered, this, Guarded(this, &THashDialog::AllDigestsClick));
+    connect(m_ui->CompareClipboardItem, &QAction::triggered, this, Guarded(this, &THashDialog::CompareClipboardClick));
     m_ui->TextBox102->installEventFilter(this);
     PressButtonsOnEnter(this);
     new TFileDrops(this, Guarded(this, &THashDialog::HashChosenFile)); // anywhere in the window, the text box too
@@ -86,12 +102,11 @@ void THashDialog::UpdateTextHash()
         bytes = MemoBytes(m_ui->TextBox102);
     } catch (const EConvertError& e) {
         // Hashing other bytes than the ones shown would give a wrong digest; the result box says why.
-        m_ui->ResultBox107->setPlainText(kErrorPrefix + QString::fromUtf8(e.what()));
+        ShowError(kErrorPrefix + QString::fromUtf8(e.what()));
         return;
     }
-    std::string digest;
-    // A text box holds fewer than 2^31 characters, so the length fits.
-    ShowResult(HashBuf(*type, bytes.data(), static_cast<std::uint32_t>(bytes.size()), digest), digest);
+    const THashRequest request{.HashType = *type};
+    ShowResult(*type, HashBufSet({&request, 1}, bytes).front(), {});
 }
 
 void THashDialog::FileButton105Click()
@@ -119,28 +134,108 @@ void THashDialog::UpdateFileHash(const QString& FileName)
     const std::optional<std::uint32_t> type = SelectedType();
     if (!type)
         return;
+    const THashRequest request{.HashType = *type};
+    std::vector<THashResult> results;
+    const std::optional<int> code =
+        HashFileJob(FileName, {&request, 1}, QStringLiteral("Обчислення хешу файлу"), results);
+    if (!code)
+        return;
+    ShowResult(*type,
+               *code == HASH_NOERROR ? results.front() : THashResult{.Code = *code, .Digest = {}, .OtherOrder = {}},
+               FileName);
+}
+
+std::optional<int> THashDialog::HashFileJob(const QString& FileName, std::span<const THashRequest> Requests,
+                                            const QString& What, std::vector<THashResult>& Results)
+{
     // The file is read on the job's thread. This window waits, so the digest shown is always of
     // the type shown; the main window stays usable.
     const QScopedValueRollback hashing(m_hashingFile, true);
     m_ui->TypeList101->setEnabled(false);
     const auto enableList = qScopeGuard([this] { m_ui->TypeList101->setEnabled(true); });
     const std::string name = ToFileSystemName(FileName);
-    std::string digest;
     int code = HASH_NOERROR;
-    const auto hashFile = [&](const TKeepAlive& KeepAlive) { code = HashFile(*type, name, digest, KeepAlive); };
-    if (RunLongJob(this, {.What = QStringLiteral("Обчислення хешу файлу"), .AllWindowsWait = false}, hashFile) ==
-        TJobEnd::Cancelled)
-        return;
-    ShowResult(code, digest);
+    const auto hashFile = [&](const TKeepAlive& KeepAlive) { code = HashFileSet(Requests, name, Results, KeepAlive); };
+    if (RunLongJob(this, {.What = What, .AllWindowsWait = false}, hashFile) == TJobEnd::Cancelled)
+        return std::nullopt;
+    return code;
 }
 
-void THashDialog::ShowResult(int Code, const std::string& Digest)
+void THashDialog::ShowResult(std::uint32_t HashType, const THashResult& Result, const QString& FileName)
 {
-    if (Code == HASH_NOERROR) {
-        m_ui->ResultBox107->setPlainText(QString::fromLatin1(Digest));
+    if (Result.Code != HASH_NOERROR) {
+        ShowError(LibraryErrorText(Result.Code));
         return;
     }
-    std::string text;
-    HashErrorToStr(Code, text);
-    m_ui->ResultBox107->setPlainText(kErrorPrefix + QString::fromLatin1(text));
+    m_ui->ResultBox107->setPlainText(QString::fromLatin1(Result.Digest));
+    m_shown = TShownDigest{.HashType = HashType, .Result = Result, .FileName = FileName};
+}
+
+void THashDialog::ShowError(const QString& Text)
+{
+    m_ui->ResultBox107->setPlainText(Text);
+    m_shown.reset();
+}
+
+void THashDialog::ResultBoxMenu(const QPoint& Position)
+{
+    // Qt's own entries (copy, select all) first, then the window's.
+    const std::unique_ptr<QMenu> menu(m_ui->ResultBox107->createStandardContextMenu(Position));
+    menu->addSeparator();
+    menu->addAction(m_ui->AllDigestsItem);
+    menu->addAction(m_ui->CompareClipboardItem);
+    menu->exec(m_ui->ResultBox107->viewport()->mapToGlobal(Position));
+}
+
+void THashDialog::AllDigestsClick()
+{
+    if (m_hashingFile)
+        return;
+    const std::vector<THashRequest> requests = TAllHashesDialog::Requests();
+    // The file while the result box shows its digest; the text otherwise.
+    TAllDigests digests{.FileName = m_shown ? m_shown->FileName : QString(), .Results = {}};
+    if (digests.FileName.isEmpty()) {
+        digests.Results = HashBufSet(requests, MemoBytes(m_ui->TextBox102));
+    } else {
+        const std::optional<int> code = HashFileJob(
+            digests.FileName, requests, QStringLiteral("Обчислення хешів файлу всіма алгоритмами"), digests.Results);
+        if (!code)
+            return;
+        if (*code != HASH_NOERROR) {
+            Dialogs::ShowMessage(this, LibraryErrorText(*code), TMessageKind::Error);
+            return;
+        }
+    }
+    auto* table = new TAllHashesDialog(std::move(digests), this);
+    table->setAttribute(Qt::WA_DeleteOnClose);
+    table->show();
+    table->activateWindow(); // the keyboard goes to the table, even where no window manager gives it
+}
+
+void THashDialog::CompareClipboardClick()
+{
+    if (m_hashingFile)
+        return;
+    if (!m_shown) {
+        Dialogs::ShowMessage(this, QStringLiteral("Поле «Результат (хеш)» не містить хешу, тож порівнювати нічого."),
+                             TMessageKind::Warning);
+        return;
+    }
+    const std::optional<std::string> pasted = NormalDigest(QGuiApplication::clipboard()->text().toStdString());
+    if (!pasted) {
+        Dialogs::ShowMessage(this,
+                             QStringLiteral("У буфері обміну немає хешу. Скопіюйте хеш (шістнадцяткові цифри, між "
+                                            "байтами можна пробіли або двокрапки) і спробуйте знову."),
+                             TMessageKind::Warning);
+        return;
+    }
+    // The digest as shown, not computed again: the file may have changed since.
+    const THashRequest request{.HashType = m_shown->HashType};
+    const std::vector<TDigestMatch> matches = MatchDigest(*pasted, {&request, 1}, {&m_shown->Result, 1});
+    if (matches.empty())
+        Dialogs::ShowMessage(this, QStringLiteral("Не збігається"), TMessageKind::Warning);
+    else if (matches.front().OtherOrder)
+        Dialogs::ShowMessage(this, QStringLiteral("Збігається (у порядку байтів інших програм)"));
+    else
+        Dialogs::ShowMessage(this, QStringLiteral("Збігається"));
 }

@@ -174,6 +174,19 @@ std::string EscapeChecksumName(std::string_view Name, bool& Escaped)
     return escaped;
 }
 
+std::string BsdTagLine(std::string_view Label, std::optional<std::string_view> File, std::string_view Digest)
+{
+    std::string line;
+    if (File) {
+        bool escaped;
+        const std::string name = EscapeChecksumName(*File, escaped);
+        line.append(escaped ? "\\" : "").append(Label).append(" (").append(name).append(")");
+    } else {
+        line.append(Label);
+    }
+    return line.append(" = ").append(Digest);
+}
+
 std::optional<std::string> UnescapeChecksumName(std::string_view Escaped)
 {
     std::string name;

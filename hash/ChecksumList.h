@@ -14,7 +14,11 @@
 // becomes \\, \n or \r, and Escaped tells that the line must then start with a backslash, so that
 // no name can forge a line of its own.
 [[nodiscard]] std::string EscapeChecksumName(std::string_view Name, bool& Escaped);
-// The reverse; nothing when a backslash is followed by anything but \, n or r, or ends the name.
+// The BSD-tag line of a file's digest, "MD5 (name) = digest" (escaped as above), or of a text's,
+// without File, "MD5 = digest"; no line break.
+[[nodiscard]] std::string BsdTagLine(std::string_view Label, std::optional<std::string_view> File,
+                                     std::string_view Digest);
+// The reverse of the escaping; nothing when a backslash is followed by anything but \, n or r, or ends the name.
 [[nodiscard]] std::optional<std::string> UnescapeChecksumName(std::string_view Escaped);
 
 // The types a name stands for, in any letter case: the window's 21 labels, and the names other tools

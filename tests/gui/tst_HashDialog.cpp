@@ -1,5 +1,8 @@
-// The hashing window: its list and digests, the file button, the keys, opening and closing through
-// RunHashDialog, and the main window's "Хешування". Expected digests come from Python's hashlib and zlib.
+// The hashing window: its list and digests, the file button, the keys, the result box's menu with the
+// table of every type's digest and the comparison with the clipboard, opening and closing through
+// RunHashDialog, and the main window's "Хешування". Expected digests come from Python's hashlib and
+// zlib, coreutils and the Tiger authors' published vectors.
+#include "gui/AllHashesDialog.h"
 #include "gui/HashDialog.h"
 #include "gui/RunHashDialog.h"
 #include "gui/TIndex.h"
@@ -7,11 +10,16 @@
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -22,6 +30,9 @@ namespace {
 const QString kTextMd2 = "f7b41e4a3a0e43d7f94c8882af31db76"; // MD2 of "Текст" in Windows-1251
 const QString kAbcMd5 = "900150983cd24fb0d6963f7d28e17f72";
 const QString kAbcSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
+// Tiger of "abc" as its authors (and rhash) print it: each 64-bit word least significant byte first.
+const QString kAbcTigerAsPublished = "2aab1484e8c158f2bfb8c5ff41b57a525129131c957b5f93";
+const QString kMessageDigestMd5 = "f96b697d7cb7938d525a2f31aaf161d0"; // of the file content "message digest"
 
 QPlainTextEdit* TextBox(QWidget& form)
 {
@@ -52,6 +63,50 @@ void Type(QWidget* widget, const QString& text)
 void ClickFileButton(QWidget& form)
 {
     QTest::mouseClick(Control<QPushButton>(form, "FileButton105"), Qt::LeftButton);
+}
+
+// Opens the table of every type's digest from the window's menu item, and returns it; null when none opened.
+TAllHashesDialog* OpenAllDigests(THashDialog& dialog)
+{
+    const QList<TAllHashesDialog*> before = dialog.findChildren<TAllHashesDialog*>();
+    Press(dialog, "AllDigestsItem");
+    for (TAllHashesDialog* table : dialog.findChildren<TAllHashesDialog*>())
+        if (!before.contains(table) && table->isVisible())
+            return table;
+    return nullptr;
+}
+QTableWidget* Table(TAllHashesDialog& table)
+{
+    return Control<QTableWidget>(table, "DigestTable");
+}
+// The table's row of Label: its digest.
+QString DigestOf(TAllHashesDialog& table, const QString& label)
+{
+    QTableWidget* rows = Table(table);
+    for (int row = 0; row < rows->rowCount(); ++row)
+        if (rows->item(row, 0)->text() == label)
+            return rows->item(row, 1)->text();
+    return "<no row " + label + ">";
+}
+// The labels of the rows the paste box marks.
+QStringList MarkedRows(TAllHashesDialog& table)
+{
+    QStringList marked;
+    QTableWidget* rows = Table(table);
+    for (int row = 0; row < rows->rowCount(); ++row)
+        if (rows->item(row, 0)->background().style() != Qt::NoBrush)
+            marked << rows->item(row, 0)->text();
+    return marked;
+}
+// What the comparison with the clipboard says when the clipboard holds Clipboard.
+QString CompareWith(THashDialog& dialog, ScriptedDialogs& dialogs, const QString& Clipboard)
+{
+    QApplication::clipboard()->setText(Clipboard);
+    const qsizetype before = dialogs.Messages().size();
+    Press(dialog, "CompareClipboardItem");
+    if (dialogs.Messages().size() != before + 1)
+        return "<not one message>";
+    return dialogs.LastMessage();
 }
 
 QList<THashDialog*> OpenHashDialogs()
@@ -201,6 +256,267 @@ private slots:
         dialogs.SetNextFileName(m_dir.filePath(name));
         ClickFileButton(dialog);
         QCOMPARE(Result(dialog), QString("Error: Could not open file"));
+    }
+
+    // Right-clicking the result box shows Qt's own entries, then the two of the window; the tooltip
+    // tells where they are.
+    void theResultBoxMenuOffersEveryDigestAndTheComparison()
+    {
+        THashDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* box = Control<QPlainTextEdit>(dialog, "ResultBox107");
+        QStringList items;
+        QTimer poll; // the menu runs its own loop: read it once it shows
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            for (const QAction* item : menu->actions())
+                items << (item->isSeparator() ? QString("-") : item->objectName() + ": " + item->text());
+            menu->close();
+        });
+        poll.start(10);
+        const QPoint middle = box->viewport()->rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, middle, box->viewport()->mapToGlobal(middle));
+        QApplication::sendEvent(box->viewport(), &click);
+        QVERIFY2(items.size() > 3, qPrintable(items.join(" | ")));
+        QVERIFY2(items.first().startsWith("edit-copy: "), qPrintable(items.first()));
+        QCOMPARE(items.mid(items.size() - 3), QStringList({"-", "AllDigestsItem: Усі алгоритми…",
+                                                           "CompareClipboardItem: Порівняти з буфером обміну"}));
+        QVERIFY(box->toolTip().contains("Усі алгоритми…") && box->toolTip().contains("Порівняти з буфером обміну"));
+    }
+
+    // The table is of the file while the result box shows its digest, chosen or dropped, and of the
+    // text otherwise; its rows are the list's, in the list's order.
+    void theTableHashesWhatTheResultBoxShows_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("isFile");
+        QTest::newRow("text") << "text" << false;
+        QTest::newRow("file button") << "file button" << true;
+        QTest::newRow("dropped file") << "dropped file" << true;
+        QTest::newRow("another type after a file") << "type after file" << false;
+        QTest::newRow("a file that could not be opened") << "missing file" << false;
+    }
+    void theTableHashesWhatTheResultBoxShows()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, isFile);
+        ScriptedDialogs dialogs;
+        THashDialog dialog;
+        TextBox(dialog)->setPlainText("abc");
+        const QString file = WriteFile("message.txt", "message digest");
+        if (input == "file button" || input == "type after file") {
+            dialogs.SetNextFileName(file);
+            ClickFileButton(dialog);
+        } else if (input == "dropped file") {
+            QVERIFY(DropOn(&dialog, FileUrls({file})));
+        } else if (input == "missing file") {
+            dialogs.SetNextFileName(m_dir.filePath("missing.txt"));
+            ClickFileButton(dialog);
+        }
+        if (input == "type after file")
+            ChooseType(dialog, "MD5");
+        TAllHashesDialog* table = OpenAllDigests(dialog);
+        QVERIFY(table);
+        QCOMPARE(Control<QLineEdit>(*table, "SourceName")->text(), isFile ? file : QString("Текст"));
+        QCOMPARE(DigestOf(*table, "MD5"), isFile ? kMessageDigestMd5 : kAbcMd5);
+        QCOMPARE(DigestOf(*table, "SHA1"), isFile ? "c12252ceda8be8994d5fa0290a47231c1d16aae3" : kAbcSha1);
+        QCOMPARE(DigestOf(*table, "CRC32b"), isFile ? "7f9d1520" : "c2412435"); // zlib's, bytes reversed
+        QStringList labels;
+        for (int row = 0; row < Table(*table)->rowCount(); ++row)
+            labels << Table(*table)->item(row, 0)->text();
+        QCOMPARE(labels.size(), 21);
+        QCOMPARE(labels,
+                 QStringList({"MD2",      "MD4",      "MD5",        "SHA1",       "SHA256",   "SHA384", "SHA512",
+                              "HAVAL128", "HAVAL160", "HAVAL192",   "HAVAl224",   "HAVAL256", "GOST",   "TIGER128",
+                              "TIGER160", "TIGER192", "RIPE-MD128", "RIPE-MD160", "CRC32",    "CRC32b", "Adler32"}));
+        QCOMPARE(dialogs.Messages(), QStringList());
+    }
+
+    // A file gone since its digest was shown is reported, and no table opens.
+    void aFileGoneSinceItsDigestIsReported()
+    {
+        ScriptedDialogs dialogs;
+        THashDialog dialog;
+        dialogs.SetNextFileName(WriteFile("gone.txt", "abc"));
+        ClickFileButton(dialog);
+        QVERIFY(QFile::remove(m_dir.filePath("gone.txt")));
+        QVERIFY(!OpenAllDigests(dialog));
+        QCOMPARE(dialogs.Messages(), QStringList{"Error: Could not open file"});
+        QCOMPARE(dialogs.MessageKinds(), QList<TMessageKind>{TMessageKind::Error});
+    }
+
+    // "Копіювати все" writes BSD-tag lines in the list's order: a file's as coreutils write them
+    // (a name with a backslash or a line break escaped, the line led by a backslash), the text's
+    // without a name.
+    void copyAllWritesChecksumLines()
+    {
+        ScriptedDialogs dialogs;
+        THashDialog dialog;
+        TextBox(dialog)->setPlainText("abc");
+        TAllHashesDialog* table = OpenAllDigests(dialog);
+        QVERIFY(table);
+        Press(*table, "CopyAllButton");
+        QStringList lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines.size(), 22);
+        QCOMPARE(lines.takeLast(), QString()); // every line ends with its break
+        QCOMPARE(lines[2], "MD5 = " + kAbcMd5);
+        QCOMPARE(lines[3], "SHA1 = " + kAbcSha1);
+        QCOMPARE(lines[20], QString("Adler32 = 024d0127"));
+
+        const QString file = WriteFile("odd\\name\nhere.txt", "message digest");
+        dialogs.SetNextFileName(file);
+        ClickFileButton(dialog);
+        table = OpenAllDigests(dialog);
+        QVERIFY(table);
+        Press(*table, "CopyAllButton");
+        lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines.size(), 22);
+        const QString escaped = QString(file).replace("\\", "\\\\").replace("\n", "\\n");
+        QCOMPARE(lines[2], "\\MD5 (" + escaped + ") = " + kMessageDigestMd5);
+        for (const char* tool : {"md5sum", "sha1sum", "sha256sum", "sha384sum", "sha512sum"}) {
+            QProcess coreutils;
+            coreutils.start(tool, {"--tag", file});
+            QVERIFY2(coreutils.waitForFinished() && coreutils.exitCode() == 0, tool);
+            const QString line = QString::fromUtf8(coreutils.readAllStandardOutput()).chopped(1);
+            QVERIFY2(lines.contains(line), qPrintable(QString(tool) + " printed " + line));
+        }
+    }
+
+    // The selected rows' digests, one a line, by Ctrl+C or the table's menu.
+    void selectedRowsAreCopied()
+    {
+        ScriptedDialogs dialogs;
+        THashDialog dialog;
+        TextBox(dialog)->setPlainText("abc");
+        TAllHashesDialog* table = OpenAllDigests(dialog);
+        QVERIFY(table);
+        QVERIFY(QTest::qWaitForWindowActive(table));
+        QTableWidget* rows = Table(*table);
+        rows->setFocus();
+        rows->selectRow(3); // SHA1, then MD5 above it: the copy keeps the table's order
+        rows->selectionModel()->select(rows->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(rows, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), kAbcMd5 + "\n" + kAbcSha1);
+        QVERIFY(rows->actions().contains(Control<QAction>(*table, "CopyRowsItem")));
+        QCOMPARE(rows->contextMenuPolicy(), Qt::ActionsContextMenu);
+    }
+
+    // A pasted digest marks every row whose digest it is, in any letter case, with blanks or colons
+    // between bytes, in this library's byte order or in the one other tools print.
+    void aPastedDigestMarksTheRowsItMatches_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QStringList>("marked");
+        QTest::addColumn<QString>("verdict");
+        const QString match = "Збігається: ";
+        const QString otherOrder = " (порядок байтів інших програм)";
+        QTest::newRow("upper case, colons")
+            << "abc"
+            << "90:01:50:98:3C:D2:4F:B0:D6:96:3F:7D:28:E1:7F:72" << QStringList{"MD5"} << match + "MD5";
+        QTest::newRow("blanks") << "abc"
+                                << " a9993e36 4706816a ba3e2571 7850c26c 9cd0d89d " << QStringList{"SHA1"}
+                                << match + "SHA1";
+        QTest::newRow("CRC32b as shown") << "abc"
+                                         << "c2412435" << QStringList{"CRC32b"} << match + "CRC32b";
+        QTest::newRow("CRC32b as zlib prints it")
+            << "abc"
+            << "352441C2" << QStringList{"CRC32b"} << match + "CRC32b" + otherOrder;
+        QTest::newRow("Tiger as published")
+            << "abc" << kAbcTigerAsPublished << QStringList{"TIGER192"} << match + "TIGER192" + otherOrder;
+        QTest::newRow("Tiger's first 128 bits as published")
+            << "abc" << kAbcTigerAsPublished.left(32) << QStringList{"TIGER128"} << match + "TIGER128" + otherOrder;
+        QTest::newRow("two rows at once") << ""
+                                          << "00000000" << QStringList{"CRC32", "CRC32b"} << match + "CRC32, CRC32b";
+        QTest::newRow("no row") << "abc"
+                                << "00112233" << QStringList{} << "Жоден алгоритм не дає такого хешу.";
+        QTest::newRow("no digest") << "abc"
+                                   << "MD5 = 9001" << QStringList{}
+                                   << "Це не хеш: лише шістнадцяткові цифри, між байтами можна пробіли або двокрапки.";
+        QTest::newRow("nothing") << "abc"
+                                 << "  " << QStringList{} << "";
+    }
+    void aPastedDigestMarksTheRowsItMatches()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pasted);
+        QFETCH(QStringList, marked);
+        QFETCH(QString, verdict);
+        THashDialog dialog;
+        TextBox(dialog)->setPlainText(text);
+        TAllHashesDialog* table = OpenAllDigests(dialog);
+        QVERIFY(table);
+        auto* find = Control<QLineEdit>(*table, "FindBox");
+        find->setText(kAbcMd5); // an earlier match is cleared by the next paste
+        find->setText(pasted);
+        QCOMPARE(MarkedRows(*table), marked);
+        QCOMPARE(Control<QLabel>(*table, "FindVerdict")->text(), verdict);
+    }
+
+    // The clipboard against the digest the result box shows, of its type, in either byte order.
+    void theClipboardIsComparedWithTheShownDigest_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("kind");
+        const auto information = static_cast<int>(TMessageKind::Information);
+        const auto warning = static_cast<int>(TMessageKind::Warning);
+        const QString noDigest = "У буфері обміну немає хешу. Скопіюйте хеш (шістнадцяткові цифри, між байтами можна "
+                                 "пробіли або двокрапки) і спробуйте знову.";
+        QTest::newRow("same") << "MD5" << kAbcMd5 << "Збігається" << information;
+        QTest::newRow("upper case with blanks") << "MD5"
+                                                << "90 01 50 98 3C D2 4F B0 D6 96 3F 7D 28 E1 7F 72\n"
+                                                << "Збігається" << information;
+        QTest::newRow("another type's digest") << "MD5" << kAbcSha1 << "Не збігається" << warning;
+        QTest::newRow("CRC32b as zlib prints it") << "CRC32b"
+                                                  << "35:24:41:c2"
+                                                  << "Збігається (у порядку байтів інших програм)" << information;
+        QTest::newRow("Tiger as published")
+            << "TIGER192" << kAbcTigerAsPublished << "Збігається (у порядку байтів інших програм)" << information;
+        QTest::newRow("Tiger in another length") << "TIGER160" << kAbcTigerAsPublished << "Не збігається" << warning;
+        QTest::newRow("empty clipboard") << "MD5"
+                                         << "" << noDigest << warning;
+        QTest::newRow("text") << "MD5"
+                              << "abc?" << noDigest << warning;
+    }
+    void theClipboardIsComparedWithTheShownDigest()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, message);
+        QFETCH(int, kind);
+        ScriptedDialogs dialogs;
+        THashDialog dialog;
+        TextBox(dialog)->setPlainText("abc");
+        ChooseType(dialog, type);
+        QCOMPARE(CompareWith(dialog, dialogs, clipboard), message);
+        QCOMPARE(dialogs.MessageKinds(), QList<TMessageKind>{static_cast<TMessageKind>(kind)});
+    }
+
+    // A file's digest is compared as shown, even when the file has changed since; an error in the
+    // result box has nothing to compare.
+    void theComparisonTakesTheResultBoxAsItIs()
+    {
+        ScriptedDialogs dialogs;
+        THashDialog dialog;
+        ChooseType(dialog, "MD5");
+        const QString file = WriteFile("changing.txt", "message digest");
+        dialogs.SetNextFileName(file);
+        ClickFileButton(dialog);
+        WriteFile("changing.txt", "changed");
+        QCOMPARE(CompareWith(dialog, dialogs, kMessageDigestMd5), QString("Збігається"));
+
+        TextBox(dialog)->setPlainText("a中");
+        QCOMPARE(CompareWith(dialog, dialogs, kAbcMd5),
+                 QString("Поле «Результат (хеш)» не містить хешу, тож порівнювати нічого."));
+        QCOMPARE(dialogs.MessageKinds().last(), TMessageKind::Warning);
     }
 
     // After a file's digest, each of these shows the text's digest again; typing into the list's

@@ -1,6 +1,7 @@
 // Long work in every window runs on its own thread: a slow job shows the progress window and a quick
 // one does not; Cancel (the button, or Esc) leaves every file, list and memo as it was and says
 // "Скасовано"; closing the window meanwhile asks first; input to the waiting window is dropped.
+#include "gui/AllHashesDialog.h"
 #include "gui/HashDialog.h"
 #include "gui/LongJob.h"
 #include "gui/TBlowFishForm.h"
@@ -130,6 +131,23 @@ const TJobCase kCases[] = {
          return form;
      },
      "FileButton105", [](QWidget& Form) { return Control<QPlainTextEdit>(Form, "ResultBox107")->toPlainText(); },
+     nullptr},
+    // Every type's digest of the file whose digest the window shows, in one pass; the table opens
+    // only when it is done.
+    {"all digests of a file",
+     [](const QString& Dir, bool Big) -> std::unique_ptr<QWidget> {
+         WriteFile(Dir + "/in", Bytes(Big ? 32 << 20 : 1024));
+         auto form = std::make_unique<THashDialog>();
+         auto* types = Control<QComboBox>(*form, "TypeList101");
+         types->setCurrentIndex(types->findText("CRC32b"));
+         DropOn(form.get(), FileUrls({Dir + "/in"}));
+         return form;
+     },
+     "AllDigestsItem",
+     [](QWidget& Form) {
+         return Control<QPlainTextEdit>(Form, "ResultBox107")->toPlainText() +
+                QStringLiteral(", tables: %1").arg(Form.findChildren<TAllHashesDialog*>().size());
+     },
      nullptr},
 };
 
