@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 
+#include <sstream>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -39,4 +40,13 @@ TCliResult RunCliWith(const std::vector<std::string>& Args, const std::string& I
     if (in >= 0)
         ::close(in);
     return {status, out >= 0 ? Contents(out) : "", Contents(err)};
+}
+
+std::vector<std::string> LinesOf(const std::string& Text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }

@@ -20,3 +20,6 @@ struct TCliStreams
 // Input is what standard input holds, unless Streams gives another; Out is empty when Streams gives
 // standard output.
 TCliResult RunCliWith(const std::vector<std::string>& Args, const std::string& Input = "", TCliStreams Streams = {});
+
+// Text split at its line feeds, without them.
+std::vector<std::string> LinesOf(const std::string& Text);

@@ -27,15 +27,6 @@ std::string Quoted(const std::string& Word)
     return quoted + "'";
 }
 
-std::vector<std::string> LinesOf(const std::string& Text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(Text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class HashCheckTest : public TempDirTest
 {
 protected:

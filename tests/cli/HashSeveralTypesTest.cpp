@@ -14,18 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& Text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(Text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> Labels()
 {
-    return Lines(RunCliWith({"hash", "--list"}).Out);
+    return LinesOf(RunCliWith({"hash", "--list"}).Out);
 }
 
 class HashSeveralTypesTest : public TempDirTest
@@ -69,14 +60,14 @@ TEST_F(HashSeveralTypesTest, AllEqualsTheTwentyOneSingleRuns)
     args.insert(args.end(), files.begin(), files.end());
     const TCliResult all = RunCliWith(args);
     ASSERT_EQ(all.Status, 0) << all.Err;
-    const std::vector<std::string> lines = Lines(all.Out);
+    const std::vector<std::string> lines = LinesOf(all.Out);
     const std::vector<std::string> labels = Labels();
     ASSERT_EQ(labels.size(), 21u);
     ASSERT_EQ(lines.size(), 21 * files.size());
     for (std::size_t t = 0; t < labels.size(); ++t) {
         args = {"hash", "--algo", labels[t]};
         args.insert(args.end(), files.begin(), files.end());
-        const std::vector<std::string> single = Lines(RunCliWith(args).Out);
+        const std::vector<std::string> single = LinesOf(RunCliWith(args).Out);
         ASSERT_EQ(single.size(), files.size());
         for (std::size_t f = 0; f < files.size(); ++f) {
             const std::string digest = single[f].substr(0, single[f].find(' '));
@@ -121,7 +112,7 @@ TEST_F(HashSeveralTypesTest, FailuresAndMisuse)
     const TCliResult missing = RunCliWith({"hash", "--algo", "md5,sha1", Path("none"), abc});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err, "vexilock-cli: " + Path("none") + ": Could not open file: No such file or directory\n");
-    EXPECT_EQ(Lines(missing.Out).size(), 2u); // the file after it is still hashed
+    EXPECT_EQ(LinesOf(missing.Out).size(), 2u); // the file after it is still hashed
 
     const std::vector<std::vector<std::string>> usage = {
         {"hash", "--algo", "md5,nope", "--text", "a"},
