@@ -44,6 +44,7 @@ TRSAForm::TRSAForm(QWidget* parent)
     , m_ui(std::make_unique<Ui::TRSAForm>())
 {
     m_ui->setupUi(this);
+    m_ui->PrivateK->MarkSecret();
     ApplyStoredFontPixelSize(this);
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
