@@ -1,5 +1,6 @@
 // main.cpp: start-up. The program's only command-line options are --help and --version.
 #include "common/OutputFile.h"
+#include "common/ProcessGuard.h"
 #include "gui/QtTranslations.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
@@ -30,6 +31,7 @@ QStringList Arguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    GuardProcessMemory();
     QCoreApplication::setApplicationName("vexilock");
     QCoreApplication::setApplicationVersion(VX_VERSION);
     QCommandLineParser parser;

@@ -1,9 +1,12 @@
-// KeyMemo.cpp: a paste into a key memo, less the key file's line break.
+// KeyMemo.cpp: a paste into a key memo, less the key file's line break; a copy out of the private
+// key's memo as a secret.
 #include "gui/KeyMemo.h"
 
 #include "common/WholeFile.h"
+#include "gui/SecretClipboard.h"
 
 #include <QMimeData>
+#include <QTextDocumentFragment>
 
 TKeyMemo::TKeyMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
@@ -18,4 +21,11 @@ void TKeyMemo::insertFromMimeData(const QMimeData* Source)
         QPlainTextEdit::insertFromMimeData(Source);
     }
     emit Pasted();
+}
+
+QMimeData* TKeyMemo::createMimeDataFromSelection() const
+{
+    if (!m_secret)
+        return QPlainTextEdit::createMimeDataFromSelection();
+    return new TSecretMimeData(textCursor().selection().toPlainText());
 }

@@ -5,6 +5,7 @@
 #include "gui/EnterPressesButtons.h"
 #include "gui/QtText.h"
 #include "gui/RunHashDialog.h"
+#include "gui/SecretClipboard.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TPassTestForm.h"
 #include "gui/TRSAForm.h"
@@ -16,8 +17,6 @@
 #include "passwords/PasswordGenerator.h"
 #include "ui_TIndex.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QShortcut>
 
@@ -39,7 +38,8 @@ TIndex::TIndex(QWidget* parent)
     connect(m_ui->Button6, &QPushButton::clicked, this, Guarded(this, &TIndex::Button6Click));
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
     PressButtonsOnEnter(this);
-    // Ctrl+C copies the whole password, except in another edit, which copies its own selection.
+    // Ctrl+C copies the whole password, or in the password edit its selection, as a secret; another
+    // edit copies its own selection.
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TIndex::CopyPassword);
     m_ui->Pass->installEventFilter(this);
 }
@@ -60,18 +60,18 @@ void TIndex::keyPressEvent(QKeyEvent* Event)
         QWidget::keyPressEvent(Event);
 }
 
-// The password edit claims Ctrl+C even with nothing selected; then it is left to the window's shortcut.
+// The password edit would copy its selection as plain text: Ctrl+C there is left to the window's shortcut.
 bool TIndex::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == m_ui->Pass && Event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy) && !m_ui->Pass->hasSelectedText())
+        static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy))
         return true;
     return QWidget::eventFilter(Watched, Event);
 }
 
 void TIndex::CopyPassword()
 {
-    QGuiApplication::clipboard()->setText(m_ui->Pass->text());
+    CopySecret(m_ui->Pass->hasSelectedText() ? m_ui->Pass->selectedText() : m_ui->Pass->text());
 }
 
 void TIndex::Button1Click()

@@ -44,6 +44,7 @@ TRSAForm::TRSAForm(QWidget* parent)
     , m_ui(std::make_unique<Ui::TRSAForm>())
 {
     m_ui->setupUi(this);
+    m_ui->PrivateK->MarkSecret();
     ApplyStoredFontPixelSize(this);
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
@@ -353,7 +354,7 @@ void TRSAForm::PublicKey1Click()
     SaveMemo(m_ui->PublicK, QStringLiteral("Вы не зберегли файл!"));
 }
 
-// A private key saved to a new file is readable by its owner only, as vexilock-cli writes it.
+// A saved private key is readable by its owner only, whatever file stood there, as vexilock-cli writes it.
 void TRSAForm::PrivateKey1Click()
 {
     SaveMemo(m_ui->PrivateK, QStringLiteral("Вы не зберегли файл!"), TNewFileAccess::OwnerOnly);

@@ -1,6 +1,7 @@
 // The shipped vexilock-cli as a process: interrupted in the middle of a file by SIGINT, SIGTERM or
 // SIGHUP it leaves no scratch file and the target as it was, and memory that runs out is a message.
 #include "ciphers/FileSlices.h"
+#include "tests/cli/RunningProcess.h"
 #include "tests/unit/RsaTestSupport.h"
 #include "tests/unit/SparseFile.h"
 #include "tests/unit/TempDirTest.h"
@@ -23,72 +24,6 @@ namespace fs = std::filesystem;
 
 class CliProcessTest : public TempDirTest
 {};
-
-// A running vexilock-cli reading standard input from a pipe the test holds open.
-class TRunningCli
-{
-public:
-    // Starts the program on Args with standard output and error to Log; AddressSpace, when given,
-    // limits its memory.
-    TRunningCli(const std::vector<std::string>& Args, const std::string& Log, std::optional<rlim_t> AddressSpace = {})
-    {
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int log = ::open(Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(pipe[0], 0);
-            ::dup2(log, 1);
-            ::dup2(log, 2);
-            if (AddressSpace) {
-                const rlimit limit{*AddressSpace, *AddressSpace};
-                ::setrlimit(RLIMIT_AS, &limit);
-            }
-            std::vector<char*> argv{const_cast<char*>(VX_CLI_BINARY)};
-            for (const std::string& a : Args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(VX_CLI_BINARY, argv.data());
-            ::_exit(127);
-        }
-        ::close(pipe[0]);
-        m_input = pipe[1];
-    }
-    ~TRunningCli()
-    {
-        if (m_input >= 0)
-            ::close(m_input);
-        if (m_pid > 0 && !m_status)
-            Wait();
-    }
-    TRunningCli(const TRunningCli&) = delete;
-    TRunningCli& operator=(const TRunningCli&) = delete;
-
-    bool Feed(const std::string& Bytes) const
-    {
-        return ::write(m_input, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size());
-    }
-    void EndInput()
-    {
-        ::close(m_input);
-        m_input = -1;
-    }
-    void Signal(int Number) const { ::kill(m_pid, Number); }
-    // The wait status, once the process has ended.
-    int Wait()
-    {
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_status = status;
-        return status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    std::optional<int> m_status;
-};
 
 // The size of the scratch file in Dir once it has reached AtLeast bytes; nothing after ten seconds.
 std::optional<std::uintmax_t> ScratchGrownTo(const fs::path& Dir, std::uintmax_t AtLeast)
@@ -118,7 +53,7 @@ TEST_F(CliProcessTest, ASignalMidFileLeavesNoScratchAndTheTargetAsItWas)
             Write("target", "former content");
             args.push_back("-");
             args.push_back(Path("target"));
-            TRunningCli cli(args, Path("log"));
+            TRunningProcess cli(args, Path("log"));
             // More than a slice, which the program reads as the pipe drains; it then waits for the
             // rest of its input with that slice written to its scratch file.
             ASSERT_TRUE(cli.Feed(std::string(kSliceSize + 44 * 1024, 'x')));
@@ -136,7 +71,7 @@ TEST_F(CliProcessTest, ASignalMidFileLeavesNoScratchAndTheTargetAsItWas)
 TEST_F(CliProcessTest, AnUninterruptedRunReplacesTheTarget)
 {
     Write("target", "former content");
-    TRunningCli cli({"xor", "--key", "0", "-", Path("target")}, Path("log"));
+    TRunningProcess cli({"xor", "--key", "0", "-", Path("target")}, Path("log"));
     ASSERT_TRUE(cli.Feed("new content"));
     cli.EndInput();
     const int status = cli.Wait();
@@ -151,8 +86,8 @@ TEST_F(CliProcessTest, MemoryThatRunsOutIsAMessageNotAnAbort)
 #endif
     Write("a.pub", FixedKeys(kb0512).Public);
     ASSERT_EQ(MakeSparseFile(Path("big"), 1ull << 30), "");
-    TRunningCli cli({"rsa", "encrypt", "--public", Path("a.pub"), Path("big"), Path("out")}, Path("log"),
-                    rlim_t{256} << 20);
+    TRunningProcess cli({"rsa", "encrypt", "--public", Path("a.pub"), Path("big"), Path("out")}, Path("log"),
+                        {.AddressSpace = rlim_t{256} << 20});
     cli.EndInput();
     const int status = cli.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
