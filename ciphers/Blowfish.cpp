@@ -206,9 +206,10 @@ void TBlowfish::SetKeyText(std::string_view KeyText)
     if (KeyText.empty() || KeyText.size() > kMaxKeyLength)
         throw EKeyError(kKeyLengthMessage);
     Core().Block.fill(0);
-    std::uint8_t key[256]{};
+    std::uint8_t key[kMaxKeyLength];
     std::memcpy(key, KeyText.data(), KeyText.size());
     Core().ScheduleKey(key, KeyText.size());
+    SecureWipe(key, KeyText.size());
     KeyScheduled();
 }
 

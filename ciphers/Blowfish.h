@@ -2,6 +2,7 @@
 // Blowfish (Schneier, 1993): the block cipher core TBlowCore and the file component TBlowfish.
 #include "ciphers/BlockFileCipher.h"
 #include "common/Exception.h"
+#include "common/SecureWipe.h"
 
 #include <array>
 #include <cstddef>
@@ -27,10 +28,13 @@ public:
 
 inline constexpr std::size_t kMaxKeyLength = 56;
 
-// The key-dependent tables and one 64-bit block. Zero-filled until ScheduleKey runs.
+// The key-dependent tables and one 64-bit block. Zero-filled until ScheduleKey runs; a new key
+// replaces every table entry, and the tables are wiped when the core goes.
 class TBlowCore
 {
 public:
+    ~TBlowCore() { SecureWipe(this, sizeof *this); }
+
     // Copies the initial P-array and S-boxes (the digits of pi) into the core.
     void ResetTables();
     // Key holds Length bytes, 1 <= Length <= kMaxKeyLength (the component checks); the key is read

@@ -188,6 +188,8 @@ void TRijnCore::ExpandKey(const std::array<std::uint8_t, kMaxKeySize>& Key, std:
         w(i) = w(i - Nk) ^ t;
     }
 
+    SecureWipe(working.data(), working.size());
+
     m_decryptionKeys = m_encryptionKeys;
     for (std::size_t round = 1; round < m_rounds; ++round)
         for (auto& column : m_decryptionKeys[round])
@@ -233,6 +235,7 @@ void TRijndael::SetKeyText(std::string_view KeyText)
     for (std::size_t i = 0; i < KeyText.size(); ++i)
         key[i % K] ^= static_cast<std::uint8_t>(KeyText[i]);
     Core().ExpandKey(key, K);
+    SecureWipe(key.data(), key.size());
     KeyScheduled();
 }
 

@@ -3,6 +3,7 @@
 // component TRijndael, which folds a key text into a 128-, 192- or 256-bit key.
 #include "ciphers/BlockFileCipher.h"
 #include "common/Exception.h"
+#include "common/SecureWipe.h"
 
 #include <array>
 #include <cstddef>
@@ -31,10 +32,12 @@ public:
 inline constexpr std::size_t kMaxKeyLength = 255;
 
 // The round keys for one key and the cipher on one 16-byte block. Holds no usable keys (Nr = 0)
-// until ExpandKey runs.
+// until ExpandKey runs; a new key replaces every round key, and they are wiped when the core goes.
 class TRijnCore
 {
 public:
+    ~TRijnCore() { SecureWipe(this, sizeof *this); }
+
     static constexpr std::size_t kBlockSize = 16;
     static constexpr std::size_t kMaxKeySize = 32;
     // The four columns one round adds; a column is a word with row 0 in its low byte.

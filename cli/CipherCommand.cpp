@@ -4,7 +4,6 @@
 #include "ciphers/Rijndael.h"
 #include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
-#include "common/WholeFile.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -22,21 +21,21 @@ struct TCipherOptions
 // The key's bytes: --key converted as a window converts its key field, or --key-file taken as it is.
 // No valid key is longer than MaxKey, so a key file is read no further than one byte past it and a
 // line break: a longer one is refused by the component with its own message, unread.
-std::string KeyBytes(const TCipherOptions& Options, const TCliContext& Io, std::size_t MaxKey)
+TSecretBytes KeyBytes(const TCipherOptions& Options, const TCliContext& Io, std::size_t MaxKey)
 {
     if (Options.Key.has_value() == Options.KeyFile.has_value())
         throw TUsageError("give either --key TEXT or --key-file FILE");
     if (Options.Key)
-        return ArgumentToCp1251(*Options.Key, "--key");
-    return DropTrailingLineBreak(ReadNamedFile(*Options.KeyFile, Io, MaxKey + 3));
+        return SecretArgumentToCp1251(*Options.Key, "--key");
+    return ReadKeyFile(*Options.KeyFile, Io, MaxKey + 3);
 }
 
-void SetKey(Blowfish::TBlowfish& Cipher, const TCipherOptions&, const std::string& Key)
+void SetKey(Blowfish::TBlowfish& Cipher, const TCipherOptions&, std::string_view Key)
 {
     Cipher.SetKeyText(Key);
 }
 
-void SetKey(Rijndael::TRijndael& Cipher, const TCipherOptions& Options, const std::string& Key)
+void SetKey(Rijndael::TRijndael& Cipher, const TCipherOptions& Options, std::string_view Key)
 {
     Cipher.SetKeySize(Options.KeySize == 128   ? Rijndael::Small128
                       : Options.KeySize == 256 ? Rijndael::Large256

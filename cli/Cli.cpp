@@ -50,6 +50,17 @@ int ParseAndRun(const std::vector<std::string>& Args, const TCliContext& Io, int
     return status;
 }
 
+// Converter's result for Text; a character without a Windows-1251 byte is a usage error naming Option.
+template <class TBytes>
+TBytes ConvertArgument(TBytes (*Converter)(std::string_view), const std::string& Text, const char* Option)
+{
+    try {
+        return Converter(Text);
+    } catch (const EConvertError& e) {
+        throw TUsageError(std::string(Option) + ": " + e.what());
+    }
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& Args, int InFd, int OutFd, int ErrFd)
@@ -68,9 +79,10 @@ int RunCli(const std::vector<std::string>& Args, int InFd, int OutFd, int ErrFd)
 
 std::string ArgumentToCp1251(const std::string& Text, const char* Option)
 {
-    try {
-        return Utf8ToCp1251(Text);
-    } catch (const EConvertError& e) {
-        throw TUsageError(std::string(Option) + ": " + e.what());
-    }
+    return ConvertArgument(Utf8ToCp1251, Text, Option);
+}
+
+TSecretBytes SecretArgumentToCp1251(const std::string& Text, const char* Option)
+{
+    return ConvertArgument(SecretUtf8ToCp1251, Text, Option);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // vexilock-cli as a function over the three standard descriptors, so tests run it in-process.
+#include "common/SecureWipe.h"
+
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -45,3 +47,5 @@ void AddDictCommand(CLI::App& App, const TCliContext& Io, int& Status);
 
 // A UTF-8 argument as Windows-1251 bytes; a character without one is a usage error naming Option.
 std::string ArgumentToCp1251(const std::string& Text, const char* Option);
+// The same for a key given as an argument: the bytes are wiped when they go.
+TSecretBytes SecretArgumentToCp1251(const std::string& Text, const char* Option);

@@ -4,6 +4,7 @@
 #include "common/Exception.h"
 #include "common/FileError.h"
 #include "common/Files.h"
+#include "common/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -53,6 +54,18 @@ std::string ReadNamedFile(const std::string& Name, const TCliContext& Io, std::s
             break;
         bytes.append(reinterpret_cast<const char*>(buffer), *got);
     }
+    return bytes;
+}
+
+TSecretBytes ReadKeyFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost)
+{
+    const TNamedInput input = OpenNamedInput(Name, Io);
+    TSecretBytes bytes(AtMost, '\0');
+    const std::optional<std::size_t> got =
+        ReadChunk(input.Stream.Fd, reinterpret_cast<std::uint8_t*>(bytes.data()), AtMost);
+    if (!got)
+        ThrowTransferError("read", kStandardInput, Name, errno);
+    bytes.resize(LengthWithoutTrailingLineBreak(std::string_view(bytes).substr(0, *got)));
     return bytes;
 }
 

@@ -27,6 +27,9 @@ TOutputFile OpenNamedOutput(const std::string& Name, const TCliContext& Io,
 // At most AtMost bytes of the named file or of standard input: a longer file gives only its first
 // AtMost bytes and is read no further, so an oversized key is refused without being read whole.
 std::string ReadNamedFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost = std::string::npos);
+// A key file named on the command line, or standard input, read as ReadNamedFile reads it with one
+// trailing line break dropped, straight into a buffer that is wiped when it goes.
+TSecretBytes ReadKeyFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost);
 void WriteNamedFile(const std::string& Name, std::string_view Bytes, const TCliContext& Io,
                     TNewFileAccess Access = TNewFileAccess::Everyone);
 

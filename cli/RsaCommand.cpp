@@ -50,8 +50,8 @@ int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
     SystemRandomBytes(seed1.data(), sizeof seed1);
     SystemRandomBytes(seed2.data(), sizeof seed2);
     rsa.GenerateKeys(seed1, seed2);
-    WipeBytes(seed1.data(), 0, sizeof seed1);
-    WipeBytes(seed2.data(), 0, sizeof seed2);
+    SecureWipe(seed1.data(), sizeof seed1);
+    SecureWipe(seed2.data(), sizeof seed2);
     // As the window saves them: the bare text, no line break. Both are written whole before either
     // replaces anything, so a pair is never half new.
     TOutputFile publicKey = OpenNamedOutput(Options.PublicFile, Io);
@@ -76,7 +76,7 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     RefuseOutputThatIs(Options.Output, keyFile, Io, "the key");
 
     // A key file longer than any key text is refused from what its first bytes already say, unread.
-    const std::string key = DropTrailingLineBreak(ReadNamedFile(keyFile, Io, kLongestKeyText + 3));
+    const TSecretBytes key = ReadKeyFile(keyFile, Io, kLongestKeyText + 3);
     if (key.size() > kLongestKeyText)
         throw EInvalidKey(encrypt ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength);
     TRSA rsa;

@@ -85,12 +85,12 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-} // namespace
-
-std::string Utf8ToCp1251(std::string_view Utf8)
+// The output has the room of the whole input from the start, so no shorter copy is left behind.
+template <class TBytes>
+TBytes ToCp1251(std::string_view Utf8)
 {
     const auto& fromUnicode = CodePage().FromUnicode;
-    std::string out;
+    TBytes out;
     out.reserve(Utf8.size());
     for (std::size_t i = 0; i < Utf8.size();) {
         const char32_t cp = NextCodePoint(Utf8, i);
@@ -112,6 +112,18 @@ std::string Utf8ToCp1251(std::string_view Utf8)
         out += static_cast<char>(hit->second);
     }
     return out;
+}
+
+} // namespace
+
+std::string Utf8ToCp1251(std::string_view Utf8)
+{
+    return ToCp1251<std::string>(Utf8);
+}
+
+TSecretBytes SecretUtf8ToCp1251(std::string_view Utf8)
+{
+    return ToCp1251<TSecretBytes>(Utf8);
 }
 
 std::string Cp1251ToUtf8(std::string_view Bytes)

@@ -34,10 +34,13 @@ void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAcc
 
 std::string DropTrailingLineBreak(std::string Text)
 {
-    if (!Text.empty() && Text.back() == '\n') {
-        Text.pop_back();
-        if (!Text.empty() && Text.back() == '\r')
-            Text.pop_back();
-    }
+    Text.resize(LengthWithoutTrailingLineBreak(Text));
     return Text;
+}
+
+std::size_t LengthWithoutTrailingLineBreak(std::string_view Text)
+{
+    if (!Text.ends_with('\n'))
+        return Text.size();
+    return Text.size() - (Text.ends_with("\r\n") ? 2 : 1);
 }

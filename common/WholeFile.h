@@ -17,3 +17,5 @@ void WriteWholeFile(const std::string& Name, std::string_view Bytes, TNewFileAcc
 // A key or a cipher text as it is read from a file or pasted: one line break at the end, LF or CR LF,
 // is dropped, since editors and terminals add one; a second one, or a lone CR, stays.
 std::string DropTrailingLineBreak(std::string Text);
+// The length of Text once that line break is dropped.
+std::size_t LengthWithoutTrailingLineBreak(std::string_view Text);

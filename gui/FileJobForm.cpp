@@ -99,7 +99,7 @@ void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
         return;
     // A key with a character that has no Windows-1251 byte is refused before anything is created.
     const TFileJob job{
-        .Encrypt = Encrypt, .KeyText = ToCp1251(m_controls.keyword->text()), .Input = input, .Output = output};
+        .Encrypt = Encrypt, .KeyText = SecretToCp1251(m_controls.keyword->text()), .Input = input, .Output = output};
     const TLongJobOptions options{.What = Encrypt ? QStringLiteral("Шифрування файлу")
                                                   : QStringLiteral("Розшифрування файлу")};
     if (RunLongJob(this, options, [&](const TKeepAlive& KeepAlive) { ProcessFile(job, KeepAlive); }) ==

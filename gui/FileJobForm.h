@@ -6,6 +6,7 @@
 // call to its engine.
 #include "ciphers/FileJobRefusal.h"
 #include "common/KeepAlive.h"
+#include "common/SecureWipe.h"
 #include "gui/Dialogs.h"
 #include "gui/WindowPlacement.h"
 
@@ -59,7 +60,7 @@ protected:
     struct TFileJob
     {
         bool Encrypt;
-        std::string KeyText; // Windows-1251 bytes
+        TSecretBytes KeyText; // Windows-1251 bytes
         std::string Input, Output;
     };
 

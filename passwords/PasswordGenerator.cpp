@@ -5,6 +5,8 @@
 #include "common/Random.h"
 #include "common/SystemRandom.h"
 
+#include <algorithm>
+
 std::uint32_t SharedGeneratorDraw(std::uint32_t n)
 {
     return Random(n);
@@ -35,7 +37,9 @@ std::string GeneratePassword(bool Lower, bool Upper, bool Digits, bool Special, 
     if (!Lower && !Upper && !Digits && !Special)
         return Utf8ToCp1251(kNoClassChosen);
     const bool allowed[] = {Digits, Lower || Upper, Special}; // indexed by TClass
+    // Room for the whole password at once: a growing string would leave its shorter copies behind.
     std::string result;
+    result.reserve(static_cast<std::size_t>(std::max<int>(Length, 0)));
     for (int position = 0; position < Length; ++position) {
         std::uint32_t drawn;
         do

@@ -33,36 +33,45 @@ int Base64CharValue(char Character)
     return value;
 }
 
-std::string EncodeBase64(std::string_view Bytes)
+void AppendBase64(std::string& Text, std::string_view Bytes)
 {
-    std::string text;
-    text.reserve((Bytes.size() + 2) / 3 * 4);
+    Text.reserve(Text.size() + (Bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= Bytes.size(); i += 3) {
         const std::uint32_t group = static_cast<std::uint8_t>(Bytes[i]) << 16 |
                                     static_cast<std::uint8_t>(Bytes[i + 1]) << 8 |
                                     static_cast<std::uint8_t>(Bytes[i + 2]);
-        text += Symbol(group >> 18);
-        text += Symbol(group >> 12);
-        text += Symbol(group >> 6);
-        text += Symbol(group);
+        Text += Symbol(group >> 18);
+        Text += Symbol(group >> 12);
+        Text += Symbol(group >> 6);
+        Text += Symbol(group);
     }
     // One or two bytes left give two or three characters, their missing low bits zero.
     const std::size_t left = Bytes.size() - i;
     if (left > 0) {
         const std::uint32_t group =
             static_cast<std::uint8_t>(Bytes[i]) << 16 | (left == 2 ? static_cast<std::uint8_t>(Bytes[i + 1]) << 8 : 0);
-        text += Symbol(group >> 18);
-        text += Symbol(group >> 12);
+        Text += Symbol(group >> 18);
+        Text += Symbol(group >> 12);
         if (left == 2)
-            text += Symbol(group >> 6);
+            Text += Symbol(group >> 6);
     }
+}
+
+std::string EncodeBase64(std::string_view Bytes)
+{
+    std::string text;
+    AppendBase64(text, Bytes);
     return text;
 }
 
-std::string DecodeBase64(std::string_view Text)
+namespace {
+
+// The bytes have the room of the whole text from the start, so no shorter copy is left behind.
+template <class TBytes>
+TBytes Decode(std::string_view Text)
 {
-    std::string bytes;
+    TBytes bytes;
     bytes.reserve(Text.size() / 4 * 3 + 2);
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < Text.size(); ++i) {
@@ -76,4 +85,16 @@ std::string DecodeBase64(std::string_view Text)
         previous = value;
     }
     return bytes;
+}
+
+} // namespace
+
+std::string DecodeBase64(std::string_view Text)
+{
+    return Decode<std::string>(Text);
+}
+
+TSecretBytes DecodeSecretBase64(std::string_view Text)
+{
+    return Decode<TSecretBytes>(Text);
 }

@@ -180,10 +180,3 @@ TDigit SubDigitMult(TDigit* a, const TDigit* b, TDigit c, const TDigit* d, int n
     }
     return borrow;
 }
-
-void WipeBytes(void* a, std::uint8_t value, std::size_t n)
-{
-    std::memset(a, value, n);
-    // The empty statement claims to read the memory behind a, so the stores above are not dead.
-    __asm__ __volatile__("" : : "r"(a) : "memory");
-}

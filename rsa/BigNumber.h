@@ -62,5 +62,3 @@ TDigit DigitDiv(const TDigit* b, TDigit c);
 TDigit AddDigitMult(TDigit* a, const TDigit* b, TDigit c, const TDigit* d, int n);
 // a := b - c * d over n digits; returns the borrow digit. a may be b. For c = 0 it writes nothing.
 TDigit SubDigitMult(TDigit* a, const TDigit* b, TDigit c, const TDigit* d, int n);
-// Fills n bytes at a with value; the compiler may not drop it as a dead store.
-void WipeBytes(void* a, std::uint8_t value, std::size_t n);

@@ -1,6 +1,7 @@
 #pragma once
 // A scratch number for the multi-precision routines: a fixed array on the stack that wipes itself
 // when it goes out of scope, so no return path leaves intermediate values behind.
+#include "common/SecureWipe.h"
 #include "rsa/BigNumber.h"
 
 #include <array>
@@ -14,7 +15,7 @@ public:
     explicit TScratch(int Used) : m_used(Used) {}
     TScratch(const TScratch&) = delete;
     TScratch& operator=(const TScratch&) = delete;
-    ~TScratch() { WipeBytes(m_words.data(), 0, static_cast<std::size_t>(m_used) * sizeof(TWord)); }
+    ~TScratch() { SecureWipe(m_words.data(), static_cast<std::size_t>(m_used) * sizeof(TWord)); }
 
     operator TWord*() { return m_words.data(); }
     // As a whole array, for interfaces that take a TBigNumber.

@@ -7,17 +7,22 @@ namespace {
 
 std::string KeyText(const TDigit* First, int FirstDigits, const TDigit* Second, int SecondDigits)
 {
-    const TSecretBytes first(KeyBytes(First, FirstDigits));
-    const TSecretBytes second(KeyBytes(Second, SecondDigits));
-    return EncodeBase64(*first) + ":" + EncodeBase64(*second);
+    const TSecretBytes first = KeyBytes(First, FirstDigits);
+    const TSecretBytes second = KeyBytes(Second, SecondDigits);
+    // Written in place with its whole room reserved: no part of it is left in a freed buffer.
+    std::string text;
+    text.reserve((first.size() + 2) / 3 * 4 + 1 + (second.size() + 2) / 3 * 4);
+    AppendBase64(text, first);
+    text += ':';
+    AppendBase64(text, second);
+    return text;
 }
 
 // The bytes a part of a key text decodes to, or nothing when it does not decode.
 std::optional<std::size_t> DecodedSize(std::string_view Part)
 {
     try {
-        const TSecretBytes bytes(DecodeBase64(Part));
-        return (*bytes).size();
+        return DecodeSecretBase64(Part).size();
     } catch (const EConvertError&) {
         return std::nullopt;
     }
@@ -41,9 +46,9 @@ std::optional<TKeyBits> ModulusKeyBits(std::string_view ModulusText)
 
 } // namespace
 
-std::string KeyBytes(const TDigit* Number, int Digits)
+TSecretBytes KeyBytes(const TDigit* Number, int Digits)
 {
-    std::string bytes;
+    TSecretBytes bytes;
     bytes.reserve(4 * static_cast<std::size_t>(Digits));
     for (int i = 0; i < Digits; ++i)
         for (int shift = 24; shift >= 0; shift -= 8)

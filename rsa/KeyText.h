@@ -2,34 +2,20 @@
 // The key texts: two numbers in the key byte form (digit 0 first, each digit most significant
 // byte first), each in the Base64 variant, joined by one colon. A public key text is "E:N", a
 // private key text "N:D".
+#include "common/SecureWipe.h"
 #include "rsa/BigNumber.h"
 #include "rsa/RSA.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-
-// Key material in a byte string, wiped when it goes.
-class TSecretBytes
-{
-public:
-    explicit TSecretBytes(std::string Bytes) : m_bytes(std::move(Bytes)) {}
-    TSecretBytes(const TSecretBytes&) = delete;
-    TSecretBytes& operator=(const TSecretBytes&) = delete;
-    ~TSecretBytes() { WipeBytes(m_bytes.data(), 0, m_bytes.size()); }
-    const std::string& operator*() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
 
 // No valid key text is longer: two numbers of at most 256 bytes (2048 bits), each written in
 // ceil(8 * 256 / 6) characters of the Base64 variant, and the colon between them.
 inline constexpr std::size_t kLongestKeyText = 2 * ((8 * 256 + 5) / 6) + 1;
 
 // Digits 0 to Digits - 1 of Number in the key byte form.
-std::string KeyBytes(const TDigit* Number, int Digits);
+TSecretBytes KeyBytes(const TDigit* Number, int Digits);
 // Number := the whole groups of four bytes; bytes after the last whole group are ignored and
 // digits not given are zero. Bytes.size() <= 4 * NumberDigits.
 void ReadKeyBytes(TBigNumber& Number, std::string_view Bytes);

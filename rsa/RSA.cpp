@@ -91,6 +91,14 @@ void LowProduct(TDigit* Number, const TDigit* a, const TDigit* b, int Digits)
 
 // Blocks of the key size less one byte must lie below the modulus, or they would not decrypt to
 // themselves: its top byte is not zero. A generated modulus has its top two bits set.
+// Target := Text, taking over Text's buffer. The old text is wiped first, since its buffer is freed
+// or overwritten only in part.
+void ReplaceKeyText(std::string& Target, std::string Text)
+{
+    SecureWipe(Target.data(), Target.capacity());
+    Target = std::move(Text);
+}
+
 bool ModulusFitsKeySize(const TBigNumber& N, int KeyDigits)
 {
     return (N[0] & 1) != 0 && (N[KeyDigits - 1] >> 24) != 0;
@@ -122,8 +130,8 @@ TRSA::TRSA() = default;
 TRSA::~TRSA()
 {
     for (TBigNumber* number : {&m_e, &m_n, &m_d, &m_signatureValue})
-        WipeBytes(number->data(), 0, sizeof *number);
-    WipeBytes(m_privateKey.data(), 0, m_privateKey.size());
+        SecureWipe(number->data(), sizeof *number);
+    SecureWipe(m_privateKey.data(), m_privateKey.capacity());
 }
 
 TKeyBits TRSA::KeyBits() const
@@ -187,10 +195,10 @@ void TRSA::Fail(const char* Message, const char* StatusText)
     throw TError(Message);
 }
 
-std::string TRSA::DecodeOrFail(std::string_view Text, const char* Message)
+TSecretBytes TRSA::DecodeOrFail(std::string_view Text, const char* Message)
 {
     try {
-        return DecodeBase64(Text);
+        return DecodeSecretBase64(Text);
     } catch (const EConvertError&) {
         Fail<EConvertError>(Message);
     }
@@ -207,13 +215,13 @@ void TRSA::SetKeyBits(TKeyBits Value)
     DoStatusUpdate();
 }
 
-void TRSA::SetPublicKey(const std::string& Text)
+void TRSA::SetPublicKey(std::string_view Text)
 {
     LoadKey(Text, m_e, m_n, m_publicKeyLoaded, m_publicKey,
             {"Public key not valid", kPublicKeyIncorrectLength, "Public key loaded OK"}, UnsafePublicKey);
 }
 
-void TRSA::SetPrivateKey(const std::string& Text)
+void TRSA::SetPrivateKey(std::string_view Text)
 {
     LoadKey(Text, m_n, m_d, m_privateKeyLoaded, m_privateKey,
             {"Private key not valid", kPrivateKeyIncorrectLength, "Private key loaded OK"}, UnsafePrivateKey);
@@ -222,39 +230,38 @@ void TRSA::SetPrivateKey(const std::string& Text)
 // Both key texts are "first:second": at most 4K bytes before the colon, exactly 4K after it. Both
 // numbers are kept only once the whole text has passed and they are safe to use, so a failed load
 // leaves them cleared.
-void TRSA::LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
+void TRSA::LoadKey(std::string_view Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
                    const TKeyMessages& Messages, TKeyCheck Unsafe)
 {
     BigAssignZero(First.data(), kDigits);
     BigAssignZero(Second.data(), kDigits);
     Loaded = false;
     const std::size_t colon = Text.find(':');
-    if (colon == std::string::npos)
+    if (colon == std::string_view::npos)
         Fail<EInvalidKey>(Messages.NotValid);
     const std::size_t keyBytes = 4 * static_cast<std::size_t>(m_keyDigits);
-    const std::string_view text(Text);
-    const TSecretBytes first(DecodeOrFail(text.substr(0, colon), Messages.NotValid));
-    if ((*first).size() > keyBytes)
+    const TSecretBytes first = DecodeOrFail(Text.substr(0, colon), Messages.NotValid);
+    if (first.size() > keyBytes)
         Fail<EInvalidKey>(Messages.IncorrectLength);
-    const TSecretBytes second(DecodeOrFail(text.substr(colon + 1), Messages.NotValid));
+    const TSecretBytes second = DecodeOrFail(Text.substr(colon + 1), Messages.NotValid);
     // Before any key size is chosen no length fits, not even an empty modulus.
-    if (keyBytes == 0 || (*second).size() != keyBytes)
+    if (keyBytes == 0 || second.size() != keyBytes)
         Fail<EInvalidKey>(Messages.IncorrectLength);
-    ReadKeyBytes(First, *first);
-    ReadKeyBytes(Second, *second);
+    ReadKeyBytes(First, first);
+    ReadKeyBytes(Second, second);
     if (const char* unsafe = Unsafe(First, Second, m_keyDigits)) {
         BigAssignZero(First.data(), kDigits);
         BigAssignZero(Second.data(), kDigits);
         Fail<EInvalidKey>(unsafe);
     }
     Loaded = true;
-    KeyText = Text;
+    ReplaceKeyText(KeyText, std::string(Text));
     ChangeStatus(Messages.LoadedOk);
 }
 
 void TRSA::SetSignature(const std::string& Text)
 {
-    const std::string bytes = DecodeOrFail(Text, kSignatureNotValid);
+    const TSecretBytes bytes = DecodeOrFail(Text, kSignatureNotValid);
     if (bytes.size() != 4 * static_cast<std::size_t>(m_keyDigits))
         Fail<EConvertError>(kSignatureIncorrectLength);
     ReadBlock(m_signatureValue.data(), bytes.data(), bytes.size());
@@ -307,7 +314,7 @@ void TRSA::GenerateKeys(const TBigNumber& Seed1, const TBigNumber& Seed2)
     m_publicKeyLoaded = true;
     m_privateKeyLoaded = true;
     m_publicKey = PublicKeyText(m_e, m_n);
-    m_privateKey = PrivateKeyText(m_n, m_d, m_keyDigits);
+    ReplaceKeyText(m_privateKey, PrivateKeyText(m_n, m_d, m_keyDigits));
 }
 
 void TRSA::EncryptText(const std::string& Plain, std::string& Cipher)
@@ -334,7 +341,7 @@ void TRSA::EncryptText(const std::string& Plain, std::string& Cipher)
         BigModExp(c, m, m_e.data(), kDigits, m_n.data(), kDigits);
         WriteBlock(cipherBytes.data() + k * cipherBlock, c, cipherBlock);
     }
-    WipeBytes(block.data(), 0, block.size());
+    SecureWipe(block.data(), block.size());
     Cipher = EncodeBase64(cipherBytes);
 }
 
@@ -342,7 +349,7 @@ void TRSA::DecryptText(const std::string& Cipher, std::string& Plain)
 {
     if (!m_privateKeyLoaded)
         Fail<ENoKeyLoaded>(kPrivateKeyNotLoaded);
-    const std::string bytes = DecodeOrFail(Cipher, kStringNotValid);
+    const TSecretBytes bytes = DecodeOrFail(Cipher, kStringNotValid);
     const std::size_t cipherBlock = 4 * static_cast<std::size_t>(m_keyDigits);
     const std::size_t plainBlock = cipherBlock - 1;
     // A partial block cannot be decrypted, so a text with one is as broken as a short one.

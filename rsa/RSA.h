@@ -4,6 +4,7 @@
 // fires OnStatusUpdate and then raises.
 #include "common/Exception.h"
 #include "common/KeepAlive.h"
+#include "common/SecureWipe.h"
 #include "rsa/BigNumber.h"
 
 #include <functional>
@@ -43,7 +44,7 @@ public:
     using TNotifyEvent = std::function<void(TRSA& Sender)>;
 
     TRSA();
-    ~TRSA(); // wipes the key numbers
+    ~TRSA(); // wipes the key numbers and the private key text
     TRSA(const TRSA&) = delete;
     TRSA& operator=(const TRSA&) = delete;
 
@@ -53,9 +54,9 @@ public:
 
     // The setters parse and load a key text (EInvalidKey or EConvertError on failure).
     const std::string& PublicKey() const;
-    void SetPublicKey(const std::string& Text);
+    void SetPublicKey(std::string_view Text);
     const std::string& PrivateKey() const;
-    void SetPrivateKey(const std::string& Text);
+    void SetPrivateKey(std::string_view Text);
     bool PublicKeyLoaded() const;
     bool PrivateKeyLoaded() const;
 
@@ -94,8 +95,8 @@ private:
     // Sets the status text (StatusText, or else Message), fires OnStatusUpdate, then raises.
     template <class TError>
     [[noreturn]] void Fail(const char* Message, const char* StatusText = nullptr);
-    std::string DecodeOrFail(std::string_view Text, const char* Message);
-    void LoadKey(const std::string& Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
+    TSecretBytes DecodeOrFail(std::string_view Text, const char* Message);
+    void LoadKey(std::string_view Text, TBigNumber& First, TBigNumber& Second, bool& Loaded, std::string& KeyText,
                  const TKeyMessages& Messages, TKeyCheck Unsafe);
 
     TKeyBits m_keyBits = kb0512;
