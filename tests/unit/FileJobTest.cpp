@@ -130,11 +130,13 @@ TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAliveWithItsProgress)
         for (std::size_t i = 0; i < reports.size(); ++i) {
             EXPECT_EQ(reports[i].Total, size) << job.Name;
             EXPECT_LE(reports[i].Done, size) << job.Name;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(reports[i].Done, reports[i - 1].Done) << job.Name;
+            }
         }
-        if (finished)
+        if (finished) {
             EXPECT_EQ(reports.back().Done, size) << job.Name;
+        }
     }
 }
 
