@@ -13,7 +13,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -38,20 +37,13 @@ struct THashOptions
     THashCheckOptions Check;
 };
 
-bool SameLetters(std::string_view A, std::string_view B)
-{
-    return std::ranges::equal(A, B,
-                              [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-}
-
 // The label as the window shows it, whatever the letter case typed.
 const THashListEntry& EntryOfLabel(const std::string& Name)
 {
-    const auto it =
-        std::ranges::find_if(kHashTypeList, [&](const THashListEntry& e) { return SameLetters(Name, e.Label); });
-    if (it == kHashTypeList.end())
+    const THashListEntry* entry = FindHashLabel(Name);
+    if (!entry)
         throw TUsageError("--algo " + Name + ": no such hash type; --list shows them");
-    return *it;
+    return *entry;
 }
 
 std::string ErrorText(int Code)
@@ -138,12 +130,8 @@ THashOutcome HashInput(const std::string& File, const TChosenTypes& Types, const
         progress.emplace(Io.Err, ::isatty(Io.ErrFd) == 1, File == "-" ? kStandardInput : File);
     const TKeepAlive keepAlive = progress ? progress->KeepAlive() : TKeepAlive{};
     THashOutcome outcome;
-    outcome.Code = File == "-" ? HashStreamSet(Types.Requests, Io.InFd, outcome.Results, keepAlive)
-                               : HashFileSet(Types.Requests, File, outcome.Results, keepAlive);
-    if (outcome.Code == HASH_FILEREADERROR)
-        outcome.Reason = errno ? SystemReason(errno) : kShrankReason;
-    else if (outcome.Code == HASH_FILEOPENERROR)
-        outcome.Reason = OpenInputFile(File).Failure;
+    outcome.Code = File == "-" ? HashStreamSet(Types.Requests, Io.InFd, outcome.Results, keepAlive, &outcome.Reason)
+                               : HashFileSet(Types.Requests, File, outcome.Results, keepAlive, &outcome.Reason);
     return outcome;
 }
 

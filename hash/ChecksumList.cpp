@@ -6,7 +6,6 @@
 #include "hash/HashTypeList.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -34,23 +33,9 @@ constexpr TOtherName kOtherNames[] = {
     {"SHA2-384", HASH_SHA384},      {"SHA2-512", HASH_SHA512},
 };
 
-bool SameLetters(std::string_view A, std::string_view B)
-{
-    return std::ranges::equal(A, B,
-                              [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-}
-
 bool IsHex(std::string_view Text)
 {
     return !Text.empty() && Text.find_first_not_of(kHexDigits) == std::string_view::npos;
-}
-
-std::string Lowercase(std::string_view Text)
-{
-    std::string lower(Text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
 }
 
 std::string_view WithoutLeadingBlanks(std::string_view Text)
@@ -74,7 +59,8 @@ TChecksumLine EntryLine(TChecksumFormat Format, std::vector<THashRequest> Types,
 {
     if (Name.empty())
         return Unreadable("the name is empty");
-    return {TChecksumLine::TKind::Entry, {Format, std::move(Types), Lowercase(Digest), std::move(Name)}, {}};
+    // Every caller has checked that Digest is hexadecimal, so NormalDigest only lowers its case.
+    return {TChecksumLine::TKind::Entry, {Format, std::move(Types), *NormalDigest(Digest), std::move(Name)}, {}};
 }
 
 // The digest's length must be the types'; all types one name stands for have the same length.
@@ -211,9 +197,8 @@ std::vector<THashRequest> ChecksumTypesOfName(std::string_view Name)
             types.push_back({other.HashType, 3});
     if (!types.empty())
         return types;
-    for (const THashListEntry& entry : kHashTypeList)
-        if (SameLetters(Name, entry.Label))
-            types.push_back({entry.HashType, 3});
+    if (const THashListEntry* entry = FindHashLabel(Name))
+        types.push_back({entry->HashType, 3});
     return types;
 }
 
@@ -286,24 +271,18 @@ TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRe
 TChecksumVerdict CheckChecksumEntry(const TChecksumEntry& Entry, int InFd)
 {
     std::vector<THashResult> results;
-    const int code =
-        Entry.Name == "-" ? HashStreamSet(Entry.Types, InFd, results) : HashFileSet(Entry.Types, Entry.Name, results);
-    const int error = errno;
+    std::string reason;
+    const int code = Entry.Name == "-" ? HashStreamSet(Entry.Types, InFd, results, {}, &reason)
+                                       : HashFileSet(Entry.Types, Entry.Name, results, {}, &reason);
     if (code == HASH_FILEOPENERROR) {
         // Missing as coreutils mean it: opening fails for want of the name (a dangling link too).
         struct stat st = {};
         if (::stat(Entry.Name.c_str(), &st) != 0 && errno == ENOENT)
             return {TChecksumVerdict::Missing, {}, {}};
-        std::string reason = OpenInputFile(Entry.Name).Failure;
+    }
+    if (code != HASH_NOERROR) {
         if (reason.empty())
             HashErrorToStr(code, reason);
-        return {TChecksumVerdict::Unreadable, {}, std::move(reason)};
-    }
-    if (code == HASH_FILEREADERROR)
-        return {TChecksumVerdict::Unreadable, {}, error ? SystemReason(error) : kShrankReason};
-    if (code != HASH_NOERROR) {
-        std::string reason;
-        HashErrorToStr(code, reason);
         return {TChecksumVerdict::Unreadable, {}, std::move(reason)};
     }
     const std::vector<TDigestMatch> matches = MatchDigest(Entry.Digest, Entry.Types, results);

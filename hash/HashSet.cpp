@@ -118,6 +118,11 @@ THashSet::THashSet(std::span<const THashRequest> Requests)
 
 THashSet::~THashSet() = default;
 
+std::size_t THashSet::Computations() const
+{
+    return m_computations.size();
+}
+
 void THashSet::Update(const void* Buffer, std::size_t Length)
 {
     for (TComputation& c : m_computations)
@@ -273,9 +278,9 @@ std::size_t WorkersFor(std::size_t Computations, std::uint64_t Size)
 }
 
 // Every block Read gives, into Set; false on a read error (errno kept).
-bool FeedAll(THashSet& Set, std::size_t Computations, std::uint64_t Size, const TReadBlock& Read)
+bool FeedAll(THashSet& Set, std::uint64_t Size, const TReadBlock& Read)
 {
-    const std::size_t workers = WorkersFor(Computations, Size);
+    const std::size_t workers = WorkersFor(Set.Computations(), Size);
     if (workers > 1) {
         TParallelFeed feed(Set, workers);
         if (!feed.ReadAll(Read))
@@ -293,23 +298,22 @@ bool FeedAll(THashSet& Set, std::size_t Computations, std::uint64_t Size, const 
     }
 }
 
-std::size_t DistinctComputations(std::span<const THashRequest> Requests)
+// Code, with the words for it put in Reason when the caller asked for them.
+int Failure(int Code, std::string* Reason, std::string Words)
 {
-    std::vector<std::pair<std::uint32_t, std::int32_t>> seen;
-    for (const THashRequest& r : Requests) {
-        const THashRequest c = Computed(r);
-        if (std::ranges::find(seen, std::pair{c.HashType, c.Passes}) == seen.end())
-            seen.emplace_back(c.HashType, c.Passes);
-    }
-    return seen.size();
+    if (Reason)
+        *Reason = std::move(Words);
+    return Code;
 }
 
+// Feeds what Read gives into the requests' contexts; on a read error errno holds the system's error, or 0
+// when a file ended before its size.
 int FeedAndFinish(std::span<const THashRequest> Requests, std::uint64_t Size, const TReadBlock& Read,
-                  std::vector<THashResult>& Results)
+                  std::vector<THashResult>& Results, std::string* Reason)
 {
     THashSet set(Requests);
-    if (!FeedAll(set, DistinctComputations(Requests), Size, Read))
-        return HASH_FILEREADERROR;
+    if (!FeedAll(set, Size, Read))
+        return Failure(HASH_FILEREADERROR, Reason, errno ? SystemReason(errno) : kShrankReason);
     Results = set.Final();
     return HASH_NOERROR;
 }
@@ -324,13 +328,13 @@ std::vector<THashResult> HashBufSet(std::span<const THashRequest> Requests, std:
 }
 
 int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileName, std::vector<THashResult>& Results,
-                const THashKeepAlive& KeepAlive)
+                const THashKeepAlive& KeepAlive, std::string* Reason)
 {
-    const TInputFile file = OpenInputFile(FileName);
+    TInputFile file = OpenInputFile(FileName);
     if (!file.Handle.IsOpen())
-        return HASH_FILEOPENERROR;
+        return Failure(HASH_FILEOPENERROR, Reason, std::move(file.Failure));
     if (file.Size > static_cast<std::uint64_t>(LLONG_MAX))
-        return errno = EFBIG, HASH_FILEREADERROR;
+        return Failure(HASH_FILEREADERROR, Reason, SystemReason(EFBIG));
     TKeepAliveClock clock(KeepAlive, file.Size);
     std::uint64_t offset = 0;
     // Exactly the size the file had when it was opened, as HashFile reads it.
@@ -350,11 +354,11 @@ int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileN
         clock.Tick(offset);
         return got;
     };
-    return FeedAndFinish(Requests, file.Size, read, Results);
+    return FeedAndFinish(Requests, file.Size, read, Results, Reason);
 }
 
 int HashStreamSet(std::span<const THashRequest> Requests, int Fd, std::vector<THashResult>& Results,
-                  const THashKeepAlive& KeepAlive)
+                  const THashKeepAlive& KeepAlive, std::string* Reason)
 {
     TKeepAliveClock clock(KeepAlive);
     std::uint64_t done = 0;
@@ -367,5 +371,5 @@ int HashStreamSet(std::span<const THashRequest> Requests, int Fd, std::vector<TH
         return static_cast<ssize_t>(*got);
     };
     // A stream's length is unknown: worth the threads when there is more than one computation.
-    return FeedAndFinish(Requests, kParallelFrom, read, Results);
+    return FeedAndFinish(Requests, kParallelFrom, read, Results, Reason);
 }

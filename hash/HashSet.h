@@ -41,6 +41,8 @@ public:
     void Update(const void* Buffer, std::size_t Length);
     // One result per request, in the requests' order; the set is spent afterwards.
     [[nodiscard]] std::vector<THashResult> Final();
+    // Contexts actually fed: requests that share a computation count once.
+    [[nodiscard]] std::size_t Computations() const;
 
 private:
     friend class TParallelFeed;
@@ -54,12 +56,13 @@ private:
 [[nodiscard]] std::vector<THashResult> HashBufSet(std::span<const THashRequest> Requests, std::string_view Bytes);
 
 // The requests' digests of a file, read once, as HashFile reads it: HASH_FILEOPENERROR when it cannot
-// be opened (errno, or the reason OpenInputFile gives), HASH_FILEREADERROR when it cannot be read whole
-// (errno holds the read error, or 0 when it shrank); Results is filled only on HASH_NOERROR. KeepAlive
-// is called as HashFile calls it, with bytes done of the file's size; what it throws stops every thread
-// and is passed on.
+// be opened, HASH_FILEREADERROR when it cannot be read whole; Results is filled only on HASH_NOERROR.
+// Reason, when given, then receives the system's words for what failed (or that the file shrank), taken
+// when it failed rather than by asking again. KeepAlive is called as HashFile calls it, with bytes done
+// of the file's size; what it throws stops every thread and is passed on.
 [[nodiscard]] int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileName,
-                              std::vector<THashResult>& Results, const THashKeepAlive& KeepAlive = {});
+                              std::vector<THashResult>& Results, const THashKeepAlive& KeepAlive = {},
+                              std::string* Reason = nullptr);
 // The same for a stream read to its end (standard input); the size is unknown, so progress has Total 0.
 [[nodiscard]] int HashStreamSet(std::span<const THashRequest> Requests, int Fd, std::vector<THashResult>& Results,
-                                const THashKeepAlive& KeepAlive = {});
+                                const THashKeepAlive& KeepAlive = {}, std::string* Reason = nullptr);

@@ -3,6 +3,9 @@
 
 #include "hash/CryptoAPI.h"
 
+#include <algorithm>
+#include <cctype>
+
 // "HAVAl224" has a lowercase l: the window has always shown it so.
 const std::array<THashListEntry, 21> kHashTypeList = {{
     {"MD2", HASH_MD2},
@@ -27,3 +30,16 @@ const std::array<THashListEntry, 21> kHashTypeList = {{
     {"CRC32b", HASH_CRC32B},
     {"Adler32", HASH_ADLER32},
 }};
+
+bool SameLetters(std::string_view A, std::string_view B)
+{
+    return std::ranges::equal(A, B,
+                              [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+const THashListEntry* FindHashLabel(std::string_view Label)
+{
+    const auto it =
+        std::ranges::find_if(kHashTypeList, [&](const THashListEntry& e) { return SameLetters(Label, e.Label); });
+    return it == kHashTypeList.end() ? nullptr : &*it;
+}

@@ -3,6 +3,7 @@
 // The window and `vexilock-cli hash` both read it; the order is the window's own, not the ids'.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 struct THashListEntry
 {
@@ -11,3 +12,8 @@ struct THashListEntry
 };
 
 extern const std::array<THashListEntry, 21> kHashTypeList;
+
+// Labels, and the names other tools give the types, are matched without regard to (ASCII) letter case.
+[[nodiscard]] bool SameLetters(std::string_view A, std::string_view B);
+// The entry whose label is Label in any letter case; null when there is none.
+[[nodiscard]] const THashListEntry* FindHashLabel(std::string_view Label);
