@@ -30,13 +30,6 @@ const QBrush kMatchBackground(QColor(198, 239, 206));
 constexpr int kLabelColumn = 0;
 constexpr int kDigestColumn = 1;
 
-QString ErrorText(int Code)
-{
-    std::string text;
-    HashErrorToStr(Code, text);
-    return QStringLiteral("Error: ") + QString::fromLatin1(text);
-}
-
 // The row of a type: the list's position.
 int RowOf(std::uint32_t HashType)
 {
@@ -45,6 +38,13 @@ int RowOf(std::uint32_t HashType)
 }
 
 } // namespace
+
+QString HashErrorText(int Code)
+{
+    std::string text;
+    HashErrorToStr(Code, text);
+    return QStringLiteral("Error: ") + QString::fromLatin1(text);
+}
 
 std::vector<THashRequest> TAllHashesDialog::Requests()
 {
@@ -84,7 +84,7 @@ void TAllHashesDialog::FillTable()
         const THashResult& result = m_digests.Results[static_cast<std::size_t>(row)];
         table->setItem(row, kLabelColumn, new QTableWidgetItem(QString::fromLatin1(kHashTypeList[row].Label)));
         auto* digest = new QTableWidgetItem(result.Code == HASH_NOERROR ? QString::fromLatin1(result.Digest)
-                                                                        : ErrorText(result.Code));
+                                                                        : HashErrorText(result.Code));
         digest->setFont(digestFont);
         if (!result.OtherOrder.empty())
             digest->setToolTip(QStringLiteral("У порядку байтів інших програм: ") +

@@ -13,6 +13,9 @@ namespace Ui {
 class AllHashesDialog;
 }
 
+// The library's error as the hashing window and its table show it: "Error: " and the library's text.
+[[nodiscard]] QString HashErrorText(int Code);
+
 // What was hashed and what came of it.
 struct TAllDigests
 {

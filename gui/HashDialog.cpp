@@ -28,13 +28,6 @@ namespace {
 
 const QString kErrorPrefix = QStringLiteral("Error: ");
 
-QString LibraryErrorText(int Code)
-{
-    std::string text;
-    HashErrorToStr(Code, text);
-    return kErrorPrefix + QString::fromLatin1(text);
-}
-
 // One name for the whole process: each opening's file dialog proposes the file chosen last.
 QString g_lastFileName;
 
@@ -164,7 +157,7 @@ std::optional<int> THashDialog::HashFileJob(const QString& FileName, std::span<c
 void THashDialog::ShowResult(std::uint32_t HashType, const THashResult& Result, const QString& FileName)
 {
     if (Result.Code != HASH_NOERROR) {
-        ShowError(LibraryErrorText(Result.Code));
+        ShowError(HashErrorText(Result.Code));
         return;
     }
     m_ui->ResultBox107->setPlainText(QString::fromLatin1(Result.Digest));
@@ -202,7 +195,7 @@ void THashDialog::AllDigestsClick()
         if (!code)
             return;
         if (*code != HASH_NOERROR) {
-            Dialogs::ShowMessage(this, LibraryErrorText(*code), TMessageKind::Error);
+            Dialogs::ShowMessage(this, HashErrorText(*code), TMessageKind::Error);
             return;
         }
     }
