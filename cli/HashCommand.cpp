@@ -145,15 +145,10 @@ int Print(const THashOutcome& Outcome, const std::string* File, const TChosenTyp
                << (Outcome.Reason.empty() ? "" : ": " + Outcome.Reason) << '\n';
         return kExitFailed;
     }
-    bool escaped = false;
-    const std::string name = File ? EscapeChecksumName(*File, escaped) : "";
     const std::optional<std::string_view> file = File ? std::optional<std::string_view>(*File) : std::nullopt;
     for (std::size_t i = 0; i < Types.Requests.size(); ++i) {
         const std::string& digest = Outcome.Results[i].Digest;
-        if (Tags)
-            Io.Out << BsdTagLine(Types.Labels[i], file, digest) << '\n';
-        else
-            Io.Out << (escaped ? "\\" : "") << digest << (File ? "  " + name : "") << '\n';
+        Io.Out << (Tags ? BsdTagLine(Types.Labels[i], file, digest) : GnuChecksumLine(file, digest)) << '\n';
     }
     return kExitOk;
 }

@@ -41,12 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CheckEntry(ParseChecksumLine(text, kMd5));
 
     bool escaped = false;
-    const std::string name = EscapeChecksumName(text, escaped);
-    Check(UnescapeChecksumName(name) == std::string(text), "escaping does not undo");
+    Check(UnescapeChecksumName(EscapeChecksumName(text, escaped)) == std::string(text), "escaping does not undo");
     if (text.empty() || text.find('\0') != std::string_view::npos)
         return 0;
-    const std::string gnu = (escaped ? "\\" : "") + std::string(kDigest) + "  " + name;
-    CheckReadsBack(ParseChecksumLine(gnu, kMd5), text);
+    CheckReadsBack(ParseChecksumLine(GnuChecksumLine(text, kDigest), kMd5), text);
     CheckReadsBack(ParseChecksumLine(BsdTagLine("MD5", text, kDigest), {}), text);
     return 0;
 }

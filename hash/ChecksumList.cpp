@@ -160,6 +160,15 @@ std::string EscapeChecksumName(std::string_view Name, bool& Escaped)
     return escaped;
 }
 
+std::string GnuChecksumLine(std::optional<std::string_view> File, std::string_view Digest)
+{
+    if (!File)
+        return std::string(Digest);
+    bool escaped;
+    const std::string name = EscapeChecksumName(*File, escaped);
+    return (escaped ? "\\" : "") + std::string(Digest) + "  " + name;
+}
+
 std::string BsdTagLine(std::string_view Label, std::optional<std::string_view> File, std::string_view Digest)
 {
     std::string line;

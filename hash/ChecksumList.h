@@ -14,6 +14,9 @@
 // becomes \\, \n or \r, and Escaped tells that the line must then start with a backslash, so that
 // no name can forge a line of its own.
 [[nodiscard]] std::string EscapeChecksumName(std::string_view Name, bool& Escaped);
+// The GNU line of a file's digest, "digest  name" (escaped as above), or of a text's, the digest
+// alone; no line break.
+[[nodiscard]] std::string GnuChecksumLine(std::optional<std::string_view> File, std::string_view Digest);
 // The BSD-tag line of a file's digest, "MD5 (name) = digest" (escaped as above), or of a text's,
 // without File, "MD5 = digest"; no line break.
 [[nodiscard]] std::string BsdTagLine(std::string_view Label, std::optional<std::string_view> File,
