@@ -282,11 +282,17 @@ bool FeedAll(THashSet& Set, std::uint64_t Size, const TReadBlock& Read)
 {
     const std::size_t workers = WorkersFor(Set.Computations(), Size);
     if (workers > 1) {
-        TParallelFeed feed(Set, workers);
-        if (!feed.ReadAll(Read))
-            return false;
-        feed.Drain();
-        return true;
+        int error = 0;
+        {
+            TParallelFeed feed(Set, workers);
+            if (feed.ReadAll(Read)) {
+                feed.Drain();
+                return true;
+            }
+            error = errno;
+        } // the workers are stopped and joined here, which may leave errno changed
+        errno = error;
+        return false;
     }
     const auto capacity = static_cast<std::size_t>(std::clamp<std::uint64_t>(Size, 1, kBlockSize));
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
