@@ -185,6 +185,8 @@ std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const 
         // line is at most kMaxLine bytes, whatever else the file holds.
         const std::uint64_t base = middle - 2 * kMaxLine;
         const std::size_t got = ReadAt(base, window, sizeof window);
+        if (base + got <= middle)
+            ThrowFileError("Cannot read file", m_name, kShrankReason);
         const bool atEnd = base + got == m_size;
         const auto index = [base](std::uint64_t At) { return static_cast<std::size_t>(At - base); };
         const std::size_t reach = std::min(kMaxLine, got - (index(middle) - 1));

@@ -240,6 +240,23 @@ TEST_F(LeakedListTest, RefusesDamagedOrUnsortedListsWithTheLineNumber)
     }
 }
 
+// The list is read while the search goes, never held: a file cut short meanwhile is a read error.
+TEST_F(LeakedListTest, AListCutShortDuringTheSearchIsAReadError)
+{
+    const std::string name = Edited([](std::string&, const auto&) {});
+    const std::optional<TLeakedList> list = TLeakedList::Open(name);
+    ASSERT_TRUE(list);
+    std::filesystem::resize_file(name, list->Size() / 4);
+    TSha1Digest highest;
+    highest.fill(0xff);
+    try {
+        (void)list->Find(highest);
+        ADD_FAILURE() << "answered from a list cut short";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + name + "\": the file shrank while it was read");
+    }
+}
+
 TEST_F(LeakedListTest, ReadsTheRowsAViewHasInSight)
 {
     const std::string bytes = kA + ":1\n" + kB + ":2\r\n" + kC + ":3";
