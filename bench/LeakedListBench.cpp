@@ -67,8 +67,9 @@ void BM_LeakedCountLines(benchmark::State& State)
 
 } // namespace
 
+// In this order: the cold answers leave the list out of the cache, which the count would then read.
 BENCHMARK(BM_LeakedFirstAnswer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LeakedFirstAnswerCold)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_LeakedCountLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeakedFirstAnswerCold)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 BENCHMARK_MAIN();

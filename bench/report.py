@@ -371,6 +371,7 @@ def leaked_rows(runner):
     size_mib = os.path.getsize(path) / (1 << 20)
     runner.file(os.path.basename(path), os.path.getsize(path))  # into the page cache
     ours = leaked_bench(runner, path)
+    runner.file(os.path.basename(path), os.path.getsize(path))  # back after the cold answers
     look = runner.compare(["look", LEAKED_HASH, path], {})[0]["ours"]
     runner.add(f"leaked lookup, {count} lines", "look", ours["FirstAnswer"], look,
                note="ours in-process: open, SHA-1 twice, search; look: a whole process")
@@ -396,7 +397,8 @@ def leaked_rows(runner):
     runner.add(f"leaked first answer, {label}, cold", "look, cold", ours["FirstAnswerCold"], statistics.median(looks),
                note="the list's pages dropped from the cache before each answer")
     look = runner.compare(["look", LEAKED_HASH, big], {})[0]["ours"]
-    runner.add(f"leaked first answer, {label}, cached", "look", ours["FirstAnswer"], look)
+    runner.add(f"leaked first answer, {label}, cached", "look", ours["FirstAnswer"], look,
+               note="ours in-process; look: a whole process")
 
 
 def memory_rows(runner):
