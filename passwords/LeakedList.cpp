@@ -57,16 +57,6 @@ std::optional<TSha1Digest> DigestOfHex(std::string_view Hex)
     return digest;
 }
 
-// The line feeds in Count bytes.
-std::uint64_t LineFeeds(const char* Bytes, std::size_t Count)
-{
-    std::uint64_t feeds = 0;
-    std::size_t at = 0;
-    for (; at + 64 <= Count; at += 64)
-        feeds += BitCount(ByteBitsOf64(Bytes + at, '\n'));
-    return feeds + static_cast<std::uint64_t>(std::count(Bytes + at, Bytes + Count, '\n'));
-}
-
 // One line of the list: where it starts, where the next one starts, and what it says.
 struct TLine
 {
