@@ -7,7 +7,7 @@ Two kinds of rows. In-process rows come from the Google Benchmark programs of BU
 buffers of all 21 hash types, raw ECB of both ciphers at every key size, BigModExp beside GMP, the
 RSA component's texts); their anchor is the fastest library row of the same work. Whole-process
 rows time vexilock-cli beside the command-line tools people use (md5sum, sha*sum, rhash, openssl,
-cp, grep) on the same page-cached input: each figure is the median of RUNS alternating pairs
+cp, grep, look, wc) on the same page-cached input: each figure is the median of RUNS alternating pairs
 (default 5), and each process's peak resident memory is read from wait4. A ratio is ours divided by
 the anchor's: below 1 is faster. Memory rows run each file operation on 1 GiB and on 4 GiB and give
 the difference of their peaks. --quick runs each pair once, on smaller inputs, to try the script.
@@ -307,6 +307,100 @@ def dict_rows(runner):
                    note=f"list {size_mib:.0f} MiB")
 
 
+LEAKED_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "leaked_list.py")
+LEAKED_PASSWORD, LEAKED_HASH = "password", "5BAA61E4C9B93F3F0682250B6CF8331B7EE68FD8"
+
+
+def leaked_list(runner, lines):
+    """A list in the published form made by the tests' script, CR LF ended as published, with the
+    password planted around the middle."""
+    path = os.path.join(runner.data, f"leaked-{lines}.txt")
+    if not os.path.exists(path):
+        subprocess.run([sys.executable, LEAKED_SCRIPT, path + ".tmp", path + ".planted", "--lines", str(lines),
+                        "--line-end", "crlf", "with blank:7", f"{LEAKED_PASSWORD}:3861493", "123456:1", "qwerty:1"],
+                       check=True)
+        os.replace(path + ".tmp", path)
+    return path
+
+
+def even_leaked_list(runner, size):
+    """About Size bytes of CR LF lines with evenly spaced hashes and the password in its place: a list
+    of gigabytes written at Python's pace, with no list of hashes held."""
+    path = os.path.join(runner.data, f"leaked-even-{size >> 20}m.txt")
+    if os.path.exists(path):
+        return path
+    lines = size // 47  # 40 digits, a colon, mostly four of count, CR LF
+    step, planted = (1 << 160) // (lines + 1), int(LEAKED_HASH, 16)
+    with open(path + ".tmp", "w", newline="") as out:
+        block = []
+        for i in range(1, lines + 1):
+            digest = i * step
+            if digest - step < planted <= digest:
+                block.append(f"{planted:040X}:3861493\r\n")
+            if digest != planted:
+                block.append(f"{digest:040X}:{i % 9973 + 1}\r\n")
+            if len(block) >= 100000:
+                out.write("".join(block))
+                block = []
+        out.write("".join(block))
+    os.replace(path + ".tmp", path)
+    return path
+
+
+def drop_from_cache(path):
+    fd = os.open(path, os.O_RDONLY)
+    os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+    os.close(fd)
+
+
+def leaked_bench(runner, path):
+    """The in-process first answer (cached and cold) and line count of bench_leaked, in seconds."""
+    env = {"VEXILOCK_LEAKED_LIST": path, "VEXILOCK_LEAKED_PASSWORD": LEAKED_PASSWORD}
+    rows = by_name(benchmark_json(runner, "bench_leaked", env=env))
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    return {name.replace("BM_Leaked", "").split("/")[0]: row["real_time"] * scale[row["time_unit"]]
+            for name, row in rows.items()}
+
+
+def leaked_rows(runner):
+    """Leaked-password lists by hash: a lookup beside look's binary search over the same sorted file, the
+    line count beside wc -l, and the first answer from a 4 GiB list with its pages cached and dropped."""
+    lines = 200000 if runner.quick else 10000000
+    count = f"{lines // 1000000} M" if lines >= 1000000 else str(lines)
+    path = leaked_list(runner, lines)
+    size_mib = os.path.getsize(path) / (1 << 20)
+    runner.file(os.path.basename(path), os.path.getsize(path))  # into the page cache
+    ours = leaked_bench(runner, path)
+    runner.file(os.path.basename(path), os.path.getsize(path))  # back after the cold answers
+    look = runner.compare(["look", LEAKED_HASH, path], {})[0]["ours"]
+    runner.add(f"leaked lookup, {count} lines", "look", ours["FirstAnswer"], look,
+               note="ours in-process: open, SHA-1 twice, search; look: a whole process")
+    medians, peak = runner.compare([runner.cli, "dict", "--dict", path, LEAKED_PASSWORD],
+                                   {"look; wc -l": ["sh", "-c", f"look {LEAKED_HASH} {path} && wc -l {path}"]})
+    runner.add(f"dict, leaked {count} lines (lookup + count)", "look; wc -l", medians["ours"], medians["look; wc -l"],
+               memory=peak, note=f"list {size_mib:.0f} MiB")
+    wc = runner.compare(["wc", "-l", path], {})[0]["ours"]
+    runner.add(f"leaked line count, {count} lines", "wc -l", ours["CountLines"], wc,
+               note=f"{os.path.getsize(path) / ours['CountLines'] / 1e6:.0f} MB/s in-process")
+
+    size = 4 * GIB if not runner.quick else 64 << 20
+    label = "4 GiB" if not runner.quick else "64 MiB"
+    if shutil.disk_usage(runner.data).free < size + 2 * GIB:
+        runner.add(f"leaked first answer, {label}", "-", 0, None, note="skipped: too little free space")
+        return
+    big = even_leaked_list(runner, size)
+    ours = leaked_bench(runner, big)
+    looks = []
+    for _ in range(runner.runs):
+        drop_from_cache(big)
+        looks.append(runner.measure(["look", LEAKED_HASH, big])[0])
+    runner.add(f"leaked first answer, {label}, cold", "look, cold", ours["FirstAnswerCold"], statistics.median(looks),
+               note="the list's pages dropped from the cache before each answer")
+    look = runner.compare(["look", LEAKED_HASH, big], {})[0]["ours"]
+    runner.add(f"leaked first answer, {label}, cached", "look", ours["FirstAnswer"], look,
+               note="ours in-process; look: a whole process")
+
+
 def memory_rows(runner):
     """Peak memory of each file operation on 1 GiB and on a sparse 4 GiB: it must not grow with the file.
     Each decryption reads the encryption of the row before it."""
@@ -385,6 +479,7 @@ def main(argv):
     cipher_rows(runner, big, label)
     xor_rows(runner, big, label)
     dict_rows(runner)
+    leaked_rows(runner)
     memory_rows(runner)
     print_table(runner)
     return 0

@@ -5,6 +5,7 @@
 #include "common/FileError.h"
 #include "common/Files.h"
 #include "common/Texts.h"
+#include "passwords/LeakedList.h"
 #include "passwords/LineScanner.h"
 
 #include <CLI/CLI.hpp>
@@ -46,12 +47,27 @@ std::string PasswordLine(int In)
     }
 }
 
+// A leaked-password list: looked up first, so a list refused costs no count of its lines.
+int ReportLeaked(const TLeakedList& List, const std::string& Password, const TCliContext& Io)
+{
+    const std::optional<std::uint64_t> seen = List.FindPassword(Password);
+    Io.Out << Texts::kLineCount << List.CountLines() << '\n';
+    if (!seen) {
+        Io.Out << Texts::kPasswordNotFound << '\n';
+        return kExitFailed;
+    }
+    Io.Out << Texts::kPasswordFound << '\n' << Texts::kSeenInLeaks << *seen << Texts::kSeenInLeaksTimes << '\n';
+    return kExitOk;
+}
+
 int RunDict(const TDictOptions& Options, const TCliContext& Io)
 {
     const std::string password = Options.Password ? ArgumentToCp1251(*Options.Password, "PASSWORD")
                                                   : ArgumentToCp1251(PasswordLine(Io.InFd), "standard input");
     if (!FileExists(Options.Dict))
         throw Exception(std::string(Texts::kDictionaryNotFound));
+    if (const std::optional<TLeakedList> leaked = TLeakedList::Open(Options.Dict))
+        return ReportLeaked(*leaked, password, Io);
     // Streamed: the list's size costs time, never memory.
     const TInputFile list = OpenInputOrThrow(Options.Dict);
     const TWordListScan scan = ScanWordList(list.Handle.Fd(), Options.Dict, password);
@@ -66,7 +82,10 @@ void AddDictCommand(CLI::App& App, const TCliContext& Io, int& Status)
 {
     auto options = std::make_shared<TDictOptions>();
     CLI::App* cmd = App.add_subcommand("dict", "Tell whether a password is a whole line of a word list.");
-    cmd->add_option("--dict", options->Dict, "Word-list file, one word per line (Windows-1251)")->required();
+    cmd->add_option("--dict", options->Dict,
+                    "Word-list file, one word per line (Windows-1251), or a leaked-password list of SHA1HEX:COUNT "
+                    "lines sorted by hash")
+        ->required();
     cmd->add_option("PASSWORD", options->Password, "Password to look for; without it, one line of standard input");
     cmd->callback([options, &Io, &Status] { Status = RunDict(*options, Io); });
 }

@@ -18,5 +18,8 @@ inline constexpr std::string_view kDictionaryNotFound = "Словник не з�
 inline constexpr std::string_view kLineCount = "Кількість рядків: "; // then the number of lines
 inline constexpr std::string_view kPasswordFound = "Пароль знайдено в словнику!";
 inline constexpr std::string_view kPasswordNotFound = "Пароль не знайдено!";
+// How often a leaked-password list has seen the password: the first part, the number, the second.
+inline constexpr std::string_view kSeenInLeaks = "Пароль зустрічається у витоках ";
+inline constexpr std::string_view kSeenInLeaksTimes = " разів";
 
 } // namespace Texts

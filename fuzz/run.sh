@@ -8,7 +8,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 dir=$1 seconds=$2; shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(base64 rsa cipher_files xor_key word_list hash_splits checksum_line)
+[ ${#targets[@]} -eq 0 ] && targets=(base64 rsa cipher_files xor_key word_list leaked_list hash_splits checksum_line)
 
 failed=()
 for t in "${targets[@]}"; do
@@ -19,6 +19,8 @@ for t in "${targets[@]}"; do
     # to the next goes untried.
     limit=()
     [ "$t" = cipher_files ] && limit=(-max_len=12400)
+    # A leaked-password list is searched line by line below 4096 bytes; past that the probes begin.
+    [ "$t" = leaked_list ] && limit=(-max_len=12000)
     # halt_on_error: a UBSan report stops the run like a crash, so it is saved and counted.
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$dir/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${limit[@]}" \

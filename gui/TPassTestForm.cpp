@@ -1,5 +1,5 @@
 // TPassTestForm.cpp: the dictionary check's handlers. The word list lives in DictText; TWordList
-// loads, counts and searches it.
+// loads, counts and searches it, and TLeakedList searches a leaked-password list where it lies.
 #include "gui/TPassTestForm.h"
 
 #include "common/Files.h"
@@ -13,10 +13,12 @@
 #include "gui/QtText.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
+#include "passwords/LeakedList.h"
 #include "ui_TPassTestForm.h"
 
 #include <QDir>
 #include <QScopedValueRollback>
+#include <memory>
 #include <optional>
 
 TPassTestForm::TPassTestForm(QWidget* parent)
@@ -89,17 +91,46 @@ void TPassTestForm::Button1Click()
         return;
     }
     const std::string password = ToCp1251(m_ui->Pass->text());
-    // The list is loaded and searched on the job's thread; a cancelled job leaves the shown list.
+    // The list is loaded and searched on the job's thread; a cancelled job leaves the shown list. A
+    // leaked-password list stays in its file and is searched by hash.
     std::optional<TWordList> list;
+    std::shared_ptr<const TLeakedList> leaked;
+    std::optional<std::uint64_t> seen;
     bool found = false;
     const auto loadAndFind = [&](const TKeepAlive& KeepAlive) {
+        if (std::optional<TLeakedList> opened = TLeakedList::Open(name)) {
+            leaked = std::make_shared<const TLeakedList>(std::move(*opened));
+            seen = leaked->FindPassword(password, KeepAlive);
+            return;
+        }
         list = TWordList::LoadFromFile(name, KeepAlive);
         found = list->Find(password, KeepAlive); // exactly the password's bytes as a whole line
     };
     if (RunLongJob(this, {.What = QStringLiteral("Пошук пароля у словнику")}, loadAndFind) == TJobEnd::Cancelled)
         return;
+    if (leaked) {
+        ShowLeakedVerdict(leaked, seen);
+        return;
+    }
     m_ui->DictText->SetLines(std::move(*list));
     m_ui->KolvoStrok->setText(UiText(Texts::kLineCount) + QString::number(m_ui->DictText->Lines().Count()));
     m_ui->KolvoStrok->adjustSize();
     Dialogs::ShowMessage(this, UiText(found ? Texts::kPasswordFound : Texts::kPasswordNotFound));
+}
+
+// The answer first; then the lines are counted on the job's thread, with progress and Cancel, and the
+// count is shown when done. Until then, or after a cancel, no count stands beside the new list.
+void TPassTestForm::ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::optional<std::uint64_t> Seen)
+{
+    m_ui->DictText->SetLeakedList(List);
+    m_ui->KolvoStrok->clear();
+    Dialogs::ShowMessage(this, Seen ? UiText(Texts::kPasswordFound) + QChar('\n') + UiText(Texts::kSeenInLeaks) +
+                                          QString::number(*Seen) + UiText(Texts::kSeenInLeaksTimes)
+                                    : UiText(Texts::kPasswordNotFound));
+    std::uint64_t lines = 0;
+    const auto count = [&](const TKeepAlive& KeepAlive) { lines = List->CountLines(KeepAlive); };
+    if (RunLongJob(this, {.What = QStringLiteral("Підрахунок рядків словника")}, count) == TJobEnd::Cancelled)
+        return;
+    m_ui->KolvoStrok->setText(UiText(Texts::kLineCount) + QString::number(lines));
+    m_ui->KolvoStrok->adjustSize();
 }

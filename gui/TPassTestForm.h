@@ -1,8 +1,12 @@
 #pragma once
 // The dictionary check: whether the password is a whole line of a word-list file.
 #include <QDialog>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+class TLeakedList;
 
 namespace Ui {
 class TPassTestForm;
@@ -28,6 +32,9 @@ private:
     void TakeWordList(const QString& FileName);
     // A file dropped anywhere else in the window is the list to search: as if chosen, then "Почати перебір".
     void SearchDroppedList(const QString& FileName);
+    // The verdict on a leaked-password list (how often the password was seen, when it was), then its
+    // line count.
+    void ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::optional<std::uint64_t> Seen);
 
     std::unique_ptr<Ui::TPassTestForm> m_ui;
     bool m_running = false;

@@ -29,6 +29,21 @@ TWordListView::TWordListView(QWidget* parent) : QAbstractScrollArea(parent)
 void TWordListView::SetLines(TWordList List)
 {
     m_lines = std::move(List);
+    m_leaked.reset();
+    UpdateScrollRange();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void TWordListView::SetLeakedList(std::shared_ptr<const TLeakedList> List)
+{
+    m_lines = TWordList();
+    m_leaked = std::move(List);
+    std::size_t firstLine = 0;
+    m_leaked->ForLinesFrom(0, 1, [&](std::string_view Line) { firstLine = Line.size() + 1; });
+    // Rows are placed by their share of the bytes, so a list of more rows than the scroll bar counts
+    // is still reached to its end.
+    m_leakedRows = std::min<std::uint64_t>(firstLine ? (m_leaked->Size() + firstLine - 1) / firstLine : 0, INT_MAX);
     UpdateScrollRange();
     verticalScrollBar()->setValue(0);
     viewport()->update();
@@ -39,11 +54,32 @@ const TWordList& TWordListView::Lines() const
     return m_lines;
 }
 
+void TWordListView::ForRows(std::size_t Row, std::size_t Count, const std::function<void(const QString&)>& OnRow) const
+{
+    const auto shown = [&](std::string_view Line) {
+        const QString text = FromCp1251(Line.substr(0, kShownBytes));
+        OnRow(Line.size() > kShownBytes ? text + QChar(0x2026) : text);
+    };
+    if (m_leaked) {
+        // The row's share of the rows is its share of the bytes.
+        const auto offset = static_cast<std::uint64_t>(static_cast<long double>(Row) / RowCount() * m_leaked->Size());
+        m_leaked->ForLinesFrom(offset, Count, shown);
+        return;
+    }
+    for (std::size_t row = Row; row < std::min(m_lines.Count(), Row + Count); ++row)
+        shown(m_lines.Line(row));
+}
+
 QString TWordListView::ShownText(std::size_t Row) const
 {
-    const std::string_view line = m_lines.Line(Row);
-    const QString shown = FromCp1251(line.substr(0, kShownBytes));
-    return line.size() > kShownBytes ? shown + QChar(0x2026) : shown;
+    QString text;
+    ForRows(Row, 1, [&](const QString& Shown) { text = Shown; });
+    return text;
+}
+
+std::size_t TWordListView::RowCount() const
+{
+    return m_leaked ? static_cast<std::size_t>(m_leakedRows) : m_lines.Count();
 }
 
 int TWordListView::VisibleRows() const
@@ -54,7 +90,7 @@ int TWordListView::VisibleRows() const
 // The scroll bar counts in int: lines past that are counted and searched, only not reached by scrolling.
 void TWordListView::UpdateScrollRange()
 {
-    const auto rows = static_cast<int>(std::min<std::size_t>(m_lines.Count(), INT_MAX));
+    const auto rows = static_cast<int>(std::min<std::size_t>(RowCount(), INT_MAX));
     verticalScrollBar()->setRange(0, std::max(0, rows - VisibleRows()));
     verticalScrollBar()->setPageStep(VisibleRows());
     verticalScrollBar()->setSingleStep(1);
@@ -72,10 +108,10 @@ void TWordListView::paintEvent(QPaintEvent*)
     const int rowHeight = fontMetrics().height();
     const int width = viewport()->width() - 2 * kTextMargin;
     const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
-    const std::size_t last = std::min(m_lines.Count(), first + static_cast<std::size_t>(VisibleRows()) + 1);
-    for (std::size_t row = first; row < last; ++row) {
-        const QRect box(kTextMargin, static_cast<int>(row - first) * rowHeight, width, rowHeight);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(ShownText(row), Qt::ElideRight, width));
-    }
+    int top = 0;
+    ForRows(first, static_cast<std::size_t>(VisibleRows()) + 1, [&](const QString& Row) {
+        const QRect box(kTextMargin, top, width, rowHeight);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(Row, Qt::ElideRight, width));
+        top += rowHeight;
+    });
 }

@@ -2,7 +2,9 @@
 // Where the line breaks of a word list are, 64 bytes at a time. The word list uses the fastest form
 // the build has; both forms are compiled where the vector one exists, so the tests can hold them to
 // the same answers. Inline: they run once per 64 bytes of a list of hundreds of megabytes.
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -99,4 +101,51 @@ inline std::uint64_t BitCount(std::uint64_t x)
     x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
     x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0f;
     return (x * 0x0101010101010101) >> 56;
+}
+
+// The line feeds among Count bytes, a 64-bit word at a time: any processor.
+inline std::uint64_t LineFeedsPortable(const char* Bytes, std::size_t Count)
+{
+    std::uint64_t feeds = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= Count; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, Bytes + at, sizeof word);
+        feeds += BitCount(LineBreaksDetail::BytesEqual(word, '\n'));
+    }
+    for (; at < Count; ++at)
+        feeds += Bytes[at] == '\n';
+    return feeds;
+}
+
+#ifdef __SSE2__
+// The same, 16 bytes a step: each byte lane counts its feeds for up to 255 steps, then the lanes are
+// summed.
+inline std::uint64_t LineFeedsSse2(const char* Bytes, std::size_t Count)
+{
+    const __m128i feed = _mm_set1_epi8('\n');
+    std::uint64_t feeds = 0;
+    std::size_t at = 0;
+    while (Count - at >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (std::size_t steps = std::min<std::size_t>(255, (Count - at) / 16); steps > 0; --steps, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + at));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, feed));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        feeds += static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+    return feeds + LineFeedsPortable(Bytes + at, Count - at);
+}
+#endif
+
+// The fastest form the build has.
+inline std::uint64_t LineFeeds(const char* Bytes, std::size_t Count)
+{
+#ifdef __SSE2__
+    return LineFeedsSse2(Bytes, Count);
+#else
+    return LineFeedsPortable(Bytes, Count);
+#endif
 }

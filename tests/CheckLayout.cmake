@@ -10,6 +10,8 @@ set(allowed_common common)
 foreach(engine hash ciphers rsa passwords)
     set(allowed_${engine} common ${engine})
 endforeach()
+# Leaked-password lists are keyed by SHA-1, which the hash library computes.
+list(APPEND allowed_passwords hash)
 set(allowed_cli ${engines} cli)
 set(allowed_gui ${engines} gui)
 set(allowed_app ${engines} gui)

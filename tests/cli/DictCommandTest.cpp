@@ -1,5 +1,6 @@
 // `vexilock-cli dict`: the count and the verdict with their statuses, the password from an argument or
-// from standard input (UTF-8 turned into Windows-1251), and word lists that cannot be used.
+// from standard input (UTF-8 turned into Windows-1251), leaked-password lists by hash, and word lists
+// that cannot be used.
 #include "tests/cli/CliTestSupport.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -66,6 +67,36 @@ TEST_F(DictCommandTest, ACyrillicPasswordIsFoundByItsWindows1251Bytes)
     EXPECT_EQ(r.Status, 0) << r.Err;
 }
 
+// A leaked-password list generated in the published form (see tests/data/leaked_list.py): the same
+// lines and statuses, and how often the password was seen after the verdict.
+TEST_F(DictCommandTest, ALeakedListAnswersWithHowOftenThePasswordWasSeen)
+{
+    const std::string list = VX_LEAKED_LISTS "/mixed.txt";
+    const std::string lines = "Кількість рядків: 100000\n";
+    const struct
+    {
+        std::vector<std::string> Password;
+        std::string Input;
+        std::string Out;
+        int Status;
+    } cases[] = {
+        {{"password"}, "", lines + kFound + "Пароль зустрічається у витоках 3861493 разів\n", 0},
+        {{"with blank"}, "", lines + kFound + "Пароль зустрічається у витоках 7 разів\n", 0},
+        {{"Пароль1"}, "", lines + kFound + "Пароль зустрічається у витоках 42 разів\n", 0}, // by its UTF-8 bytes
+        {{}, "iloveyou\r\n", lines + kFound + "Пароль зустрічається у витоках 1 разів\n", 0},
+        {{"пароль1"}, "", lines + kNotFound, 1},
+        {{"Password"}, "", lines + kNotFound, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"dict", "--dict", list};
+        args.insert(args.end(), c.Password.begin(), c.Password.end());
+        const auto r = RunCliWith(args, c.Input);
+        EXPECT_EQ(r.Out, c.Out) << c.Input;
+        EXPECT_EQ(r.Status, c.Status) << r.Err;
+        EXPECT_EQ(r.Err, "");
+    }
+}
+
 // Any error is 2, as grep answers, so that a script never reads a failure as "not found" (1).
 TEST_F(DictCommandTest, UnusableInputsFailWithAMessage)
 {
@@ -82,6 +113,13 @@ TEST_F(DictCommandTest, UnusableInputsFailWithAMessage)
         {"no Windows-1251 byte", {"dict", "--dict", Write("dic.txt", "a\n"), "中"}, "", 2, "PASSWORD"},
         {"empty standard input", {"dict", "--dict", Write("dic.txt", "a\n")}, "", 2, "standard input is empty"},
         {"no --dict", {"dict", "a"}, "", 2, "--dict"},
+        {"damaged leaked-password list",
+         {"dict", "--dict",
+          Write("leaked.txt", "5BAA61E4C9B93F3F0682250B6CF8331B7EE68FD8:3\n5BAA61E4C9B93F3F0682250B6CF8331B7EE68FD8\n"),
+          "password"},
+         "",
+         2,
+         "leaked.txt\": line 2 is not HASH:COUNT"},
     };
     for (const auto& c : cases) {
         const auto r = RunCliWith(c.Args, c.Input);

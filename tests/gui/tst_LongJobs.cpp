@@ -10,13 +10,13 @@
 #include "gui/TRijdaelForm.h"
 #include "gui/TXoRForm.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ProgressWatch.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -149,44 +149,6 @@ const TJobCase kCases[] = {
                 QStringLiteral(", tables: %1").arg(Form.findChildren<TAllHashesDialog*>().size());
      },
      nullptr},
-};
-
-// Watches for the progress window while a job runs and, if asked, presses its Cancel (or Esc).
-class TProgressWatch : public QObject
-{
-public:
-    enum class TAct { Watch, PressCancel, PressEscape };
-
-    TProgressWatch(QWidget& Owner, TAct Act) : m_owner(Owner), m_act(Act)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Look(); });
-        m_timer.start(5);
-    }
-    [[nodiscard]] bool Seen() const { return m_seen; }
-    [[nodiscard]] QString Text() const { return m_text; }
-
-private:
-    void Look()
-    {
-        auto* progress = m_owner.findChild<QProgressDialog*>("JobProgress");
-        if (!progress || !progress->isVisible() || m_acted)
-            return;
-        m_seen = true;
-        m_text = progress->labelText();
-        if (m_act == TAct::Watch)
-            return;
-        m_acted = true;
-        if (m_act == TAct::PressEscape)
-            QTest::keyClick(progress, Qt::Key_Escape);
-        else
-            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-    }
-
-    QWidget& m_owner;
-    TAct m_act;
-    QTimer m_timer;
-    bool m_seen = false, m_acted = false;
-    QString m_text;
 };
 
 } // namespace

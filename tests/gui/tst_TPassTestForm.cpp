@@ -1,10 +1,13 @@
 // The dictionary window: its form, the messages of its checks, the count and the verdict, the view
-// over the loaded lines, the password taken from the main window, and a second press while one runs.
+// over the loaded lines, the password taken from the main window, a second press while one runs, and
+// leaked-password lists: the verdict with how often, and their count, which can be cancelled.
+#include "gui/LongJob.h"
 #include "gui/TIndex.h"
 #include "gui/TPassTestForm.h"
 #include "gui/WindowSet.h"
 #include "gui/WordListView.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/ProgressWatch.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QDir>
@@ -230,6 +233,60 @@ private slots:
         QVERIFY(busyCursor);
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(dialogs.Messages(), QStringList{"Пароль знайдено в словнику!"});
+    }
+
+    // A leaked-password list (generated in the published form, see tests/data/leaked_list.py) is
+    // answered by hash with how often the password was seen; the view reads its rows from the file,
+    // and the count comes after the answer.
+    void aLeakedListGivesTheVerdictAndHowOften_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("first line") << "with blank"
+                                    << "Пароль знайдено в словнику!\nПароль зустрічається у витоках 7 разів";
+        QTest::newRow("middle") << "password"
+                                << "Пароль знайдено в словнику!\nПароль зустрічається у витоках 3861493 разів";
+        QTest::newRow("UTF-8 form") << "Пароль1"
+                                    << "Пароль знайдено в словнику!\nПароль зустрічається у витоках 42 разів";
+        QTest::newRow("absent") << "пароль1"
+                                << "Пароль не знайдено!";
+    }
+    void aLeakedListGivesTheVerdictAndHowOften()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, verdict);
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        const QString list = VX_LEAKED_LISTS "/mixed.txt";
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString firstLine = QString::fromLatin1(file.readLine()).trimmed();
+        Search(form, list, password);
+        QCOMPARE(dialogs.Messages(), QStringList{verdict});
+        QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString("Кількість рядків: 100000"));
+        auto* view = Control<TWordListView>(form, "DictText");
+        QCOMPARE(view->Lines().Count(), std::size_t(0)); // nothing loaded
+        QCOMPARE(view->ShownText(0), firstLine);
+    }
+
+    // The count runs after the answer with the progress window; Cancel leaves no count beside the
+    // list, and the answer stands.
+    void theCountOfALeakedListCanBeCancelled()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        form.show();
+        SetJobStepPause(std::chrono::milliseconds(60));
+        const TProgressWatch watch(form, TProgressWatch::TAct::PressCancel);
+        Search(form, VX_LEAKED_LISTS "/lf.txt", "password");
+        SetJobStepPause(std::chrono::milliseconds(0));
+        QVERIFY(watch.Seen());
+        QVERIFY2(watch.Text().startsWith("Підрахунок рядків словника"), qPrintable(watch.Text()));
+        QCOMPARE(
+            dialogs.Messages(),
+            QStringList({"Пароль знайдено в словнику!\nПароль зустрічається у витоках 3861493 разів", "Скасовано"}));
+        QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString());
+        QVERIFY(Control<TWordListView>(form, "DictText")->ShownText(0).endsWith(":7")); // "with blank"
     }
 };
 

@@ -1,8 +1,11 @@
-// Both ways of finding line breaks give, for every 64 bytes, exactly the bits a byte-by-byte look gives.
+// Both ways of finding line breaks give, for every 64 bytes, exactly the bits a byte-by-byte look gives,
+// and both ways of counting line feeds the count a byte-by-byte look gives.
 #include "passwords/LineBreaks.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,28 @@ TEST(LineBreaks, EveryFormMarksExactlyTheBreaks)
         ASSERT_EQ(BreakBitsPortable(bytes), expected) << "round " << round;
 #ifdef __SSE2__
         ASSERT_EQ(BreakBitsSse2(bytes), expected) << "round " << round;
+#endif
+    }
+}
+
+// Feeds counted in runs of every length from every alignment, past the 255 steps a lane can count.
+TEST(LineBreaks, EveryFormCountsTheLineFeeds)
+{
+    std::mt19937 random(1251);
+    std::uniform_int_distribution<int> any(0, 255), mode(0, 3);
+    std::vector<char> bytes(6000);
+    for (int round = 0; round < 3000; ++round) {
+        const int m = mode(random);
+        for (char& b : bytes)
+            b = m == 0 ? '\n'
+                       : static_cast<char>(m == 1 && any(random) < 128 ? 0x0a ^ (any(random) & 0x80) : any(random));
+        const std::size_t start = static_cast<std::size_t>(round % 16);
+        const std::size_t count = static_cast<std::size_t>(round) * 7 % (bytes.size() - start);
+        const auto expected =
+            static_cast<std::uint64_t>(std::count(bytes.begin() + start, bytes.begin() + start + count, '\n'));
+        ASSERT_EQ(LineFeedsPortable(bytes.data() + start, count), expected) << "round " << round;
+#ifdef __SSE2__
+        ASSERT_EQ(LineFeedsSse2(bytes.data() + start, count), expected) << "round " << round;
 #endif
     }
 }

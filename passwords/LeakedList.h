@@ -1,0 +1,58 @@
+#pragma once
+// A published list of leaked passwords by hash: lines "SHA1HEX:COUNT" (40 hexadecimal digits in either
+// case, a colon, how often the password was seen in leaks), ended by LF or CR LF, sorted by hash. Such
+// a list runs to tens of gigabytes, so nothing of it is loaded: a hash is found by binary search with
+// positioned reads, and every line a probe reads is checked against its neighbours, so a list that is
+// out of order or damaged where the search goes is refused, never answered wrongly.
+#include "common/ChunkFiles.h"
+#include "common/KeepAlive.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using TSha1Digest = std::array<std::uint8_t, 20>;
+
+class TLeakedList
+{
+public:
+    // The list in the file Name when its first line is in the format; nothing for any other file, which
+    // is an ordinary word list. Throws Exception naming the file when it cannot be opened or read, and
+    // naming the line when one of its first lines breaks the format or the order.
+    static std::optional<TLeakedList> Open(const std::string& Name);
+
+    // How often the password whose SHA-1 is Digest was seen; nothing when the list does not hold it.
+    // Throws Exception naming the line when a line the search reads breaks the format or the order.
+    // Finding that line's number means counting the lines before it: KeepAlive ticks meanwhile.
+    [[nodiscard]] std::optional<std::uint64_t> Find(const TSha1Digest& Digest, const TKeepAlive& KeepAlive = {}) const;
+    // The same for a password of Windows-1251 bytes, by its SHA-1 over those bytes and, when they
+    // differ, over its UTF-8 bytes (the lists are made from UTF-8 text); both counts add up.
+    [[nodiscard]] std::optional<std::uint64_t> FindPassword(std::string_view Password,
+                                                            const TKeepAlive& KeepAlive = {}) const;
+
+    // The number of lines as a word list counts them: every line feed ends one, and a last line without
+    // it counts too. Blocks at memory speed; KeepAlive is told the bytes counted of Size().
+    [[nodiscard]] std::uint64_t CountLines(const TKeepAlive& KeepAlive = {}) const;
+
+    // Calls OnLine with at most Count lines (without their breaks), from the first one that starts at
+    // or after Offset: the rows a view has in sight. Throws Exception when the file cannot be read.
+    void ForLinesFrom(std::uint64_t Offset, std::size_t Count,
+                      const std::function<void(std::string_view)>& OnLine) const;
+
+    [[nodiscard]] std::uint64_t Size() const { return m_size; }
+
+private:
+    TLeakedList(TFileHandle File, std::string Name, std::uint64_t Size);
+
+    // Bytes At and on, up to Count of them (fewer only at the end of the file).
+    std::size_t ReadAt(std::uint64_t At, char* Buffer, std::size_t Count) const;
+    // Throws the refusal of the line holding byte At, numbered by counting the lines before it.
+    [[noreturn]] void Refuse(std::uint64_t At, const char* What, const TKeepAlive& KeepAlive) const;
+
+    TFileHandle m_file;
+    std::string m_name;
+    std::uint64_t m_size;
+};
