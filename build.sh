@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 # Ukrainian catalogue for its own dialogs.
 PRODUCT_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev libzxcvbn-dev
     fonts-liberation qt6-translations-l10n
 )
 # The test frameworks, the independent libraries the tests compare against, Python for the
@@ -24,7 +24,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev z
 # Google Benchmark and the programs timed beside Vexilock.
 BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time)
 # clang with its runtime libraries (libFuzzer, the sanitizers).
-FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev)
+FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev libzxcvbn-dev)
 # CPack's helpers for a Debian package (dpkg-shlibdeps, file) and the checkers of what it installs.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 

@@ -38,8 +38,10 @@ struct TBlock
 
 } // namespace
 
-TLineScanner::TLineScanner(std::string_view Word)
+TLineScanner::TLineScanner(std::string_view Word, TUserWords* Words)
     : m_word(Word)
+    , m_words(Words)
+    , m_reach(std::max(Word.size(), Words ? Words->Longest() : 0))
     , m_findable(Word.find_first_of("\r\n") == std::string_view::npos)
 {
 }
@@ -53,16 +55,28 @@ bool TLineScanner::IsWordAt(const char* Bytes, std::size_t Count, std::size_t St
     return end == Count ? AtEnd : IsBreak(Bytes[end]);
 }
 
+void TLineScanner::OfferLine(const char* Bytes, std::size_t Count, std::size_t Start) const
+{
+    if (Start == Count || !m_words->MayStart(static_cast<unsigned char>(Bytes[Start])))
+        return;
+    const std::size_t reach = std::min(Count - Start, m_words->Longest() + 1);
+    const char* end = std::find_if(Bytes + Start, Bytes + Start + reach, IsBreak);
+    m_words->TakeLine({Bytes + Start, static_cast<std::size_t>(end - (Bytes + Start))});
+}
+
 std::size_t TLineScanner::Scan(const char* Bytes, std::size_t Count, bool AtEnd)
 {
-    // A line that starts before the limit is either whole within the bytes or longer than the word.
-    const std::size_t limit = AtEnd ? Count : (Count > m_word.size() ? Count - m_word.size() : 0);
+    // A line that starts before the limit is either whole within the bytes or longer than either
+    // search compares.
+    const std::size_t limit = AtEnd ? Count : (Count > m_reach ? Count - m_reach : 0);
     if (limit == 0)
         return 0;
     if (!m_started) {
         m_started = true;
         ++m_result.Lines; // the first line starts at the first byte
         m_result.Found = m_findable && IsWordAt(Bytes, Count, 0, AtEnd);
+        if (m_words)
+            OfferLine(Bytes, Count, 0);
     }
     for (std::size_t at = 0; at < limit; at += 64) {
         const std::size_t count = std::min<std::size_t>(64, limit - at);
@@ -81,6 +95,9 @@ std::size_t TLineScanner::Scan(const char* Bytes, std::size_t Count, bool AtEnd)
                 m_result.Found =
                     IsWordAt(Bytes, Count, at + static_cast<std::size_t>(std::countr_zero(candidates)), AtEnd);
         }
+        if (m_words)
+            for (std::uint64_t s = starts; s; s &= s - 1)
+                OfferLine(Bytes, Count, at + static_cast<std::size_t>(std::countr_zero(s)));
         m_breakBefore = (breaks >> (count - 1)) & 1;
         m_crBefore = (bits.Cr >> (count - 1)) & 1;
     }
@@ -88,10 +105,10 @@ std::size_t TLineScanner::Scan(const char* Bytes, std::size_t Count, bool AtEnd)
 }
 
 TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Word, const TKeepAlive& KeepAlive,
-                           std::size_t Block)
+                           std::size_t Block, TUserWords* Words)
 {
     TKeepAliveClock keepAlive(KeepAlive);
-    TLineScanner scanner(Word);
+    TLineScanner scanner(Word, Words);
     // The tail a scan leaves is at most the word's length, so every read adds at least Block bytes.
     std::vector<char> buffer(Block + scanner.Lookahead());
     std::size_t held = 0;

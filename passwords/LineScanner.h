@@ -4,6 +4,7 @@
 // list in memory scanned in place. Lines end as the word list's do: CR LF, a lone CR or a lone LF,
 // and a break at the very end adds no empty line.
 #include "common/KeepAlive.h"
+#include "passwords/UserWords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,8 @@ struct TWordListScan
 class TLineScanner
 {
 public:
-    explicit TLineScanner(std::string_view Word);
+    // Words, when given, also takes every line the scan passes (it must outlive the scanner).
+    explicit TLineScanner(std::string_view Word, TUserWords* Words = nullptr);
 
     // Scans Bytes, the list's next bytes after those already consumed, and returns how many it
     // consumed: all of them when AtEnd, otherwise all but a tail that a line equal to the word could
@@ -28,13 +30,17 @@ public:
 
     [[nodiscard]] const TWordListScan& Result() const { return m_result; }
     // The least number of bytes a Scan that is not AtEnd needs to consume any.
-    [[nodiscard]] std::size_t Lookahead() const { return m_word.size() + 1; }
+    [[nodiscard]] std::size_t Lookahead() const { return m_reach + 1; }
 
 private:
     // Whether the line starting at Start of Bytes is the word.
     bool IsWordAt(const char* Bytes, std::size_t Count, std::size_t Start, bool AtEnd) const;
+    // Gives the user words the line starting at Start, when it is short enough to be one of them.
+    void OfferLine(const char* Bytes, std::size_t Count, std::size_t Start) const;
 
     std::string m_word;
+    TUserWords* m_words;
+    std::size_t m_reach;                             // the longest line either search compares
     bool m_findable;                                 // a word that holds a break equals no line
     bool m_started = false;                          // some byte has been consumed
     std::uint64_t m_breakBefore = 0, m_crBefore = 0; // the last consumed byte was a break, a CR
@@ -46,5 +52,6 @@ inline constexpr std::size_t kWordListBlock = std::size_t(1) << 20;
 // Reads the list on Fd to its end in blocks of about Block bytes (memory stays flat whatever the
 // list's size), counting its lines and telling whether Word is one of them. Name is for messages:
 // a read failure throws Exception naming it. KeepAlive is called at once and between blocks.
+// Words, when given, takes every line on the way.
 TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Word, const TKeepAlive& KeepAlive = {},
-                           std::size_t Block = kWordListBlock);
+                           std::size_t Block = kWordListBlock, TUserWords* Words = nullptr);

@@ -159,17 +159,29 @@ std::string_view TWordList::Line(std::size_t Index) const
     return {m_bytes.get() + start, LineEnd(start) - start};
 }
 
-bool TWordList::Find(std::string_view Word, const TKeepAlive& KeepAlive) const
+TWordListScan TWordList::Scan(TLineScanner& Scanner, bool StopWhenFound, const TKeepAlive& KeepAlive) const
 {
     TKeepAliveClock clock(KeepAlive, m_size);
-    TLineScanner scanner(Word);
-    for (std::size_t at = 0; !scanner.Result().Found;) {
-        const std::size_t count = std::min(m_size - at, kFindSlice + scanner.Lookahead());
+    for (std::size_t at = 0; !(StopWhenFound && Scanner.Result().Found);) {
+        const std::size_t count = std::min(m_size - at, kFindSlice + Scanner.Lookahead());
         const bool atEnd = at + count == m_size;
-        at += scanner.Scan(m_bytes.get() + at, count, atEnd);
+        at += Scanner.Scan(m_bytes.get() + at, count, atEnd);
         if (atEnd)
             break;
         clock.Tick(at);
     }
-    return scanner.Result().Found;
+    return Scanner.Result();
+}
+
+bool TWordList::Find(std::string_view Word, const TKeepAlive& KeepAlive) const
+{
+    TLineScanner scanner(Word);
+    return Scan(scanner, true, KeepAlive).Found;
+}
+
+void TWordList::OfferLines(TUserWords& Words, const TKeepAlive& KeepAlive) const
+{
+    // No line holds a break, so the scan's own word is found nowhere and the scan runs to the end.
+    TLineScanner scanner("\n", &Words);
+    Scan(scanner, false, KeepAlive);
 }

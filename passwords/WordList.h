@@ -3,6 +3,8 @@
 // which every 64th line starts. A carriage return with line feed, a lone carriage return or a lone line feed
 // ends a line; a break at the very end of the file adds no empty line. Lines are Windows-1251 bytes.
 #include "common/KeepAlive.h"
+#include "passwords/LineScanner.h"
+#include "passwords/UserWords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,8 @@ public:
     // True when some line has exactly Word's bytes (letter case counts, nothing is trimmed). The lines
     // are compared from the first one on, and the search stops at the first equal line.
     [[nodiscard]] bool Find(std::string_view Word, const TKeepAlive& KeepAlive = {}) const;
+    // Gives Words every line of the list.
+    void OfferLines(TUserWords& Words, const TKeepAlive& KeepAlive = {}) const;
 
 private:
     // Lines start at 32-bit offsets; one of every kCheckpointLines is kept.
@@ -38,6 +42,8 @@ private:
         void operator()(void* Memory) const noexcept;
     };
 
+    // Scans the lines from the first one on, until the end or, when StopWhenFound, the word.
+    TWordListScan Scan(TLineScanner& Scanner, bool StopWhenFound, const TKeepAlive& KeepAlive) const;
     // Where the line starting at Start ends: at its break, or at the end of the list.
     [[nodiscard]] std::size_t LineEnd(std::size_t Start) const;
 

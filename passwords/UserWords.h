@@ -1,0 +1,46 @@
+#pragma once
+// The lines of a word list that occur inside a password, letter case aside: the words the strength
+// estimate is to treat as the user's own, so a password built from the user's list scores as weak.
+// Every text is Windows-1251 bytes.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TUserWords
+{
+public:
+    explicit TUserWords(std::string_view Password);
+
+    // Whether a line starting with Byte can be one of the words: most lines of a list are passed over
+    // on their first byte.
+    [[nodiscard]] bool MayStart(unsigned char Byte) const { return m_starts[Byte]; }
+    // The longest line that can be one of the words.
+    [[nodiscard]] std::size_t Longest() const { return m_longest; }
+    // Takes Line (without its break) when it occurs in the password.
+    void TakeLine(std::string_view Line);
+    // Takes the whole password, as a list that holds it has it (a leaked-password list found it).
+    void TakeWholePassword();
+
+    // The password's own pieces (in its own letter case) that lines of the list matched, in the order
+    // of those lines, each once: the order ranks them, the first as the most likely guess.
+    [[nodiscard]] const std::vector<std::string>& Words() const { return m_words; }
+
+private:
+    struct TPiece
+    {
+        std::vector<std::string> Forms; // how the password spells it, one entry per spelling
+        bool Taken = false;
+    };
+
+    std::string m_password;
+    std::string m_folded; // the password in lower case; the keys below view it
+    std::unordered_map<std::string_view, TPiece> m_pieces;
+    bool m_starts[256] = {};
+    std::size_t m_longest = 0;
+    std::vector<std::string> m_words;
+};
+
+// The lower-case letter of a Windows-1251 byte (Latin and Cyrillic); any other byte is itself.
+unsigned char Cp1251Lower(unsigned char Byte);
