@@ -7,6 +7,8 @@
 #include "common/Texts.h"
 #include "passwords/LeakedList.h"
 #include "passwords/LineScanner.h"
+#include "passwords/StrengthEstimate.h"
+#include "passwords/UserWords.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -21,6 +23,7 @@ struct TDictOptions
 {
     std::string Dict;
     std::optional<std::string> Password;
+    bool Strength = false;
 };
 
 // No password is longer; a first line past it is no password, and an endless input is not read on.
@@ -47,17 +50,30 @@ std::string PasswordLine(int In)
     }
 }
 
-// A leaked-password list: looked up first, so a list refused costs no count of its lines.
-int ReportLeaked(const TLeakedList& List, const std::string& Password, const TCliContext& Io)
+// A leaked-password list: looked up first, so a list refused costs no count of its lines. A password
+// it holds is the user's own word: the first an attacker with the list would try.
+bool ReportLeaked(const TLeakedList& List, const std::string& Password, TUserWords& Words, const TCliContext& Io)
 {
     const std::optional<std::uint64_t> seen = List.FindPassword(Password);
     Io.Out << Texts::kLineCount << List.CountLines() << '\n';
     if (!seen) {
         Io.Out << Texts::kPasswordNotFound << '\n';
-        return kExitFailed;
+        return false;
     }
     Io.Out << Texts::kPasswordFound << '\n' << Texts::kSeenInLeaks << *seen << Texts::kSeenInLeaksTimes << '\n';
-    return kExitOk;
+    Words.TakeWholePassword();
+    return true;
+}
+
+// An ordinary list, streamed: its size costs time, never memory. Its lines inside the password are
+// the user's own words.
+bool ReportWordList(const std::string& Name, const std::string& Password, TUserWords& Words, const TCliContext& Io)
+{
+    const TInputFile list = OpenInputOrThrow(Name);
+    const TWordListScan scan = ScanWordList(list.Handle.Fd(), Name, Password, {}, kWordListBlock, &Words);
+    Io.Out << Texts::kLineCount << scan.Lines << '\n';
+    Io.Out << (scan.Found ? Texts::kPasswordFound : Texts::kPasswordNotFound) << '\n';
+    return scan.Found;
 }
 
 int RunDict(const TDictOptions& Options, const TCliContext& Io)
@@ -66,14 +82,13 @@ int RunDict(const TDictOptions& Options, const TCliContext& Io)
                                                   : ArgumentToCp1251(PasswordLine(Io.InFd), "standard input");
     if (!FileExists(Options.Dict))
         throw Exception(std::string(Texts::kDictionaryNotFound));
-    if (const std::optional<TLeakedList> leaked = TLeakedList::Open(Options.Dict))
-        return ReportLeaked(*leaked, password, Io);
-    // Streamed: the list's size costs time, never memory.
-    const TInputFile list = OpenInputOrThrow(Options.Dict);
-    const TWordListScan scan = ScanWordList(list.Handle.Fd(), Options.Dict, password);
-    Io.Out << Texts::kLineCount << scan.Lines << '\n';
-    Io.Out << (scan.Found ? Texts::kPasswordFound : Texts::kPasswordNotFound) << '\n';
-    return scan.Found ? kExitOk : kExitFailed; // as grep: 1 is "not found", any error 2
+    TUserWords words(password);
+    const std::optional<TLeakedList> leaked = TLeakedList::Open(Options.Dict);
+    const bool found =
+        leaked ? ReportLeaked(*leaked, password, words, Io) : ReportWordList(Options.Dict, password, words, Io);
+    if (Options.Strength)
+        Io.Out << StrengthText(EstimateStrength(password, words.Words())) << '\n';
+    return found ? kExitOk : kExitFailed; // as grep: 1 is "not found", any error 2
 }
 
 } // namespace
@@ -87,5 +102,7 @@ void AddDictCommand(CLI::App& App, const TCliContext& Io, int& Status)
                     "lines sorted by hash")
         ->required();
     cmd->add_option("PASSWORD", options->Password, "Password to look for; without it, one line of standard input");
+    cmd->add_flag("--strength", options->Strength,
+                  "Also print the strength estimate, with the list's words inside the password as the user's own");
     cmd->callback([options, &Io, &Status] { Status = RunDict(*options, Io); });
 }

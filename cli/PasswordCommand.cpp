@@ -3,6 +3,7 @@
 #include "common/Cp1251.h"
 #include "common/Random.h"
 #include "passwords/PasswordGenerator.h"
+#include "passwords/StrengthEstimate.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -17,6 +18,7 @@ struct TPasswordOptions
     bool NoLower = false, NoUpper = false, NoDigits = false, NoSpecial = false;
     std::string Special{kDefaultSpecialChars};
     std::optional<std::uint32_t> Seed;
+    bool Strength = false;
 };
 
 int RunPassword(const TPasswordOptions& Options, const TCliContext& Io)
@@ -31,7 +33,17 @@ int RunPassword(const TPasswordOptions& Options, const TCliContext& Io)
     const std::string password = GeneratePassword(!Options.NoLower, !Options.NoUpper, !Options.NoDigits, useSpecial,
                                                   special, static_cast<std::int8_t>(Options.Length), draw);
     Io.Out << Cp1251ToUtf8(password) << '\n';
-    return anyClass ? kExitOk : kExitFailed;
+    if (!anyClass)
+        return kExitFailed;
+    if (Options.Strength) {
+        Io.Out << StrengthText(EstimateStrength(password)) << '\n';
+        // A seeded draw is only as uncertain as its seed: the formula would promise too much.
+        if (!Options.Seed)
+            Io.Out << GeneratorEntropyText(GeneratorEntropy(!Options.NoLower, !Options.NoUpper, !Options.NoDigits,
+                                                            useSpecial, special, Options.Length))
+                   << '\n';
+    }
+    return kExitOk;
 }
 
 } // namespace
@@ -51,5 +63,7 @@ void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status)
     cmd->add_option("--seed", options->Seed,
                     "Draw from the reproducible shared generator seeded with N (for tests, never for real passwords)")
         ->check(CLI::Range(0.0, 4294967295.0));
+    cmd->add_flag("--strength", options->Strength,
+                  "Also print the strength estimate and, without --seed, the exact entropy of the draw");
     cmd->callback([options, &Io, &Status] { Status = RunPassword(*options, Io); });
 }

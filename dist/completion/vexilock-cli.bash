@@ -59,7 +59,7 @@ _vexilock_cli()
     local help="-h --help" options="" words="" files=0
     case $command in
         "") words="password hash blowfish rijndael xor dict rsa" options="$help --version" ;;
-        password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed" ;;
+        password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength" ;;
         hash)
             options="$help --algo --all --passes --tag -r --recursive --progress --text --identify --list --self-test
                 -c --check --quiet --status --strict --ignore-missing"
@@ -72,7 +72,7 @@ _vexilock_cli()
         "blowfish "*) options="$help --key --key-file" files=1 ;;
         "rijndael "*) options="$help --key --key-file --key-size" files=1 ;;
         xor) options="$help --key" files=1 ;;
-        dict) options="$help --dict" ;;
+        dict) options="$help --dict --strength" ;;
         "rsa keygen") options="$help --bits --public --private" ;;
         "rsa encrypt") options="$help --public --bits" files=1 ;;
         "rsa decrypt") options="$help --private --bits" files=1 ;;

@@ -42,6 +42,7 @@ complete -c vexilock-cli -n $password -l no-digits -d 'No digits'
 complete -c vexilock-cli -n $password -l no-special -d 'No special characters'
 complete -c vexilock-cli -n $password -l special -x -d 'The special characters to draw from'
 complete -c vexilock-cli -n $password -l seed -x -d 'Reproducible generator seeded with N (tests only)'
+complete -c vexilock-cli -n $password -l strength -d 'Also print the strength estimate'
 
 # hash
 set -l hash '__vexilock_cli_at hash'
@@ -79,6 +80,7 @@ complete -c vexilock-cli -n '__vexilock_cli_at xor' -l key -x -d 'Whole number: 
 
 # dict
 complete -c vexilock-cli -n '__vexilock_cli_at dict' -l dict -r -F -d 'Word-list file'
+complete -c vexilock-cli -n '__vexilock_cli_at dict' -l strength -d 'Also print the strength estimate'
 
 # rsa: keygen | encrypt | decrypt
 complete -c vexilock-cli -n '__vexilock_cli_wants_action rsa keygen encrypt decrypt' -a keygen -d 'Generate a key pair into two files'

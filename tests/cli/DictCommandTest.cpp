@@ -97,6 +97,44 @@ TEST_F(DictCommandTest, ALeakedListAnswersWithHowOftenThePasswordWasSeen)
     }
 }
 
+// The number of bits in an estimate line "Оцінка: N біт, ...".
+int EstimateBits(const std::string& Line)
+{
+    const std::string prefix = "Оцінка: ";
+    EXPECT_EQ(Line.rfind(prefix, 0), 0u) << Line;
+    return std::stoi(Line.substr(prefix.size()));
+}
+
+// --strength adds the estimate after the verdict and keeps the statuses; the list's words inside the
+// password, and a password the list holds, weaken it.
+TEST_F(DictCommandTest, StrengthFollowsTheVerdictAndCountsTheListsWords)
+{
+    const std::string empty = Write("empty.txt", "");
+    const std::string mine = Write("mine.txt", "qwerty\nZORVEXQLM\n");
+    const std::string leaked = VX_LEAKED_LISTS "/mixed.txt";
+    const auto run = [](const std::string& List, const std::string& Password) {
+        return RunCliWith({"dict", "--dict", List, "--strength", Password});
+    };
+    const auto alone = run(empty, "zorvexqlm2024");
+    ASSERT_EQ(LinesOf(alone.Out).size(), 3u) << alone.Out;
+    EXPECT_EQ(alone.Status, 1);
+    const auto inside = run(mine, "zorvexqlm2024");
+    EXPECT_EQ(inside.Status, 1);
+    EXPECT_LT(EstimateBits(LinesOf(inside.Out)[2]) + 10, EstimateBits(LinesOf(alone.Out)[2])) << inside.Out;
+
+    const auto whole = run(mine, "ZORVEXQLM");
+    EXPECT_EQ(whole.Out, "Кількість рядків: 2\n" + kFound + "Оцінка: 1 біт, підбір < 1 с, дуже слабкий\n");
+    EXPECT_EQ(whole.Status, 0);
+
+    const auto seen = run(leaked, "with blank");
+    EXPECT_EQ(seen.Status, 0);
+    ASSERT_EQ(LinesOf(seen.Out).size(), 4u) << seen.Out;
+    EXPECT_EQ(LinesOf(seen.Out)[3], "Оцінка: 0 біт, підбір < 1 с, дуже слабкий");
+    const auto unseen = run(leaked, "with blanks");
+    EXPECT_EQ(unseen.Status, 1);
+    EXPECT_GT(EstimateBits(LinesOf(unseen.Out)[2]), 10) << unseen.Out;
+}
+
 // Any error is 2, as grep answers, so that a script never reads a failure as "not found" (1).
 TEST_F(DictCommandTest, UnusableInputsFailWithAMessage)
 {

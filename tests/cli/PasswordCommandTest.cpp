@@ -73,6 +73,36 @@ TEST(CliPassword, NoClassPrintsTheMessageAndFails)
     }
 }
 
+// The estimate of the password drawn, and the exact entropy of the draw: each position draws one of
+// the allowed classes evenly, then a character of it.
+TEST(CliPassword, StrengthAddsTheEstimateAndTheDrawsEntropy)
+{
+    const struct
+    {
+        std::vector<std::string> Args;
+        std::string Entropy;
+    } cases[] = {
+        {{"password", "--strength"}, "Ентропія генератора: 43 біт"}, // 7 × (log2 3 + (log2 10 + log2 52 + log2 26) / 3)
+        {{"password", "--strength", "--length", "20", "--no-special"}, "Ентропія генератора: 110 біт"},
+        {{"password", "--strength", "--no-lower", "--no-upper", "--no-digits", "--special", "aab"},
+         "Ентропія генератора: 6 біт"}, // 7 × 0.918: a is drawn twice as often as b
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCliWith(c.Args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        const std::vector<std::string> lines = LinesOf(r.Out);
+        ASSERT_EQ(lines.size(), 3u) << r.Out;
+        EXPECT_EQ(lines[1].rfind("Оцінка: ", 0), 0u) << r.Out;
+        EXPECT_EQ(lines[2], c.Entropy);
+    }
+    // A seeded draw is as uncertain as its seed only; no class chosen has nothing to estimate.
+    EXPECT_EQ(RunCliWith({"password", "--seed", "0", "--strength"}).Out,
+              "0!61Lb2\nОцінка: 36 біт, підбір ≈ 3 міс., дуже надійний\n");
+    const auto none = RunCliWith({"password", "--strength", "--no-lower", "--no-upper", "--no-digits", "--no-special"});
+    EXPECT_EQ(none.Out, "Не вибрані символи\n");
+    EXPECT_EQ(none.Status, 1);
+}
+
 TEST(CliPassword, UnseededDrawsGiveDifferentPasswordsOfTheAskedLength)
 {
     const auto a = RunCliWith({"password", "--length", "50"});
