@@ -305,6 +305,12 @@ def dict_rows(runner):
         count = f"{lines // 1000000} M" if lines >= 1000000 else str(lines)
         runner.add(f"dict, {count} lines, {label}", "grep -Fxq", medians["ours"], medians["grep -Fxq"], memory=peak,
                    note=f"list {size_mib:.0f} MiB")
+    # The user's own words for the estimate come from the same pass over the list: what they add to it.
+    password = last + "Zx2024"
+    medians, peak = runner.compare([runner.cli, "dict", "--dict", path, "--strength", password],
+                                   {"dict": [runner.cli, "dict", "--dict", path, password]}, ok=(0, 1))
+    runner.add(f"dict --strength, {count} lines", "dict", medians["ours"], medians["dict"], memory=peak,
+               note="its last line + 6 characters as the password")
 
 
 LEAKED_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "leaked_list.py")
