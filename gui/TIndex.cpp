@@ -6,6 +6,7 @@
 #include "gui/QtText.h"
 #include "gui/RunHashDialog.h"
 #include "gui/SecretClipboard.h"
+#include "gui/StrengthLine.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TPassTestForm.h"
 #include "gui/TRSAForm.h"
@@ -15,10 +16,12 @@
 #include "gui/WindowPlacement.h"
 #include "gui/WindowSet.h"
 #include "passwords/PasswordGenerator.h"
+#include "passwords/StrengthEstimate.h"
 #include "ui_TIndex.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
+#include <optional>
 
 TIndex::TIndex(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -37,6 +40,7 @@ TIndex::TIndex(QWidget* parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TIndex::Button2Click));
     connect(m_ui->Button6, &QPushButton::clicked, this, Guarded(this, &TIndex::Button6Click));
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
+    connect(m_ui->Pass, &QLineEdit::textChanged, this, Guarded(this, &TIndex::PassChange));
     PressButtonsOnEnter(this);
     // Ctrl+C copies the whole password, or in the password edit its selection, as a secret; another
     // edit copies its own selection.
@@ -79,9 +83,17 @@ void TIndex::Button1Click()
     if (m_ui->SpecialStr->text().isEmpty())
         m_ui->Special->setChecked(false);
     m_ui->Count->interpretText();
-    const std::string password = GeneratePassword(
-        m_ui->Lower->isChecked(), m_ui->Alpha->isChecked(), m_ui->Nums->isChecked(), m_ui->Special->isChecked(),
-        ToCp1251(m_ui->SpecialStr->text()), static_cast<std::int8_t>(m_ui->Count->value()), SystemDraw);
+    const bool lower = m_ui->Lower->isChecked(), upper = m_ui->Alpha->isChecked(), digits = m_ui->Nums->isChecked(),
+               special = m_ui->Special->isChecked();
+    const std::string specialChars = ToCp1251(m_ui->SpecialStr->text());
+    const int length = m_ui->Count->value();
+    const std::string password =
+        GeneratePassword(lower, upper, digits, special, specialChars, static_cast<std::int8_t>(length), SystemDraw);
+    // Kept before Pass changes, so the tooltip its change builds knows the draw.
+    m_drawn = TSecretBytes(password);
+    m_drawnBits = lower || upper || digits || special
+                      ? std::optional(GeneratorEntropy(lower, upper, digits, special, specialChars, length))
+                      : std::nullopt;
     m_ui->Pass->setText(FromCp1251(password));
 }
 
@@ -131,4 +143,20 @@ void TIndex::Button6Click()
 void TIndex::SpecialStrChange()
 {
     m_ui->Special->setChecked(!m_ui->SpecialStr->text().isEmpty());
+}
+
+void TIndex::PassChange()
+{
+    const std::optional<TSecretBytes> password = TypedPassword(m_ui->Pass->text());
+    m_ui->Pass->setToolTip(password ? PassToolTip(*password) : QString());
+}
+
+// How strong the shown password is and, for the one just drawn, what its draw guarantees.
+QString TIndex::PassToolTip(std::string_view Password) const
+{
+    if (Password != m_drawn)
+        return StrengthLine(Password);
+    if (!m_drawnBits) // "Не вибрані символи" is a message, not a password
+        return {};
+    return StrengthLine(Password) + QChar('\n') + UiText(GeneratorEntropyText(*m_drawnBits));
 }

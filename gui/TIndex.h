@@ -1,7 +1,11 @@
 #pragma once
 // The main window: the password generator and the buttons that open the tools.
+#include "common/SecureWipe.h"
+
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 class QDialog;
 
@@ -33,11 +37,17 @@ private slots:
     void Button2Click();
     void Button6Click();
     void SpecialStrChange();
+    void PassChange();
     void CopyPassword();
 
 private:
     // Shows Form modally, centred over the main window; returns when it is closed.
     void ShowTool(QDialog* Form);
+    [[nodiscard]] QString PassToolTip(std::string_view Password) const;
 
     std::unique_ptr<Ui::TIndex> m_ui;
+    // The last draw of Button1Click and the entropy of its settings, which describe the password only
+    // while Pass still shows it. No bits: no class was chosen, and the draw gave "Не вибрані символи".
+    TSecretBytes m_drawn;
+    std::optional<double> m_drawnBits;
 };

@@ -11,15 +11,27 @@
 #include "gui/Fonts.h"
 #include "gui/LongJob.h"
 #include "gui/QtText.h"
+#include "gui/StrengthLine.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
 #include "passwords/LeakedList.h"
+#include "passwords/UserWords.h"
 #include "ui_TPassTestForm.h"
 
 #include <QDir>
 #include <QScopedValueRollback>
+#include <chrono>
 #include <memory>
 #include <optional>
+
+namespace {
+
+// Each estimate scans the whole list (about a millisecond per megabyte): past this size it waits
+// until the typing pauses for kStrengthDelay.
+constexpr std::size_t kPromptListBytes = 16 << 20;
+constexpr auto kStrengthDelay = std::chrono::milliseconds(200);
+
+} // namespace
 
 TPassTestForm::TPassTestForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -33,6 +45,10 @@ TPassTestForm::TPassTestForm(QWidget* parent)
     m_ui->Path2Dic->setText(QDir::current().absoluteFilePath(QStringLiteral("dic.txt")));
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button2Click));
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TPassTestForm::Button1Click));
+    connect(m_ui->Pass, &QLineEdit::textChanged, this, Guarded(this, &TPassTestForm::PassChange));
+    m_strengthDelay.setSingleShot(true);
+    m_strengthDelay.setInterval(kStrengthDelay);
+    connect(&m_strengthDelay, &QTimer::timeout, this, Guarded(this, &TPassTestForm::ShowStrength));
     PressButtonsOnEnter(this);
     auto* drops = new TFileDrops(this, Guarded(this, &TPassTestForm::SearchDroppedList));
     drops->AddZone(m_ui->Path2Dic, Guarded(this, &TPassTestForm::TakeWordList));
@@ -109,10 +125,12 @@ void TPassTestForm::Button1Click()
     if (RunLongJob(this, {.What = QStringLiteral("Пошук пароля у словнику")}, loadAndFind) == TJobEnd::Cancelled)
         return;
     if (leaked) {
-        ShowLeakedVerdict(leaked, seen);
+        ShowLeakedVerdict(leaked, password, seen);
         return;
     }
+    m_foundInLeaks.clear();
     m_ui->DictText->SetLines(std::move(*list));
+    ShowStrength();
     m_ui->KolvoStrok->setText(UiText(Texts::kLineCount) + QString::number(m_ui->DictText->Lines().Count()));
     m_ui->KolvoStrok->adjustSize();
     Dialogs::ShowMessage(this, UiText(found ? Texts::kPasswordFound : Texts::kPasswordNotFound));
@@ -120,10 +138,13 @@ void TPassTestForm::Button1Click()
 
 // The answer first; then the lines are counted on the job's thread, with progress and Cancel, and the
 // count is shown when done. Until then, or after a cancel, no count stands beside the new list.
-void TPassTestForm::ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::optional<std::uint64_t> Seen)
+void TPassTestForm::ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::string_view Password,
+                                      std::optional<std::uint64_t> Seen)
 {
     m_ui->DictText->SetLeakedList(List);
     m_ui->KolvoStrok->clear();
+    m_foundInLeaks = Seen ? TSecretBytes(Password) : TSecretBytes();
+    ShowStrength();
     Dialogs::ShowMessage(this, Seen ? UiText(Texts::kPasswordFound) + QChar('\n') + UiText(Texts::kSeenInLeaks) +
                                           QString::number(*Seen) + UiText(Texts::kSeenInLeaksTimes)
                                     : UiText(Texts::kPasswordNotFound));
@@ -133,4 +154,28 @@ void TPassTestForm::ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& 
         return;
     m_ui->KolvoStrok->setText(UiText(Texts::kLineCount) + QString::number(lines));
     m_ui->KolvoStrok->adjustSize();
+}
+
+void TPassTestForm::PassChange()
+{
+    if (m_ui->DictText->Lines().Size() > kPromptListBytes)
+        m_strengthDelay.start();
+    else
+        ShowStrength();
+}
+
+void TPassTestForm::ShowStrength()
+{
+    m_strengthDelay.stop();
+    const std::optional<TSecretBytes> password = TypedPassword(m_ui->Pass->text());
+    m_ui->Strength->setText(password ? StrengthLine(*password, ListWords(*password)) : QString());
+}
+
+std::vector<std::string> TPassTestForm::ListWords(std::string_view Password) const
+{
+    TUserWords words(Password);
+    m_ui->DictText->Lines().OfferLines(words);
+    if (!m_foundInLeaks.empty() && Password == m_foundInLeaks)
+        words.TakeWholePassword();
+    return words.Words();
 }

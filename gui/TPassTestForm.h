@@ -1,10 +1,16 @@
 #pragma once
-// The dictionary check: whether the password is a whole line of a word-list file.
+// The dictionary check: whether the password is a whole line of a word-list file, and an estimate of
+// its strength that follows the typing and counts the words of the list as the user's own.
+#include "common/SecureWipe.h"
+
 #include <QDialog>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class TLeakedList;
 
@@ -26,6 +32,8 @@ private slots:
     void FormShow();
     void Button2Click();
     void Button1Click();
+    void PassChange();
+    void ShowStrength();
 
 private:
     // A name chosen in the dialog, or dropped on the path, becomes the word list's.
@@ -34,8 +42,14 @@ private:
     void SearchDroppedList(const QString& FileName);
     // The verdict on a leaked-password list (how often the password was seen, when it was), then its
     // line count.
-    void ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::optional<std::uint64_t> Seen);
+    void ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::string_view Password,
+                           std::optional<std::uint64_t> Seen);
+    // The pieces of Password that the shown list holds: its lines, or the whole password when the last
+    // search of a leaked-password list found it.
+    [[nodiscard]] std::vector<std::string> ListWords(std::string_view Password) const;
 
     std::unique_ptr<Ui::TPassTestForm> m_ui;
     bool m_running = false;
+    TSecretBytes m_foundInLeaks; // empty unless the shown leaked-password list holds it
+    QTimer m_strengthDelay;      // over a big list, the estimate waits for a pause in the typing
 };

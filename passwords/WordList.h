@@ -24,6 +24,8 @@ public:
     static TWordList LoadFromFile(const std::string& Name, const TKeepAlive& KeepAlive = {});
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
+    // The list's bytes, breaks included: what a whole scan reads.
+    [[nodiscard]] std::size_t Size() const { return m_size; }
     // Line Index (below Count()) without its break; valid while this list lives.
     [[nodiscard]] std::string_view Line(std::size_t Index) const;
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the window tests do to any form: find a control by its name, press a button or menu item,
-// read the menus, drop files on a control, and put whole files in place and read them back.
+// type any text, read the menus, drop files on a control, and put whole files in place and read them back.
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -72,6 +72,14 @@ inline QStringList MenuLines(QWidget& form)
         menus << menu->text() + ": " + items.join(" | ");
     }
     return menus;
+}
+
+// QTest::keyClicks takes Latin-1 only; this types any character, one key at a time, as a keyboard
+// layout would.
+inline void Type(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 inline QByteArray FileBytes(const QString& path)

@@ -54,12 +54,6 @@ void ChooseType(QWidget& form, const QString& label)
         FailAt(QStringLiteral("the type list has no \"%1\"").arg(label), std::source_location::current());
     list->setCurrentIndex(position);
 }
-// QTest::keyClicks takes Latin-1 only; this types any character, as a keyboard layout would.
-void Type(QWidget* widget, const QString& text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 void ClickFileButton(QWidget& form)
 {
     QTest::mouseClick(Control<QPushButton>(form, "FileButton105"), Qt::LeftButton);

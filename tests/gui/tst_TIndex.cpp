@@ -1,7 +1,10 @@
-// The main window's generator controls: the wiring of Button1Click and SpecialStrChange.
+// The main window's generator controls: the wiring of Button1Click and SpecialStrChange, and the
+// password's tooltip with its strength and, for a fresh draw, the generator's entropy.
+#include "gui/QtText.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
 #include "passwords/PasswordGenerator.h"
+#include "passwords/StrengthEstimate.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/ScriptedDialogs.h"
 
@@ -104,6 +107,63 @@ private slots:
         Control<QLineEdit>(form, "SpecialStr")->setText("中");
         QCOMPARE(Generate(form), QString("before"));
         QCOMPARE(dialogs.LastMessage(), QString("The character '中' (U+4E2D) has no Windows-1251 code"));
+    }
+
+    // The expected entropies are worked out by hand: Length × (log2 of the classes drawn among + the
+    // mean entropy of a character within them), rounded down.
+    void aDrawsTooltipGivesItsGeneratorEntropy_data()
+    {
+        QTest::addColumn<QStringList>("ticked"); // of Lower, Alpha, Nums
+        QTest::addColumn<QString>("specialStr"); // empty: Special unticked
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("entropy");
+        QTest::newRow("digits") << QStringList{"Nums"} << "" << 10 << "Ентропія генератора: 33 біт";
+        QTest::newRow("letters and digits")
+            << QStringList{"Lower", "Alpha", "Nums"} << "" << 12 << "Ентропія генератора: 66 біт";
+        QTest::newRow("every class, default specials")
+            << QStringList{"Lower", "Alpha", "Nums"}
+            << QString::fromLatin1(kDefaultSpecialChars.data(), kDefaultSpecialChars.size()) << 7
+            << "Ентропія генератора: 43 біт";
+        QTest::newRow("lower and a repeated special")
+            << QStringList{"Lower"} << "##$" << 9 << "Ентропія генератора: 34 біт";
+        QTest::newRow("one special character") << QStringList{} << "#" << 7 << "Ентропія генератора: 0 біт";
+    }
+    void aDrawsTooltipGivesItsGeneratorEntropy()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, specialStr);
+        QFETCH(int, count);
+        QFETCH(QString, entropy);
+        TIndex form;
+        for (const char* name : {"Lower", "Alpha", "Nums"})
+            Control<QCheckBox>(form, name)->setChecked(ticked.contains(name));
+        Control<QLineEdit>(form, "SpecialStr")->setText(specialStr);
+        Control<QSpinBox>(form, "Count")->setValue(count);
+        auto* pass = Control<QLineEdit>(form, "Pass");
+        const QString password = Generate(form);
+        QCOMPARE(password.size(), count);
+        const QString estimate = QString::fromStdString(StrengthText(EstimateStrength(ToCp1251(password))));
+        QCOMPARE(pass->toolTip(), estimate + '\n' + entropy);
+        // Edited, it is no longer the draw the entropy describes; undone, it is again.
+        QTest::keyClicks(pass, "x");
+        QCOMPARE(pass->toolTip(), QString::fromStdString(StrengthText(EstimateStrength(ToCp1251(password + "x")))));
+        QTest::keyClick(pass, Qt::Key_Backspace);
+        QCOMPARE(pass->toolTip(), estimate + '\n' + entropy);
+    }
+
+    // "Не вибрані символи" is a message, not a password to estimate; typed by hand it is one.
+    void noClassGivesNoTooltip()
+    {
+        TIndex form;
+        for (const char* name : {"Lower", "Alpha", "Nums", "Special"})
+            Control<QCheckBox>(form, name)->setChecked(false);
+        auto* pass = Control<QLineEdit>(form, "Pass");
+        pass->setText("abc");
+        QVERIFY(!pass->toolTip().isEmpty());
+        QCOMPARE(Generate(form), QString("Не вибрані символи"));
+        QCOMPARE(pass->toolTip(), QString());
+        QTest::keyClicks(pass, "!");
+        QVERIFY2(pass->toolTip().startsWith("Оцінка: "), qPrintable(pass->toolTip()));
     }
 
     void toolButtonsOpenTheirWindowModallyOverTheMainWindow_data()

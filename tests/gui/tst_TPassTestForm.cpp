@@ -1,11 +1,14 @@
 // The dictionary window: its form, the messages of its checks, the count and the verdict, the view
-// over the loaded lines, the password taken from the main window, a second press while one runs, and
-// leaked-password lists: the verdict with how often, and their count, which can be cancelled.
+// over the loaded lines, the password taken from the main window, a second press while one runs,
+// leaked-password lists: the verdict with how often, and their count, which can be cancelled; and the
+// strength estimate that follows the typing and reads the searched list as the user's own words.
 #include "gui/LongJob.h"
+#include "gui/QtText.h"
 #include "gui/TIndex.h"
 #include "gui/TPassTestForm.h"
 #include "gui/WindowSet.h"
 #include "gui/WordListView.h"
+#include "passwords/StrengthEstimate.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/ProgressWatch.h"
 #include "tests/gui/ScriptedDialogs.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -28,6 +32,25 @@ QString Shown(TWordListView* view)
     for (std::size_t row = 0; row < view->Lines().Count(); ++row)
         rows << view->ShownText(row);
     return rows.join('|');
+}
+
+// The estimate the engine gives a password with no words of the user's, as the window words it.
+QString PlainEstimate(const QString& password)
+{
+    return QString::fromStdString(StrengthText(EstimateStrength(ToCp1251(password))));
+}
+
+// N of an estimate line's "Оцінка: N біт"; -1 when the line has none.
+int EstimateBits(const QString& line)
+{
+    const QRegularExpressionMatch match = QRegularExpression("^Оцінка: (\\d+) біт").match(line);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Whether an estimate line gives fewer bits than the plain estimate's PlainBits.
+bool WeakerThan(const QString& line, int plainBits)
+{
+    return EstimateBits(line) >= 0 && EstimateBits(line) < plainBits;
 }
 
 } // namespace
@@ -61,13 +84,14 @@ private slots:
     {
         TPassTestForm form;
         QCOMPARE(form.windowTitle(), QString("Первірка надійності паролю"));
-        QCOMPARE(form.size(), QSize(382, 246));
+        QCOMPARE(form.size(), QSize(382, 264));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(Control<QRadioButton>(form, "Dic")->isChecked());
         QCOMPARE(Control<QLineEdit>(form, "Pass")->maxLength(), 50);
         const QString path = Control<QLineEdit>(form, "Path2Dic")->text();
         QVERIFY2(QDir::isAbsolutePath(path) && QFileInfo(path).fileName() == "dic.txt", qPrintable(path));
         QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString());
+        QCOMPARE(Control<QLabel>(form, "Strength")->text(), QString());
         QCOMPARE(Control<TWordListView>(form, "DictText")->Lines().Count(), std::size_t(0));
         QStringList order;
         QWidget* w = Control(form, "Pass");
@@ -287,6 +311,108 @@ private slots:
             QStringList({"Пароль знайдено в словнику!\nПароль зустрічається у витоках 3861493 разів", "Скасовано"}));
         QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString());
         QVERIFY(Control<TWordListView>(form, "DictText")->ShownText(0).endsWith(":7")); // "with blank"
+    }
+
+    // Every typed key gives the estimate of the text so far; the last one, the whole password's.
+    void theEstimateFollowsTheTyping_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("common word") << "password"
+                                     << "дуже слабкий";
+        QTest::newRow("random-looking") << "q7#Vx!2mLz@9Rw$kT4"
+                                        << "дуже надійний";
+        QTest::newRow("Cyrillic keys of a keyboard row") << "йцукен"
+                                                         << "дуже слабкий";
+    }
+    void theEstimateFollowsTheTyping()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, level);
+        TPassTestForm form;
+        auto* pass = Control<QLineEdit>(form, "Pass");
+        auto* strength = Control<QLabel>(form, "Strength");
+        QStringList shown;
+        for (const QChar c : password) {
+            Type(pass, c);
+            QCOMPARE(strength->text(), PlainEstimate(pass->text()));
+            shown << strength->text();
+        }
+        QVERIFY2(QSet<QString>(shown.begin(), shown.end()).size() > 2, qPrintable(shown.join(" / "))); // it moved
+        QVERIFY2(strength->text().endsWith(", " + level), qPrintable(strength->text()));
+        pass->clear();
+        QCOMPARE(strength->text(), QString());
+    }
+
+    // A character outside Windows-1251 has no bytes to estimate: the line is empty until it is gone.
+    void aCharacterWithoutAByteEmptiesTheLine()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        auto* pass = Control<QLineEdit>(form, "Pass");
+        auto* strength = Control<QLabel>(form, "Strength");
+        QTest::keyClicks(pass, "abc");
+        QCOMPARE(strength->text(), PlainEstimate("abc"));
+        Type(pass, "中");
+        QCOMPARE(strength->text(), QString());
+        QTest::keyClick(pass, Qt::Key_Backspace);
+        QCOMPARE(strength->text(), PlainEstimate("abc"));
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    // A password built from a word of the searched list is the user's own guess: it scores lower
+    // while that list is shown, and the next list's search gives back the plain estimate.
+    void theSearchedListsWordsWeakenThePassword()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        auto* strength = Control<QLabel>(form, "Strength");
+        const QString password = "Zorvexqlm2024";
+        Control<QLineEdit>(form, "Pass")->setText(password);
+        const int plain = EstimateBits(strength->text());
+        QVERIFY2(plain > 0, qPrintable(strength->text()));
+        Search(form, WriteList("own.txt", "alpha\nzorvexqlm\nomega\n"), password);
+        QVERIFY2(WeakerThan(strength->text(), plain), qPrintable(strength->text()));
+        Search(form, WriteList("other.txt", "alpha\nomega\n"), password);
+        QCOMPARE(strength->text(), PlainEstimate(password));
+        QCOMPARE(dialogs.Messages(), QStringList({"Пароль не знайдено!", "Пароль не знайдено!"}));
+    }
+
+    // A password the leaked-password list was found to hold is the first guess there is.
+    void aPasswordFoundInLeaksScoresLower()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        auto* pass = Control<QLineEdit>(form, "Pass");
+        auto* strength = Control<QLabel>(form, "Strength");
+        const QString password = "with blank";
+        pass->setText(password);
+        const int plain = EstimateBits(strength->text());
+        Search(form, VX_LEAKED_LISTS "/mixed.txt", password);
+        QCOMPARE(dialogs.Messages(),
+                 QStringList{"Пароль знайдено в словнику!\nПароль зустрічається у витоках 7 разів"});
+        QVERIFY2(WeakerThan(strength->text(), plain), qPrintable(strength->text()));
+        QTest::keyClicks(pass, "x"); // no longer the password found
+        QCOMPARE(strength->text(), PlainEstimate(password + "x"));
+    }
+
+    // Over a big list the estimate waits for a pause in the typing, then reads the list.
+    void overABigListTheEstimateWaitsForAPause()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        auto* pass = Control<QLineEdit>(form, "Pass");
+        auto* strength = Control<QLabel>(form, "Strength");
+        QByteArray big = "zorvexqlm\n";
+        big += QByteArray(17 << 20, 'a');
+        Search(form, WriteList("big.txt", big), "Zorvexqlm");
+        const QString before = strength->text();
+        QVERIFY2(!before.isEmpty(), "no estimate after the search");
+        QTest::keyClicks(pass, "2024");
+        QCOMPARE(strength->text(), before); // still typing: no scan yet
+        QTRY_VERIFY2(strength->text() != before, qPrintable(strength->text()));
+        const int plain = EstimateBits(PlainEstimate("Zorvexqlm2024"));
+        QVERIFY2(WeakerThan(strength->text(), plain), qPrintable(strength->text()));
     }
 };
 
