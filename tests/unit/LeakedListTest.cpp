@@ -65,7 +65,7 @@ TSha1Digest Neighbour(TSha1Digest Digest, int Step)
 
 std::uint64_t LinesOf(const std::string& LineEnd)
 {
-    return LineEnd == "lf" ? 1000000 : LineEnd == "crlf" ? 250000 : 100000;
+    return LineEnd == "lf" ? 2000000 : LineEnd == "crlf" ? 1000000 : 100000;
 }
 
 class LeakedListGeneratedTest : public ::testing::TestWithParam<std::string>
