@@ -27,7 +27,7 @@
 namespace {
 
 // Each estimate scans the whole list (about a millisecond per megabyte): past this size it waits
-// until the typing pauses for kStrengthDelay.
+// until the typing pauses for kStrengthDelay, and then reads the list as long work.
 constexpr std::size_t kPromptListBytes = 16 << 20;
 constexpr auto kStrengthDelay = std::chrono::milliseconds(200);
 
@@ -167,14 +167,27 @@ void TPassTestForm::PassChange()
 void TPassTestForm::ShowStrength()
 {
     m_strengthDelay.stop();
+    if (LongJobRunning()) { // a search or a count holds the window: the estimate comes after it
+        m_strengthDelay.start();
+        return;
+    }
     const std::optional<TSecretBytes> password = TypedPassword(m_ui->Pass->text());
-    m_ui->Strength->setText(password ? StrengthLine(*password, ListWords(*password)) : QString());
+    const std::optional<std::vector<std::string>> words =
+        password ? ListWords(*password) : std::optional<std::vector<std::string>>();
+    m_ui->Strength->setText(words ? StrengthLine(*password, *words) : QString());
 }
 
-std::vector<std::string> TPassTestForm::ListWords(std::string_view Password) const
+// A big list is read as long work: the window stays painted and the reading can be cancelled, which
+// leaves no estimate rather than one that misses the list's words.
+std::optional<std::vector<std::string>> TPassTestForm::ListWords(std::string_view Password)
 {
     TUserWords words(Password);
-    m_ui->DictText->Lines().OfferLines(words);
+    const TWordList& list = m_ui->DictText->Lines();
+    const auto offer = [&](const TKeepAlive& KeepAlive) { list.OfferLines(words, KeepAlive); };
+    if (list.Size() <= kPromptListBytes)
+        offer({});
+    else if (RunLongJob(this, {.What = QStringLiteral("Оцінка надійності пароля")}, offer) == TJobEnd::Cancelled)
+        return std::nullopt;
     if (!m_foundInLeaks.empty() && Password == m_foundInLeaks)
         words.TakeWholePassword();
     return words.Words();

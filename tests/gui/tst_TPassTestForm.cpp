@@ -413,6 +413,16 @@ private slots:
         QTRY_VERIFY2(strength->text() != before, qPrintable(strength->text()));
         const int plain = EstimateBits(PlainEstimate("Zorvexqlm2024"));
         QVERIFY2(WeakerThan(strength->text(), plain), qPrintable(strength->text()));
+
+        // The reading shows its progress and can be cancelled: then no estimate stands.
+        SetJobStepPause(std::chrono::milliseconds(60));
+        const TProgressWatch watch(form, TProgressWatch::TAct::PressCancel);
+        QTest::keyClicks(pass, "!");
+        QTRY_VERIFY(watch.Seen());
+        SetJobStepPause(std::chrono::milliseconds(0));
+        QVERIFY2(watch.Text().startsWith("Оцінка надійності пароля"), qPrintable(watch.Text()));
+        QTRY_COMPARE(strength->text(), QString());
+        QCOMPARE(dialogs.Messages().back(), QString("Скасовано"));
     }
 };
 
