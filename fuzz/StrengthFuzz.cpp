@@ -57,6 +57,11 @@ std::vector<std::string> ExpectedWords(std::string_view Password, std::string_vi
     return words;
 }
 
+std::vector<std::string> Plain(const std::vector<TSecretBytes>& Words)
+{
+    return std::vector<std::string>(Words.begin(), Words.end());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
@@ -70,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     TUserWords inMemory{password};
     TWordList::LoadFromFile(name).OfferLines(inMemory);
-    Check(inMemory.Words() == ExpectedWords(password, list), "the list's words differ from their definition");
+    Check(Plain(inMemory.Words()) == ExpectedWords(password, list), "the list's words differ from their definition");
     TUserWords streamed{password};
     const TInputFile file = OpenInputFile(name);
     ScanWordList(file.Handle.Fd(), name, password, {}, 1 + Data[1] % 67, &streamed);
-    Check(streamed.Words() == inMemory.Words(), "the streamed scan gives other words");
+    Check(Plain(streamed.Words()) == Plain(inMemory.Words()), "the streamed scan gives other words");
 
     const TStrengthEstimate estimate = EstimateStrength(password, inMemory.Words());
     Check(std::isfinite(estimate.Bits) && estimate.Bits >= 0, "the estimate is no finite number of bits");

@@ -15,7 +15,7 @@ std::optional<TSecretBytes> TypedPassword(const QString& Text)
     }
 }
 
-QString StrengthLine(std::string_view Password, const std::vector<std::string>& Words)
+QString StrengthLine(std::string_view Password, const std::vector<TSecretBytes>& Words)
 {
     if (Password.empty())
         return {};

@@ -15,4 +15,4 @@ std::optional<TSecretBytes> TypedPassword(const QString& Text);
 
 // "Оцінка: …" for Password (Windows-1251 bytes) built from the user's own Words; empty for an empty
 // password.
-QString StrengthLine(std::string_view Password, const std::vector<std::string>& Words = {});
+QString StrengthLine(std::string_view Password, const std::vector<TSecretBytes>& Words = {});

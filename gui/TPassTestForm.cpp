@@ -172,14 +172,14 @@ void TPassTestForm::ShowStrength()
         return;
     }
     const std::optional<TSecretBytes> password = TypedPassword(m_ui->Pass->text());
-    const std::optional<std::vector<std::string>> words =
-        password ? ListWords(*password) : std::optional<std::vector<std::string>>();
+    const std::optional<std::vector<TSecretBytes>> words =
+        password ? ListWords(*password) : std::optional<std::vector<TSecretBytes>>();
     m_ui->Strength->setText(words ? StrengthLine(*password, *words) : QString());
 }
 
 // A big list is read as long work: the window stays painted and the reading can be cancelled, which
 // leaves no estimate rather than one that misses the list's words.
-std::optional<std::vector<std::string>> TPassTestForm::ListWords(std::string_view Password)
+std::optional<std::vector<TSecretBytes>> TPassTestForm::ListWords(std::string_view Password)
 {
     TUserWords words(Password);
     const TWordList& list = m_ui->DictText->Lines();
@@ -190,5 +190,5 @@ std::optional<std::vector<std::string>> TPassTestForm::ListWords(std::string_vie
         return std::nullopt;
     if (!m_foundInLeaks.empty() && Password == m_foundInLeaks)
         words.TakeWholePassword();
-    return words.Words();
+    return words.TakeWords();
 }

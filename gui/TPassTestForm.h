@@ -46,7 +46,7 @@ private:
                            std::optional<std::uint64_t> Seen);
     // The pieces of Password that the shown list holds: its lines, or the whole password when the last
     // search of a leaked-password list found it. None when the reading of a big list was cancelled.
-    [[nodiscard]] std::optional<std::vector<std::string>> ListWords(std::string_view Password);
+    [[nodiscard]] std::optional<std::vector<TSecretBytes>> ListWords(std::string_view Password);
 
     std::unique_ptr<Ui::TPassTestForm> m_ui;
     bool m_running = false;

@@ -43,7 +43,7 @@ constexpr std::array<char, 256> LatinKeyTable()
 constexpr std::array<char, 256> kLatinKey = LatinKeyTable();
 
 // Text as typed on the Latin layout; false when it holds no Cyrillic letter.
-bool ToLatinKeys(std::string& Text)
+bool ToLatinKeys(TSecretBytes& Text)
 {
     bool changed = false;
     for (char& byte : Text)
@@ -54,11 +54,11 @@ bool ToLatinKeys(std::string& Text)
     return changed;
 }
 
-double ZxcvbnBits(const std::string& Password, const std::vector<std::string>& UserWords)
+double ZxcvbnBits(const TSecretBytes& Password, const std::vector<TSecretBytes>& UserWords)
 {
     std::vector<const char*> words;
     words.reserve(UserWords.size() + 1);
-    for (const std::string& word : UserWords)
+    for (const TSecretBytes& word : UserWords)
         words.push_back(word.c_str());
     words.push_back(nullptr);
     return std::max(0.0, ZxcvbnMatch(Password.c_str(), words.data(), nullptr));
@@ -86,15 +86,16 @@ std::string Duration(double Seconds)
 
 } // namespace
 
-TStrengthEstimate EstimateStrength(std::string_view Password, const std::vector<std::string>& UserWords)
+TStrengthEstimate EstimateStrength(std::string_view Password, const std::vector<TSecretBytes>& UserWords)
 {
     // zxcvbn reads up to the first zero byte; the bytes after it are not estimated.
-    std::string password(Password);
+    TSecretBytes password(Password);
     double bits = ZxcvbnBits(password, UserWords);
     if (ToLatinKeys(password)) {
-        std::vector<std::string> keys(UserWords);
-        for (std::string& word : keys)
-            ToLatinKeys(word);
+        std::vector<TSecretBytes> keys;
+        keys.reserve(UserWords.size());
+        for (const TSecretBytes& word : UserWords)
+            ToLatinKeys(keys.emplace_back(std::string_view(word)));
         bits = std::min(bits, ZxcvbnBits(password, keys));
     }
     TStrengthEstimate estimate;

@@ -25,7 +25,7 @@ inline constexpr double kGuessesPerSecond = 1e4;
 // The estimate of Password; UserWords are pieces of it that the user's word list holds (see
 // TUserWords). A password with Cyrillic letters is also estimated as the keys it is typed with on
 // the Latin layout ("йцукен" is "qwerty"), and the weaker of the two counts.
-TStrengthEstimate EstimateStrength(std::string_view Password, const std::vector<std::string>& UserWords = {});
+TStrengthEstimate EstimateStrength(std::string_view Password, const std::vector<TSecretBytes>& UserWords = {});
 
 // The level of an estimate of Bits: zxcvbn's five scores, drawn at 10^3, 10^6, 10^8 and 10^10 guesses.
 TStrengthLevel StrengthLevel(double Bits);

@@ -50,7 +50,7 @@ TUserWords::TUserWords(std::string_view Password)
     bool foldedStarts[256] = {};
     for (std::size_t start = 0; start < folded.size(); ++start)
         for (std::size_t length = kShortestWord; start + length <= folded.size(); ++length) {
-            std::vector<std::string>& forms = m_pieces[folded.substr(start, length)].Forms;
+            std::vector<TSecretBytes>& forms = m_pieces[folded.substr(start, length)].Forms;
             const std::string_view form = spelled.substr(start, length);
             if (std::find(forms.begin(), forms.end(), form) == forms.end())
                 forms.emplace_back(form);
@@ -73,11 +73,12 @@ void TUserWords::TakeLine(std::string_view Line)
     if (piece == m_pieces.end() || piece->second.Taken)
         return;
     piece->second.Taken = true;
-    m_words.insert(m_words.end(), piece->second.Forms.begin(), piece->second.Forms.end());
+    for (const TSecretBytes& form : piece->second.Forms)
+        m_words.emplace_back(std::string_view(form));
 }
 
 void TUserWords::TakeWholePassword()
 {
     if (std::find(m_words.begin(), m_words.end(), m_password) == m_words.end())
-        m_words.insert(m_words.begin(), m_password);
+        m_words.emplace(m_words.begin(), std::string_view(m_password));
 }

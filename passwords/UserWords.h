@@ -1,7 +1,9 @@
 #pragma once
 // The lines of a word list that occur inside a password, letter case aside: the words the strength
 // estimate is to treat as the user's own, so a password built from the user's list scores as weak.
-// Every text is Windows-1251 bytes.
+// Every text is Windows-1251 bytes; every piece of the password is wiped when it goes.
+#include "common/SecureWipe.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,21 +27,23 @@ public:
 
     // The password's own pieces (in its own letter case) that lines of the list matched, in the order
     // of those lines, each once: the order ranks them, the first as the most likely guess.
-    [[nodiscard]] const std::vector<std::string>& Words() const { return m_words; }
+    [[nodiscard]] const std::vector<TSecretBytes>& Words() const { return m_words; }
+    // The same, moved out: the pieces go with whoever holds them.
+    [[nodiscard]] std::vector<TSecretBytes> TakeWords() { return std::move(m_words); }
 
 private:
     struct TPiece
     {
-        std::vector<std::string> Forms; // how the password spells it, one entry per spelling
+        std::vector<TSecretBytes> Forms; // how the password spells it, one entry per spelling
         bool Taken = false;
     };
 
-    std::string m_password;
-    std::string m_folded; // the password in lower case; the keys below view it
+    TSecretBytes m_password;
+    TSecretBytes m_folded; // the password in lower case; the keys below view it
     std::unordered_map<std::string_view, TPiece> m_pieces;
     bool m_starts[256] = {};
     std::size_t m_longest = 0;
-    std::vector<std::string> m_words;
+    std::vector<TSecretBytes> m_words;
 };
 
 // The lower-case letter of a Windows-1251 byte (Latin and Cyrillic); any other byte is itself.

@@ -6,6 +6,8 @@
 #include "ciphers/Rijndael.h"
 #include "common/Random.h"
 #include "passwords/PasswordGenerator.h"
+#include "passwords/StrengthEstimate.h"
+#include "passwords/WordList.h"
 #include "rsa/Base64.h"
 #include "rsa/KeyText.h"
 #include "rsa/RSA.h"
@@ -279,6 +281,28 @@ TEST(PasswordWipeTest, TheLongestPasswordLeavesNoShorterCopyBehind)
 
 class CliKeyFileWipeTest : public TempDirTest
 {};
+
+// The estimate as the windows make it on every typed key: the password and its pieces that the list
+// holds are copied many times, and none of those copies is freed unwiped.
+TEST_F(CliKeyFileWipeTest, TheStrengthEstimateFreesNoCopyOfThePassword)
+{
+    const std::string password = "Zorvexqlm-correct-horse-battery-2024!";
+    const std::string piece = "correct-horse-battery";
+    const TWordList list = TWordList::LoadFromFile(Write("words.txt", "qwerty\n" + piece + "\nzorvexqlm\n"));
+    TFreedMemoryLog log;
+    {
+        TUserWords words(password);
+        list.OfferLines(words);
+        const std::vector<TSecretBytes> taken = words.TakeWords();
+        ASSERT_EQ(taken.size(), 2u);
+        (void)EstimateStrength(password, taken);
+    }
+    log.Stop();
+    ASSERT_FALSE(log.Overflowed());
+    EXPECT_FALSE(log.Holds(password.substr(0, 16))) << "the password freed unwiped";
+    EXPECT_FALSE(log.Holds(password.substr(20, 16))) << "its end freed unwiped";
+    EXPECT_FALSE(log.Holds(piece)) << "a piece of it freed unwiped";
+}
 
 // The key file's bytes, read by the command, are not in any block it frees.
 TEST_F(CliKeyFileWipeTest, KeyFilesAreWipedByEveryCommandThatReadsThem)

@@ -17,6 +17,20 @@ namespace {
 
 using TWords = std::vector<std::string>;
 
+// Words as the estimate takes them: wiped when they go.
+std::vector<TSecretBytes> Secret(const TWords& Words)
+{
+    std::vector<TSecretBytes> secret;
+    for (const std::string& word : Words)
+        secret.emplace_back(std::string_view(word));
+    return secret;
+}
+
+TWords Plain(const std::vector<TSecretBytes>& Words)
+{
+    return TWords(Words.begin(), Words.end());
+}
+
 // "Пароль" and "пароль" in Windows-1251.
 const std::string kCapitalParol = "\xcf\xe0\xf0\xee\xeb\xfc";
 const std::string kParol = "\xef\xe0\xf0\xee\xeb\xfc";
@@ -34,9 +48,9 @@ protected:
             TUserWords streamed(Password);
             const TInputFile file = OpenInputFile(name);
             ScanWordList(file.Handle.Fd(), name, Password, {}, block, &streamed);
-            EXPECT_EQ(streamed.Words(), inMemory.Words()) << "block " << block;
+            EXPECT_EQ(Plain(streamed.Words()), Plain(inMemory.Words())) << "block " << block;
         }
-        return inMemory.Words();
+        return Plain(inMemory.Words());
     }
 };
 
@@ -68,19 +82,19 @@ TEST_F(UserWordsTest, AWholePasswordFromALeakedListRanksFirst)
     words.TakeLine("dragon");
     words.TakeWholePassword();
     words.TakeWholePassword();
-    EXPECT_EQ(words.Words(), (TWords{"Dragon7", "Dragon"}));
+    EXPECT_EQ(Plain(words.Words()), (TWords{"Dragon7", "Dragon"}));
 }
 
 TEST(StrengthEstimate, UserWordsAndKeyboardLayoutsWeakenTheEstimate)
 {
     const double alone = EstimateStrength("Zorvex2024xyz").Bits;
-    EXPECT_LT(EstimateStrength("Zorvex2024xyz", {"Zorvex"}).Bits, alone - 5);
-    EXPECT_EQ(EstimateStrength("Zorvex2024xyz", {"Zorvex2024xyz"}).Level, TStrengthLevel::VeryWeak);
+    EXPECT_LT(EstimateStrength("Zorvex2024xyz", Secret({"Zorvex"})).Bits, alone - 5);
+    EXPECT_EQ(EstimateStrength("Zorvex2024xyz", Secret({"Zorvex2024xyz"})).Level, TStrengthLevel::VeryWeak);
     // "йцукен" and "пароль" are typed with the keys of "qwerty" and "gfhjkm".
     EXPECT_DOUBLE_EQ(EstimateStrength("\xe9\xf6\xf3\xea\xe5\xed").Bits, EstimateStrength("qwerty").Bits);
     EXPECT_DOUBLE_EQ(EstimateStrength(kParol).Bits, EstimateStrength("gfhjkm").Bits);
     // A user word counts on the Latin layout too.
-    EXPECT_EQ(EstimateStrength(kCapitalParol, {kCapitalParol}).Level, TStrengthLevel::VeryWeak);
+    EXPECT_EQ(EstimateStrength(kCapitalParol, Secret({kCapitalParol})).Level, TStrengthLevel::VeryWeak);
     EXPECT_EQ(EstimateStrength("").Bits, 0);
 }
 
