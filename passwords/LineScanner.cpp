@@ -109,7 +109,7 @@ TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Wor
 {
     TKeepAliveClock keepAlive(KeepAlive);
     TLineScanner scanner(Word, Words);
-    // The tail a scan leaves is at most the word's length, so every read adds at least Block bytes.
+    // The tail a scan leaves is shorter than its lookahead, so every read adds at least Block bytes.
     std::vector<char> buffer(Block + scanner.Lookahead());
     std::size_t held = 0;
     std::uint64_t done = 0;
