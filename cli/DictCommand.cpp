@@ -51,8 +51,8 @@ std::string PasswordLine(int In)
 }
 
 // A leaked-password list: looked up first, so a list refused costs no count of its lines. A password
-// it holds is the user's own word: the first an attacker with the list would try.
-bool ReportLeaked(const TLeakedList& List, const std::string& Password, TUserWords& Words, const TCliContext& Io)
+// it holds is the user's own word, when Words are wanted: the first an attacker with the list would try.
+bool ReportLeaked(const TLeakedList& List, const std::string& Password, TUserWords* Words, const TCliContext& Io)
 {
     const std::optional<std::uint64_t> seen = List.FindPassword(Password);
     Io.Out << Texts::kLineCount << List.CountLines() << '\n';
@@ -61,16 +61,17 @@ bool ReportLeaked(const TLeakedList& List, const std::string& Password, TUserWor
         return false;
     }
     Io.Out << Texts::kPasswordFound << '\n' << Texts::kSeenInLeaks << *seen << Texts::kSeenInLeaksTimes << '\n';
-    Words.TakeWholePassword();
+    if (Words)
+        Words->TakeWholePassword();
     return true;
 }
 
 // An ordinary list, streamed: its size costs time, never memory. Its lines inside the password are
-// the user's own words.
-bool ReportWordList(const std::string& Name, const std::string& Password, TUserWords& Words, const TCliContext& Io)
+// the user's own words, when Words are wanted.
+bool ReportWordList(const std::string& Name, const std::string& Password, TUserWords* Words, const TCliContext& Io)
 {
     const TInputFile list = OpenInputOrThrow(Name);
-    const TWordListScan scan = ScanWordList(list.Handle.Fd(), Name, Password, {}, kWordListBlock, &Words);
+    const TWordListScan scan = ScanWordList(list.Handle.Fd(), Name, Password, {}, kWordListBlock, Words);
     Io.Out << Texts::kLineCount << scan.Lines << '\n';
     Io.Out << (scan.Found ? Texts::kPasswordFound : Texts::kPasswordNotFound) << '\n';
     return scan.Found;
@@ -82,12 +83,16 @@ int RunDict(const TDictOptions& Options, const TCliContext& Io)
                                                   : ArgumentToCp1251(PasswordLine(Io.InFd), "standard input");
     if (!FileExists(Options.Dict))
         throw Exception(std::string(Texts::kDictionaryNotFound));
-    TUserWords words(password);
+    // Only the estimate wants the list's words: without it the scan does nothing but its own search.
+    std::optional<TUserWords> words;
+    if (Options.Strength)
+        words.emplace(password);
+    TUserWords* const wanted = words ? &*words : nullptr;
     const std::optional<TLeakedList> leaked = TLeakedList::Open(Options.Dict);
     const bool found =
-        leaked ? ReportLeaked(*leaked, password, words, Io) : ReportWordList(Options.Dict, password, words, Io);
-    if (Options.Strength)
-        Io.Out << StrengthText(EstimateStrength(password, words.Words())) << '\n';
+        leaked ? ReportLeaked(*leaked, password, wanted, Io) : ReportWordList(Options.Dict, password, wanted, Io);
+    if (words)
+        Io.Out << StrengthText(EstimateStrength(password, words->Words())) << '\n';
     return found ? kExitOk : kExitFailed; // as grep: 1 is "not found", any error 2
 }
 

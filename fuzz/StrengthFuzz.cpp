@@ -4,6 +4,7 @@
 // aside, in the order of the lines; the estimate of any password with them must be a finite number
 // of bits with the level that number gives.
 #include "common/ChunkFiles.h"
+#include "common/Cp1251.h"
 #include "fuzz/FuzzSupport.h"
 #include "passwords/LineScanner.h"
 #include "passwords/StrengthEstimate.h"

@@ -57,7 +57,7 @@ bool TLineScanner::IsWordAt(const char* Bytes, std::size_t Count, std::size_t St
 
 void TLineScanner::OfferLine(const char* Bytes, std::size_t Count, std::size_t Start) const
 {
-    if (Start == Count || !m_words->MayStart(static_cast<unsigned char>(Bytes[Start])))
+    if (!m_words->MayStart(Bytes + Start, Count - Start))
         return;
     const std::size_t reach = std::min(Count - Start, m_words->Longest() + 1);
     const char* end = std::find_if(Bytes + Start, Bytes + Start + reach, IsBreak);

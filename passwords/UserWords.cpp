@@ -2,8 +2,9 @@
 // of one table; a line is looked up there once, at the cost of hashing its bytes.
 #include "passwords/UserWords.h"
 
+#include "common/Cp1251.h"
+
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -13,62 +14,47 @@ constexpr std::size_t kShortestWord = 3;
 // the square of the length.
 constexpr std::size_t kLongestSearched = 128;
 
-constexpr std::array<unsigned char, 256> LowerTable()
+// A byte in lower case, as a char.
+char Lower(char Byte)
 {
-    std::array<unsigned char, 256> table{};
-    for (unsigned byte = 0; byte < 256; ++byte)
-        table[byte] = static_cast<unsigned char>(byte);
-    for (unsigned byte = 'A'; byte <= 'Z'; ++byte)
-        table[byte] = static_cast<unsigned char>(byte + 32);
-    for (unsigned byte = 0xC0; byte <= 0xDF; ++byte) // А..Я
-        table[byte] = static_cast<unsigned char>(byte + 32);
-    // The Cyrillic capitals outside that row, each with its small letter.
-    constexpr unsigned char kPairs[][2] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
-                                           {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
-                                           {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
-    for (const auto& pair : kPairs)
-        table[pair[0]] = pair[1];
-    return table;
+    return static_cast<char>(Cp1251Lower(static_cast<unsigned char>(Byte)));
 }
 
-constexpr std::array<unsigned char, 256> kLower = LowerTable();
+// Two bytes as one number, the first high.
+std::size_t PairIndex(char First, char Second)
+{
+    return std::size_t(static_cast<unsigned char>(First)) << 8 | static_cast<unsigned char>(Second);
+}
 
 } // namespace
-
-unsigned char Cp1251Lower(unsigned char Byte)
-{
-    return kLower[Byte];
-}
 
 TUserWords::TUserWords(std::string_view Password)
     : m_password(Password)
     , m_folded(Password.substr(0, std::min(Password.size(), kLongestSearched)))
 {
-    for (char& byte : m_folded)
-        byte = static_cast<char>(kLower[static_cast<unsigned char>(byte)]);
+    std::transform(m_folded.begin(), m_folded.end(), m_folded.begin(), Lower);
     const std::string_view folded(m_folded), spelled(m_password);
-    bool foldedStarts[256] = {};
     for (std::size_t start = 0; start < folded.size(); ++start)
         for (std::size_t length = kShortestWord; start + length <= folded.size(); ++length) {
             std::vector<TSecretBytes>& forms = m_pieces[folded.substr(start, length)].Forms;
             const std::string_view form = spelled.substr(start, length);
             if (std::find(forms.begin(), forms.end(), form) == forms.end())
                 forms.emplace_back(form);
-            foldedStarts[static_cast<unsigned char>(folded[start])] = true;
+            m_starts.set(PairIndex(folded[start], folded[start + 1]));
         }
-    // A line's first byte is tested as it stands, so a capital passes where its small letter does.
-    for (unsigned byte = 0; byte < 256; ++byte)
-        m_starts[byte] = foldedStarts[kLower[byte]];
-    m_longest = m_folded.size();
+}
+
+bool TUserWords::MayStart(const char* Line, std::size_t Available) const
+{
+    return Available >= 2 && m_starts.test(PairIndex(Lower(Line[0]), Lower(Line[1])));
 }
 
 void TUserWords::TakeLine(std::string_view Line)
 {
-    if (Line.size() < kShortestWord || Line.size() > m_longest)
+    if (Line.size() < kShortestWord || Line.size() > Longest())
         return;
     char folded[kLongestSearched];
-    std::transform(Line.begin(), Line.end(), folded,
-                   [](char Byte) { return static_cast<char>(kLower[static_cast<unsigned char>(Byte)]); });
+    std::transform(Line.begin(), Line.end(), folded, Lower);
     const auto piece = m_pieces.find(std::string_view(folded, Line.size()));
     if (piece == m_pieces.end() || piece->second.Taken)
         return;

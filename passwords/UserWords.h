@@ -4,6 +4,7 @@
 // Every text is Windows-1251 bytes; every piece of the password is wiped when it goes.
 #include "common/SecureWipe.h"
 
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,11 +16,11 @@ class TUserWords
 public:
     explicit TUserWords(std::string_view Password);
 
-    // Whether a line starting with Byte can be one of the words: most lines of a list are passed over
-    // on their first byte.
-    [[nodiscard]] bool MayStart(unsigned char Byte) const { return m_starts[Byte]; }
+    // Whether a line whose first Available bytes (up to two) are at Line can be one of the words: most
+    // lines of a list are passed over on their first two bytes.
+    [[nodiscard]] bool MayStart(const char* Line, std::size_t Available) const;
     // The longest line that can be one of the words.
-    [[nodiscard]] std::size_t Longest() const { return m_longest; }
+    [[nodiscard]] std::size_t Longest() const { return m_folded.size(); }
     // Takes Line (without its break) when it occurs in the password.
     void TakeLine(std::string_view Line);
     // Takes the whole password, as a list that holds it has it (a leaked-password list found it).
@@ -41,10 +42,6 @@ private:
     TSecretBytes m_password;
     TSecretBytes m_folded; // the password in lower case; the keys below view it
     std::unordered_map<std::string_view, TPiece> m_pieces;
-    bool m_starts[256] = {};
-    std::size_t m_longest = 0;
+    std::bitset<65536> m_starts; // the first two bytes of every piece, in lower case
     std::vector<TSecretBytes> m_words;
 };
-
-// The lower-case letter of a Windows-1251 byte (Latin and Cyrillic); any other byte is itself.
-unsigned char Cp1251Lower(unsigned char Byte);
