@@ -21,8 +21,8 @@
 #include "ciphers/FileJobRefusal.h"
 #include "ciphers/FileSlices.h"
 #include "common/ChunkFiles.h"
-#include "common/KeepAlive.h"
 #include "common/OutputFile.h"
+#include "common/Progress.h"
 
 #include <algorithm>
 #include <array>
@@ -65,8 +65,8 @@ public:
     TBlockFileCipher& operator=(const TBlockFileCipher&) = delete;
 
     // Called by the file operations once both files are open, then between slices on a time budget,
-    // so a window can repaint while a big file is processed. Always on the thread that started the job.
-    TKeepAlive OnKeepAlive;
+    // with the bytes done; throwing from it cancels. Always on the thread that started the job.
+    TProgressCallback OnProgress;
 
     [[nodiscard]] TCipherMode CipherMode() const { return m_cipherMode; }
     void SetCipherMode(TCipherMode Mode) { m_cipherMode = Mode; }
@@ -101,7 +101,7 @@ public:
         CheckKeyState();
         Output.Reserve((Input.SizeAtOpen / kBlockSize + 1) * kBlockSize);
         TEncryption encryption(*this, Input, Output.Fd());
-        RunSlices(encryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnKeepAlive);
+        RunSlices(encryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnProgress);
         CommitOutput(Output);
     }
 
@@ -115,7 +115,7 @@ public:
             throw TFileError(TCipher::kMessages.NotWholeBlocks);
         Output.Reserve(Input.SizeAtOpen > kBlockSize ? Input.SizeAtOpen - kBlockSize : 0); // the padding's least
         TDecryption decryption(*this, Input, Output.Fd());
-        RunSlices(decryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnKeepAlive);
+        RunSlices(decryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnProgress);
         CommitOutput(Output);
     }
 

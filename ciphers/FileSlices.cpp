@@ -1,6 +1,6 @@
 // FileSlices.cpp: a reading turn and a writing turn pass from slice to slice in the input's order, so
 // the files see exactly the calls a single thread would make, while the slices between the two turns
-// are transformed side by side. The calling thread only follows the writes, for the keep-alive.
+// are transformed side by side. The calling thread only follows the writes, to report progress.
 #include "ciphers/FileSlices.h"
 
 #include <algorithm>
@@ -42,10 +42,10 @@ void ResetSlice(TSlice& Slice)
     Slice.Last = false;
 }
 
-void RunOnCallingThread(TSliceWork& Work, TSlice Slice, TKeepAliveClock& KeepAlive)
+void RunOnCallingThread(TSliceWork& Work, TSlice Slice, TProgressClock& OnProgress)
 {
     std::uint64_t done = 0;
-    for (bool last = false; !last; KeepAlive.Tick(done)) {
+    for (bool last = false; !last; OnProgress.Tick(done)) {
         ResetSlice(Slice);
         Work.Read(Slice);
         Work.Transform(Slice);
@@ -77,15 +77,15 @@ public:
         }
     }
 
-    // On the calling thread until every worker has returned: one chance for KeepAlive per slice written.
-    void Follow(TKeepAliveClock& KeepAlive)
+    // On the calling thread until every worker has returned: one chance for OnProgress per slice written.
+    void Follow(TProgressClock& OnProgress)
     {
         std::unique_lock lock(m_mutex);
         for (std::uint64_t ticked = 0;;) {
             m_changed.wait(lock, [&] { return m_written > ticked || m_running == 0; });
             for (; ticked < m_written; ++ticked) {
                 lock.unlock();
-                KeepAlive.Tick((ticked + 1) * kSliceSize);
+                OnProgress.Tick((ticked + 1) * kSliceSize);
                 lock.lock();
             }
             if (m_running == 0)
@@ -188,14 +188,14 @@ unsigned WorkerThreads()
 } // namespace
 
 void RunSlices(TSliceWork& Work, TSliceOrder Order, std::size_t Room, std::uint64_t SizeAtOpen,
-               const TKeepAlive& KeepAlive)
+               const TProgressCallback& OnProgress)
 {
-    TKeepAliveClock keepAlive(KeepAlive, SizeAtOpen);
+    TProgressClock progressClock(OnProgress, SizeAtOpen);
     const bool oneSlice = SizeAtOpen != 0 && SizeAtOpen < kSliceSize;
     const unsigned threads = Order == TSliceOrder::Independent && !oneSlice ? WorkerThreads() : 1;
     const TSliceBuffers buffers(threads, Room);
     if (threads == 1)
-        return RunOnCallingThread(Work, buffers.Slice(0), keepAlive);
+        return RunOnCallingThread(Work, buffers.Slice(0), progressClock);
 
     TPipeline pipeline(Work);
     std::vector<std::jthread> workers; // joined when this returns or throws, after the pipeline stopped
@@ -205,8 +205,8 @@ void RunSlices(TSliceWork& Work, TSliceOrder Order, std::size_t Room, std::uint6
             if (!pipeline.Start(workers, buffers.Slice(i)))
                 break; // the threads started so far do the job
         if (workers.empty())
-            return RunOnCallingThread(Work, buffers.Slice(0), keepAlive);
-        pipeline.Follow(keepAlive);
+            return RunOnCallingThread(Work, buffers.Slice(0), progressClock);
+        pipeline.Follow(progressClock);
     } catch (...) {
         pipeline.Stop();
         throw;

@@ -1,8 +1,8 @@
 #pragma once
 // File jobs cut into slices: each slice of the input is read, transformed and written in the input's
 // order, in large blocks, and where the work allows it several slices are transformed at once on
-// worker threads. The keep-alive stays on the calling thread, which is the window's.
-#include "common/KeepAlive.h"
+// worker threads. The progress callback stays on the calling thread, the job's.
+#include "common/Progress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,10 +47,10 @@ enum class TSliceOrder {
     InOrder,     // each slice depends on the one before it
 };
 
-// Runs Work until a slice comes back Last or something fails. KeepAlive is called at the start, then
+// Runs Work until a slice comes back Last or something fails. OnProgress is called at the start, then
 // after each slice written on its interval, always on the calling thread. Independent slices are
 // spread over the processor's threads unless SizeAtOpen (the input's size, 0 when unknown) says one
 // slice holds it all; InOrder slices stay on the calling thread. The first failure in the input's
 // order is raised here once every thread has stopped.
 void RunSlices(TSliceWork& Work, TSliceOrder Order, std::size_t Room, std::uint64_t SizeAtOpen,
-               const TKeepAlive& KeepAlive);
+               const TProgressCallback& OnProgress);

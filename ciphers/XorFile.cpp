@@ -93,22 +93,22 @@ private:
 } // namespace
 
 void XorFile(const std::string& Source, const std::string& Destination, const std::string& KeyText,
-             const TKeepAlive& KeepAlive)
+             const TProgressCallback& OnProgress)
 {
     if (const TFileJobRefusal refusal = FileJobRefusal(Source, Destination, kXorNameCheck);
         refusal != TFileJobRefusal::None)
         throw Exception(RefusalMessage(refusal, Source, Destination));
     const TInputFile input = OpenInputOrThrow(Source);
     TOutputFile destination = CreateOutputOrThrow(Destination);
-    XorStream(input.Stream(), Source, destination, Destination, KeyText, KeepAlive);
+    XorStream(input.Stream(), Source, destination, Destination, KeyText, OnProgress);
 }
 
 void XorStream(TInputStream Source, const std::string& SourceName, TOutputFile& Destination,
-               const std::string& DestinationName, const std::string& KeyText, const TKeepAlive& KeepAlive)
+               const std::string& DestinationName, const std::string& KeyText, const TProgressCallback& OnProgress)
 {
     Destination.Reserve(Source.SizeAtOpen);
     TXorCopy copy(Source, SourceName, Destination.Fd(), DestinationName, KeyText);
-    RunSlices(copy, TSliceOrder::Independent, 0, Source.SizeAtOpen, KeepAlive);
+    RunSlices(copy, TSliceOrder::Independent, 0, Source.SizeAtOpen, OnProgress);
     // Some file systems report a failed write only when the file is closed.
     if (!Destination.Commit())
         ThrowSystemFileError("Cannot close file", DestinationName, errno);

@@ -128,10 +128,10 @@ THashOutcome HashInput(const std::string& File, const TChosenTypes& Types, const
     std::optional<TProgressLine> progress;
     if (Options.Progress)
         progress.emplace(Io.Err, ::isatty(Io.ErrFd) == 1, File == "-" ? kStandardInput : File);
-    const TKeepAlive keepAlive = progress ? progress->KeepAlive() : TKeepAlive{};
+    const TProgressCallback onProgress = progress ? progress->Callback() : TProgressCallback{};
     THashOutcome outcome;
-    outcome.Code = File == "-" ? HashStreamSet(Types.Requests, Io.InFd, outcome.Results, keepAlive, &outcome.Reason)
-                               : HashFileSet(Types.Requests, File, outcome.Results, keepAlive, &outcome.Reason);
+    outcome.Code = File == "-" ? HashStreamSet(Types.Requests, Io.InFd, outcome.Results, onProgress, &outcome.Reason)
+                               : HashFileSet(Types.Requests, File, outcome.Results, onProgress, &outcome.Reason);
     return outcome;
 }
 

@@ -49,10 +49,10 @@ TProgressLine::~TProgressLine()
         m_err << '\r' << std::string(m_width, ' ') << '\r' << std::flush;
 }
 
-TKeepAlive TProgressLine::KeepAlive()
+TProgressCallback TProgressLine::Callback()
 {
-    return TKeepAlive([this](const TProgress& Progress) { Show(Progress); },
-                      m_terminal ? kTerminalInterval : kLogInterval);
+    return TProgressCallback([this](const TProgress& Progress) { Show(Progress); },
+                             m_terminal ? kTerminalInterval : kLogInterval);
 }
 
 void TProgressLine::Show(const TProgress& Progress)

@@ -1,7 +1,7 @@
 #pragma once
 // Progress of a long read on standard error: bytes, speed and time left. On a terminal one line is
 // redrawn in place and wiped at the end; elsewhere (a log file) a line is added every few seconds.
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,8 +16,8 @@ public:
     TProgressLine& operator=(const TProgressLine&) = delete;
     ~TProgressLine(); // wipes the terminal's line
 
-    // A keep-alive to hand the engine; it refers to this line.
-    [[nodiscard]] TKeepAlive KeepAlive();
+    // A progress callback to hand the engine; it refers to this line.
+    [[nodiscard]] TProgressCallback Callback();
 
 private:
     void Show(const TProgress& Progress);

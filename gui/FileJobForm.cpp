@@ -102,7 +102,7 @@ void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
         .Encrypt = Encrypt, .KeyText = SecretToCp1251(m_controls.keyword->text()), .Input = input, .Output = output};
     const TLongJobOptions options{.What = Encrypt ? QStringLiteral("Шифрування файлу")
                                                   : QStringLiteral("Розшифрування файлу")};
-    if (RunLongJob(this, options, [&](const TKeepAlive& KeepAlive) { ProcessFile(job, KeepAlive); }) ==
+    if (RunLongJob(this, options, [&](const TProgressCallback& OnProgress) { ProcessFile(job, OnProgress); }) ==
         TJobEnd::Finished)
         Dialogs::ShowMessage(this, UiText(Texts::kDone));
 }

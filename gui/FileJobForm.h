@@ -5,7 +5,7 @@
 // "Готово!" around a job. A window supplies its controls, the rules in which it differs, and the
 // call to its engine.
 #include "ciphers/FileJobRefusal.h"
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 #include "common/SecureWipe.h"
 #include "gui/Dialogs.h"
 #include "gui/WindowPlacement.h"
@@ -81,14 +81,14 @@ protected:
 
     // Runs Job with the window's engine, on the job's worker thread: it touches no widget. Engine
     // errors propagate to the default handler.
-    virtual void ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive) = 0;
+    virtual void ProcessFile(const TFileJob& Job, const TProgressCallback& OnProgress) = 0;
 
-    // Runs Job on any component with SetKeyText, EncryptFile, DecryptFile and OnKeepAlive.
+    // Runs Job on any component with SetKeyText, EncryptFile, DecryptFile and OnProgress.
     template <class TComponent>
-    static void RunJob(TComponent& Component, const TFileJob& Job, const TKeepAlive& KeepAlive)
+    static void RunJob(TComponent& Component, const TFileJob& Job, const TProgressCallback& OnProgress)
     {
-        Component.OnKeepAlive = KeepAlive;
-        const auto forget = qScopeGuard([&] { Component.OnKeepAlive = {}; }); // it reports to this job only
+        Component.OnProgress = OnProgress;
+        const auto forget = qScopeGuard([&] { Component.OnProgress = {}; }); // it reports to this job only
         Component.SetKeyText(Job.KeyText);
         if (Job.Encrypt)
             Component.EncryptFile(Job.Input, Job.Output);

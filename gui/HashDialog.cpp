@@ -148,7 +148,9 @@ std::optional<int> THashDialog::HashFileJob(const QString& FileName, std::span<c
     const auto enableList = qScopeGuard([this] { m_ui->TypeList101->setEnabled(true); });
     const std::string name = ToFileSystemName(FileName);
     int code = HASH_NOERROR;
-    const auto hashFile = [&](const TKeepAlive& KeepAlive) { code = HashFileSet(Requests, name, Results, KeepAlive); };
+    const auto hashFile = [&](const TProgressCallback& OnProgress) {
+        code = HashFileSet(Requests, name, Results, OnProgress);
+    };
     if (RunLongJob(this, {.What = What, .AllWindowsWait = false}, hashFile) == TJobEnd::Cancelled)
         return std::nullopt;
     return code;

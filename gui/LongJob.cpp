@@ -37,7 +37,7 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// Thrown from the keep-alive on the worker when the user cancels; never leaves RunLongJob.
+// Thrown from the progress callback on the worker when the user cancels; never leaves RunLongJob.
 struct TJobCancelled
 {};
 
@@ -204,7 +204,7 @@ public:
     }
 
 private:
-    // The keep-alive clock already holds Done to a known Total.
+    // The progress clock already holds Done to a known Total.
     void Update()
     {
         const std::uint64_t done = m_shared.Done, total = m_shared.Total;
@@ -223,7 +223,8 @@ private:
 
 } // namespace
 
-TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options, const std::function<void(const TKeepAlive&)>& Work)
+TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options,
+                   const std::function<void(const TProgressCallback&)>& Work)
 {
     TJobShared shared;
     TWindowsWait wait(Owner, Options.AllWindowsWait, shared);
@@ -240,14 +241,14 @@ TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options, const std::fu
             throw TJobCancelled{};
     };
     // A paused job reports every step, so that it is slow however fast the engine.
-    const TKeepAlive keepAlive(report, g_stepPause.count() > 0 ? std::chrono::steady_clock::duration::zero()
-                                                               : kKeepAliveInterval);
+    const TProgressCallback onProgress(report, g_stepPause.count() > 0 ? std::chrono::steady_clock::duration::zero()
+                                                                       : kProgressInterval);
     {
         const TBusyCursor busy;
         TProgressWindow progress(Owner, Options, shared, wait);
         std::jthread worker([&] {
             try {
-                Work(keepAlive);
+                Work(onProgress);
             } catch (const TJobCancelled&) {
                 cancelled = true;
             } catch (...) {

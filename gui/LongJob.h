@@ -3,7 +3,7 @@
 // other command, and nothing another window does can stall the job. A job still running after a
 // moment shows a progress window over its window (how far, how fast, how long still) whose
 // "Скасувати", Esc or close button cancels it at the engine's next report.
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 
 #include <QString>
 #include <chrono>
@@ -25,12 +25,13 @@ struct TLongJobOptions
 
 enum class TJobEnd { Finished, Cancelled };
 
-// Runs Work on a worker thread with a keep-alive that reports progress and raises the cancellation,
+// Runs Work on a worker thread with a progress callback that reports progress and raises the cancellation,
 // and returns when Work has returned or unwound; the busy cursor shows meanwhile. A cancelled job
 // has said "Скасовано" over Owner, unless it was cancelled by closing a window, which then closes. Work's own exception
 // is raised again here. Work must not touch widgets: it gets copies of what it needs and hands its result back through
 // captures.
-TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options, const std::function<void(const TKeepAlive&)>& Work);
+TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options,
+                   const std::function<void(const TProgressCallback&)>& Work);
 
 // Whether a job is running now; a window asked to close meanwhile asks whether to cancel it.
 bool LongJobRunning();

@@ -51,9 +51,9 @@ TBlowFishForm::TBlowFishForm(QWidget* parent)
 
 TBlowFishForm::~TBlowFishForm() = default;
 
-void TBlowFishForm::ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive)
+void TBlowFishForm::ProcessFile(const TFileJob& Job, const TProgressCallback& OnProgress)
 {
-    RunJob(Blowfish1, Job, KeepAlive);
+    RunJob(Blowfish1, Job, OnProgress);
 }
 
 void TBlowFishForm::Button1Click()

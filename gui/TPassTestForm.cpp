@@ -113,14 +113,14 @@ void TPassTestForm::Button1Click()
     std::shared_ptr<const TLeakedList> leaked;
     std::optional<std::uint64_t> seen;
     bool found = false;
-    const auto loadAndFind = [&](const TKeepAlive& KeepAlive) {
+    const auto loadAndFind = [&](const TProgressCallback& OnProgress) {
         if (std::optional<TLeakedList> opened = TLeakedList::Open(name)) {
             leaked = std::make_shared<const TLeakedList>(std::move(*opened));
-            seen = leaked->FindPassword(password, KeepAlive);
+            seen = leaked->FindPassword(password, OnProgress);
             return;
         }
-        list = TWordList::LoadFromFile(name, KeepAlive);
-        found = list->Find(password, KeepAlive); // exactly the password's bytes as a whole line
+        list = TWordList::LoadFromFile(name, OnProgress);
+        found = list->Find(password, OnProgress); // exactly the password's bytes as a whole line
     };
     if (RunLongJob(this, {.What = QStringLiteral("Пошук пароля у словнику")}, loadAndFind) == TJobEnd::Cancelled)
         return;
@@ -149,7 +149,7 @@ void TPassTestForm::ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& 
                                           QString::number(*Seen) + UiText(Texts::kSeenInLeaksTimes)
                                     : UiText(Texts::kPasswordNotFound));
     std::uint64_t lines = 0;
-    const auto count = [&](const TKeepAlive& KeepAlive) { lines = List->CountLines(KeepAlive); };
+    const auto count = [&](const TProgressCallback& OnProgress) { lines = List->CountLines(OnProgress); };
     if (RunLongJob(this, {.What = QStringLiteral("Підрахунок рядків словника")}, count) == TJobEnd::Cancelled)
         return;
     m_ui->KolvoStrok->setText(UiText(Texts::kLineCount) + QString::number(lines));
@@ -183,7 +183,7 @@ std::optional<std::vector<TSecretBytes>> TPassTestForm::ListWords(std::string_vi
 {
     TUserWords words(Password);
     const TWordList& list = m_ui->DictText->Lines();
-    const auto offer = [&](const TKeepAlive& KeepAlive) { list.OfferLines(words, KeepAlive); };
+    const auto offer = [&](const TProgressCallback& OnProgress) { list.OfferLines(words, OnProgress); };
     if (list.Size() <= kPromptListBytes)
         offer({});
     else if (RunLongJob(this, {.What = QStringLiteral("Оцінка надійності пароля")}, offer) == TJobEnd::Cancelled)

@@ -172,12 +172,12 @@ void TRSAForm::DecryptTo1()
         SetMemoBytes(m_ui->From1, plain);
 }
 
-// RSA1's long work on the job's thread, reporting through its keep-alive.
+// RSA1's long work on the job's thread, reporting through its progress callback.
 TJobEnd TRSAForm::RunRsaJob(const QString& What, TJobUnit Unit, const std::function<void()>& Work)
 {
-    return RunLongJob(this, {.What = What, .Unit = Unit}, [&](const TKeepAlive& KeepAlive) {
-        RSA1.OnKeepAlive = KeepAlive;
-        const auto forget = qScopeGuard([this] { RSA1.OnKeepAlive = {}; }); // it reports to this job only
+    return RunLongJob(this, {.What = What, .Unit = Unit}, [&](const TProgressCallback& OnProgress) {
+        RSA1.OnProgress = OnProgress;
+        const auto forget = qScopeGuard([this] { RSA1.OnProgress = {}; }); // it reports to this job only
         Work();
     });
 }

@@ -56,9 +56,9 @@ TRijdaelForm::TRijdaelForm(QWidget* parent)
 
 TRijdaelForm::~TRijdaelForm() = default;
 
-void TRijdaelForm::ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive)
+void TRijdaelForm::ProcessFile(const TFileJob& Job, const TProgressCallback& OnProgress)
 {
-    RunJob(Rijndael1, Job, KeepAlive);
+    RunJob(Rijndael1, Job, OnProgress);
 }
 
 // A list entry is selected only while the box shows its text: typed text selects none and

@@ -25,7 +25,7 @@ private slots:
     void keysizeChange();
 
 private:
-    void ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive) override;
+    void ProcessFile(const TFileJob& Job, const TProgressCallback& OnProgress) override;
 
     std::unique_ptr<Ui::TRijdaelForm> m_ui;
     Rijndael::TRijndael Rijndael1;

@@ -52,7 +52,7 @@ void TXoRForm::Button4Click()
 }
 
 // The copy reads its key as typed: every valid key is ASCII, and a refusal quotes the text as shown.
-void TXoRForm::ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive)
+void TXoRForm::ProcessFile(const TFileJob& Job, const TProgressCallback& OnProgress)
 {
-    XorFile(Job.Input, Job.Output, Cp1251ToUtf8(Job.KeyText), KeepAlive);
+    XorFile(Job.Input, Job.Output, Cp1251ToUtf8(Job.KeyText), OnProgress);
 }

@@ -20,7 +20,7 @@ private slots:
     void Button4Click();
 
 private:
-    void ProcessFile(const TFileJob& Job, const TKeepAlive& KeepAlive) override;
+    void ProcessFile(const TFileJob& Job, const TProgressCallback& OnProgress) override;
 
     std::unique_ptr<Ui::TXoRForm> m_ui;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // CryptoAPI: the hash library's one interface. 21 hash and checksum types behind init, update and
 // final; every operation returns an integer code and never throws.
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,10 +69,6 @@ struct THashContext
 [[nodiscard]] int HashBuf(std::uint32_t HashType, const void* Buffer, std::uint32_t Length, std::string& Digest);
 [[nodiscard]] int HashStr(std::uint32_t HashType, std::string_view Text, std::string& Digest);
 
-// Called while a file is read: once before the first read, then on a time budget (about every 50 ms),
-// so a window can repaint.
-using THashKeepAlive = TKeepAlive;
-
 // Bytes asked of a file or stream per read when it is hashed: enough that the reads cost little beside
 // the hashing, few enough that each block is still in the processor's cache when it is hashed. A digest
 // never depends on it.
@@ -85,15 +81,15 @@ inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};
 // partial digest. The size and the bytes come from one open descriptor. After 4, errno holds the
 // read error, or 0 when the file ended before its size.
 [[nodiscard]] int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest,
-                           const THashKeepAlive& KeepAlive = {});
+                           const TProgressCallback& OnProgress = {});
 // HashFile through a context the caller has started (and may have given other Passes). The context
 // is empty afterwards, whatever the result.
 [[nodiscard]] int HashFileContext(THashContext* Context, const std::string& FileName, std::string& Digest,
-                                  const THashKeepAlive& KeepAlive = {});
+                                  const TProgressCallback& OnProgress = {});
 // Feeds bytes Start up to, not including, End into a started context; false when the file cannot
 // be opened or read, ends before End, or the context refuses the bytes. The context stays started.
 [[nodiscard]] bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint64_t Start,
-                                 std::uint64_t End, const THashKeepAlive& KeepAlive = {});
+                                 std::uint64_t End, const TProgressCallback& OnProgress = {});
 // kFileSizeUnknown when the file cannot be opened for reading or is no regular file.
 [[nodiscard]] std::uint64_t GetFileSizeByName(const std::string& FileName);
 

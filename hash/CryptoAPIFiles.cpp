@@ -1,6 +1,6 @@
 // CryptoAPIFiles.cpp: hashing files, read in large blocks and never loaded whole.
 #include "common/ChunkFiles.h"
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 #include "hash/CryptoAPI.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ private:
 // Feeds bytes Start up to End of an open file into a started context. On failure errno holds the
 // read error, or 0 when the file ended first.
 bool HashOpenRange(THashContext* Context, const TReadFile& File, std::uint64_t Start, std::uint64_t End,
-                   TKeepAliveClock& KeepAlive)
+                   TProgressClock& OnProgress)
 {
     if (Start > End || End > static_cast<std::uint64_t>(LLONG_MAX))
         return false;
@@ -55,16 +55,17 @@ bool HashOpenRange(THashContext* Context, const TReadFile& File, std::uint64_t S
         if (HashUpdate(Context, buffer.get(), static_cast<std::uint32_t>(got)) != HASH_NOERROR)
             return false;
         offset += static_cast<std::uint64_t>(got);
-        KeepAlive.Tick(offset - Start);
+        OnProgress.Tick(offset - Start);
     }
     return true;
 }
 
 // The common end of HashFile and HashFileContext: the whole file, as long as its size said.
-int HashWholeFile(THashContext& Context, const TReadFile& File, std::string& Digest, const THashKeepAlive& KeepAlive)
+int HashWholeFile(THashContext& Context, const TReadFile& File, std::string& Digest,
+                  const TProgressCallback& OnProgress)
 {
-    TKeepAliveClock keepAlive(KeepAlive, File.Size());
-    if (!HashOpenRange(&Context, File, 0, File.Size(), keepAlive)) {
+    TProgressClock progressClock(OnProgress, File.Size());
+    if (!HashOpenRange(&Context, File, 0, File.Size(), progressClock)) {
         const int error = errno;
         Context.State.reset(); // given up without HashFinal: no partial digest
         errno = error;
@@ -82,14 +83,15 @@ std::uint64_t GetFileSizeByName(const std::string& FileName)
 }
 
 bool HashFileRange(THashContext* Context, const std::string& FileName, std::uint64_t Start, std::uint64_t End,
-                   const THashKeepAlive& KeepAlive)
+                   const TProgressCallback& OnProgress)
 {
-    TKeepAliveClock keepAlive(KeepAlive, End > Start ? End - Start : 0);
+    TProgressClock progressClock(OnProgress, End > Start ? End - Start : 0);
     const TReadFile file(FileName);
-    return file.IsReadable() && HashOpenRange(Context, file, Start, End, keepAlive);
+    return file.IsReadable() && HashOpenRange(Context, file, Start, End, progressClock);
 }
 
-int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest, const THashKeepAlive& KeepAlive)
+int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest,
+             const TProgressCallback& OnProgress)
 {
     // A file that cannot be opened is reported before an unknown type.
     const TReadFile file(FileName);
@@ -98,11 +100,11 @@ int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& D
     THashContext context;
     if (const int code = HashInit(&context, HashType); code != HASH_NOERROR)
         return code;
-    return HashWholeFile(context, file, Digest, KeepAlive);
+    return HashWholeFile(context, file, Digest, OnProgress);
 }
 
 int HashFileContext(THashContext* Context, const std::string& FileName, std::string& Digest,
-                    const THashKeepAlive& KeepAlive)
+                    const TProgressCallback& OnProgress)
 {
     if (!Context)
         return HASH_NILCONTEXT;
@@ -111,5 +113,5 @@ int HashFileContext(THashContext* Context, const std::string& FileName, std::str
         Context->State.reset();
         return HASH_FILEOPENERROR;
     }
-    return HashWholeFile(*Context, file, Digest, KeepAlive);
+    return HashWholeFile(*Context, file, Digest, OnProgress);
 }

@@ -4,7 +4,7 @@
 #include "hash/HashSet.h"
 
 #include "common/ChunkFiles.h"
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 
 #include <algorithm>
 #include <array>
@@ -334,14 +334,14 @@ std::vector<THashResult> HashBufSet(std::span<const THashRequest> Requests, std:
 }
 
 int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileName, std::vector<THashResult>& Results,
-                const THashKeepAlive& KeepAlive, std::string* Reason)
+                const TProgressCallback& OnProgress, std::string* Reason)
 {
     TInputFile file = OpenInputFile(FileName);
     if (!file.Handle.IsOpen())
         return Failure(HASH_FILEOPENERROR, Reason, std::move(file.Failure));
     if (file.Size > static_cast<std::uint64_t>(LLONG_MAX))
         return Failure(HASH_FILEREADERROR, Reason, SystemReason(EFBIG));
-    TKeepAliveClock clock(KeepAlive, file.Size);
+    TProgressClock clock(OnProgress, file.Size);
     std::uint64_t offset = 0;
     // Exactly the size the file had when it was opened, as HashFile reads it.
     const auto read = [&](std::uint8_t* Buffer, std::size_t Capacity) -> ssize_t {
@@ -364,9 +364,9 @@ int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileN
 }
 
 int HashStreamSet(std::span<const THashRequest> Requests, int Fd, std::vector<THashResult>& Results,
-                  const THashKeepAlive& KeepAlive, std::string* Reason)
+                  const TProgressCallback& OnProgress, std::string* Reason)
 {
-    TKeepAliveClock clock(KeepAlive);
+    TProgressClock clock(OnProgress);
     std::uint64_t done = 0;
     const auto read = [&](std::uint8_t* Buffer, std::size_t Capacity) -> ssize_t {
         const std::optional<std::size_t> got = ReadChunk(Fd, Buffer, Capacity);

@@ -58,11 +58,11 @@ private:
 // The requests' digests of a file, read once, as HashFile reads it: HASH_FILEOPENERROR when it cannot
 // be opened, HASH_FILEREADERROR when it cannot be read whole; Results is filled only on HASH_NOERROR.
 // Reason, when given, then receives the system's words for what failed (or that the file shrank), taken
-// when it failed rather than by asking again. KeepAlive is called as HashFile calls it, with bytes done
+// when it failed rather than by asking again. OnProgress is called as HashFile calls it, with bytes done
 // of the file's size; what it throws stops every thread and is passed on.
 [[nodiscard]] int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileName,
-                              std::vector<THashResult>& Results, const THashKeepAlive& KeepAlive = {},
+                              std::vector<THashResult>& Results, const TProgressCallback& OnProgress = {},
                               std::string* Reason = nullptr);
 // The same for a stream read to its end (standard input); the size is unknown, so progress has Total 0.
 [[nodiscard]] int HashStreamSet(std::span<const THashRequest> Requests, int Fd, std::vector<THashResult>& Results,
-                                const THashKeepAlive& KeepAlive = {}, std::string* Reason = nullptr);
+                                const TProgressCallback& OnProgress = {}, std::string* Reason = nullptr);

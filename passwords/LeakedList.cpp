@@ -147,9 +147,9 @@ std::size_t TLeakedList::ReadAt(std::uint64_t At, char* Buffer, std::size_t Coun
 }
 
 // A line's number is its line feeds before it, plus one: counted only when a line is refused.
-void TLeakedList::Refuse(std::uint64_t At, const char* What, const TKeepAlive& KeepAlive) const
+void TLeakedList::Refuse(std::uint64_t At, const char* What, const TProgressCallback& OnProgress) const
 {
-    TKeepAliveClock clock(KeepAlive, At);
+    TProgressClock clock(OnProgress, At);
     std::vector<char> block(kCountBlock);
     std::uint64_t feeds = 0;
     for (std::uint64_t done = 0; done < At; clock.Tick(done)) {
@@ -163,7 +163,7 @@ void TLeakedList::Refuse(std::uint64_t At, const char* What, const TKeepAlive& K
     ThrowFileError(kCannotUse, m_name, "line " + std::to_string(feeds + 1) + ' ' + What);
 }
 
-std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const TKeepAlive& KeepAlive) const
+std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const TProgressCallback& OnProgress) const
 {
     // Lines starting before Low hold smaller hashes, lines starting at High or later larger ones; Low
     // is always a line start.
@@ -182,7 +182,7 @@ std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const 
         const std::size_t reach = std::min(kMaxLine, got - (index(middle) - 1));
         const char* feed = static_cast<const char*>(std::memchr(window + index(middle) - 1, '\n', reach));
         if (!feed && !(atEnd && reach < kMaxLine))
-            Refuse(middle, kBadLine, KeepAlive);
+            Refuse(middle, kBadLine, OnProgress);
         const std::uint64_t start = feed ? base + static_cast<std::uint64_t>(feed - window) + 1 : m_size;
         if (start >= high) {
             high = middle; // no line starts between Middle and High
@@ -191,21 +191,21 @@ std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const 
         const char* lastFeed = static_cast<const char*>(::memrchr(window, '\n', index(start) - 1));
         const std::size_t previousStart = lastFeed ? static_cast<std::size_t>(lastFeed - window) + 1 : 0;
         if (!lastFeed && base > 0)
-            Refuse(start - 1, kBadLine, KeepAlive);
+            Refuse(start - 1, kBadLine, OnProgress);
         const auto previous = ParseLine(window, got, base, previousStart, atEnd);
         if (!previous)
-            Refuse(base + previousStart, kBadLine, KeepAlive);
+            Refuse(base + previousStart, kBadLine, OnProgress);
         const auto line = ParseLine(window, got, base, index(start), atEnd);
         if (!line)
-            Refuse(start, kBadLine, KeepAlive);
+            Refuse(start, kBadLine, OnProgress);
         if (!(previous->Digest < line->Digest))
-            Refuse(start, kOutOfOrder, KeepAlive);
+            Refuse(start, kOutOfOrder, OnProgress);
         if (line->Next < m_size) {
             const auto next = ParseLine(window, got, base, index(line->Next), atEnd);
             if (!next)
-                Refuse(line->Next, kBadLine, KeepAlive);
+                Refuse(line->Next, kBadLine, OnProgress);
             if (!(line->Digest < next->Digest))
-                Refuse(line->Next, kOutOfOrder, KeepAlive);
+                Refuse(line->Next, kOutOfOrder, OnProgress);
         }
         if (line->Digest == Digest)
             return line->Count;
@@ -225,9 +225,9 @@ std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const 
     for (std::uint64_t start = low; start < high && start < m_size;) {
         const auto line = ParseLine(last, got, low, static_cast<std::size_t>(start - low), atEnd);
         if (!line)
-            Refuse(start, kBadLine, KeepAlive);
+            Refuse(start, kBadLine, OnProgress);
         if (previous && !(previous->Digest < line->Digest))
-            Refuse(start, kOutOfOrder, KeepAlive);
+            Refuse(start, kOutOfOrder, OnProgress);
         if (found)
             break;
         if (line->Digest == Digest)
@@ -238,7 +238,8 @@ std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const 
     return found;
 }
 
-std::optional<std::uint64_t> TLeakedList::FindPassword(std::string_view Password, const TKeepAlive& KeepAlive) const
+std::optional<std::uint64_t> TLeakedList::FindPassword(std::string_view Password,
+                                                       const TProgressCallback& OnProgress) const
 {
     const auto countOf = [&](std::string_view Bytes) -> std::optional<std::uint64_t> {
         std::string hex;
@@ -248,7 +249,7 @@ std::optional<std::uint64_t> TLeakedList::FindPassword(std::string_view Password
             HashErrorToStr(code, text);
             throw Exception(text);
         }
-        return Find(*DigestOfHex(hex), KeepAlive);
+        return Find(*DigestOfHex(hex), OnProgress);
     };
     std::optional<std::uint64_t> count = countOf(Password);
     if (const std::string utf8 = Cp1251ToUtf8(Password); utf8 != Password)
@@ -257,9 +258,9 @@ std::optional<std::uint64_t> TLeakedList::FindPassword(std::string_view Password
     return count;
 }
 
-std::uint64_t TLeakedList::CountLines(const TKeepAlive& KeepAlive) const
+std::uint64_t TLeakedList::CountLines(const TProgressCallback& OnProgress) const
 {
-    TKeepAliveClock clock(KeepAlive, m_size);
+    TProgressClock clock(OnProgress, m_size);
     ::posix_fadvise(m_file.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL); // advice only
     std::vector<char> block(kCountBlock);
     std::uint64_t lines = 0, done = 0;

@@ -5,7 +5,7 @@
 // positioned reads, and every line a probe reads is checked against its neighbours, so a list that is
 // out of order or damaged where the search goes is refused, never answered wrongly.
 #include "common/ChunkFiles.h"
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 
 #include <array>
 #include <cstdint>
@@ -26,16 +26,17 @@ public:
 
     // How often the password whose SHA-1 is Digest was seen; nothing when the list does not hold it.
     // Throws Exception naming the line when a line the search reads breaks the format or the order.
-    // Finding that line's number means counting the lines before it: KeepAlive ticks meanwhile.
-    [[nodiscard]] std::optional<std::uint64_t> Find(const TSha1Digest& Digest, const TKeepAlive& KeepAlive = {}) const;
+    // Finding that line's number means counting the lines before it: OnProgress ticks meanwhile.
+    [[nodiscard]] std::optional<std::uint64_t> Find(const TSha1Digest& Digest,
+                                                    const TProgressCallback& OnProgress = {}) const;
     // The same for a password of Windows-1251 bytes, by its SHA-1 over those bytes and, when they
     // differ, over its UTF-8 bytes (the lists are made from UTF-8 text); both counts add up.
     [[nodiscard]] std::optional<std::uint64_t> FindPassword(std::string_view Password,
-                                                            const TKeepAlive& KeepAlive = {}) const;
+                                                            const TProgressCallback& OnProgress = {}) const;
 
     // The number of lines as a word list counts them: every line feed ends one, and a last line without
-    // it counts too. Blocks at memory speed; KeepAlive is told the bytes counted of Size().
-    [[nodiscard]] std::uint64_t CountLines(const TKeepAlive& KeepAlive = {}) const;
+    // it counts too. Blocks at memory speed; OnProgress is told the bytes counted of Size().
+    [[nodiscard]] std::uint64_t CountLines(const TProgressCallback& OnProgress = {}) const;
 
     // Calls OnLine with at most Count lines (without their breaks), from the first one that starts at
     // or after Offset: the rows a view has in sight. Throws Exception when the file cannot be read.
@@ -50,7 +51,7 @@ private:
     // Bytes At and on, up to Count of them (fewer only at the end of the file).
     std::size_t ReadAt(std::uint64_t At, char* Buffer, std::size_t Count) const;
     // Throws the refusal of the line holding byte At, numbered by counting the lines before it.
-    [[noreturn]] void Refuse(std::uint64_t At, const char* What, const TKeepAlive& KeepAlive) const;
+    [[noreturn]] void Refuse(std::uint64_t At, const char* What, const TProgressCallback& OnProgress) const;
 
     TFileHandle m_file;
     std::string m_name;

@@ -104,16 +104,16 @@ std::size_t TLineScanner::Scan(const char* Bytes, std::size_t Count, bool AtEnd)
     return limit;
 }
 
-TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Word, const TKeepAlive& KeepAlive,
+TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Word, const TProgressCallback& OnProgress,
                            std::size_t Block, TUserWords* Words)
 {
-    TKeepAliveClock keepAlive(KeepAlive);
+    TProgressClock progressClock(OnProgress);
     TLineScanner scanner(Word, Words);
     // The tail a scan leaves is shorter than its lookahead, so every read adds at least Block bytes.
     std::vector<char> buffer(Block + scanner.Lookahead());
     std::size_t held = 0;
     std::uint64_t done = 0;
-    for (bool atEnd = false; !atEnd; keepAlive.Tick(done)) {
+    for (bool atEnd = false; !atEnd; progressClock.Tick(done)) {
         const std::size_t want = buffer.size() - held;
         const std::optional<std::size_t> got =
             ReadChunk(Fd, reinterpret_cast<std::uint8_t*>(buffer.data() + held), want);

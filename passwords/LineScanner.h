@@ -3,7 +3,7 @@
 // word, block after block: a file can be streamed through a small buffer, whatever its size, and a
 // list in memory scanned in place. Lines end as the word list's do: CR LF, a lone CR or a lone LF,
 // and a break at the very end adds no empty line.
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 #include "passwords/UserWords.h"
 
 #include <cstddef>
@@ -51,7 +51,8 @@ inline constexpr std::size_t kWordListBlock = std::size_t(1) << 20;
 
 // Reads the list on Fd to its end in blocks of about Block bytes (memory stays flat whatever the
 // list's size), counting its lines and telling whether Word is one of them. Name is for messages:
-// a read failure throws Exception naming it. KeepAlive is called at once and between blocks.
+// a read failure throws Exception naming it. OnProgress is called at once and between blocks.
 // Words, when given, takes every line on the way.
-TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Word, const TKeepAlive& KeepAlive = {},
-                           std::size_t Block = kWordListBlock, TUserWords* Words = nullptr);
+TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Word,
+                           const TProgressCallback& OnProgress = {}, std::size_t Block = kWordListBlock,
+                           TUserWords* Words = nullptr);

@@ -20,8 +20,8 @@
 namespace {
 
 constexpr std::size_t kReadSize = std::size_t(1) << 20;  // bytes asked of the file per read
-constexpr std::size_t kScanSlice = std::size_t(1) << 20; // bytes scanned between keep-alive ticks
-constexpr std::size_t kFindSlice = std::size_t(1) << 20; // bytes searched between keep-alive ticks
+constexpr std::size_t kScanSlice = std::size_t(1) << 20; // bytes scanned between progress ticks
+constexpr std::size_t kFindSlice = std::size_t(1) << 20; // bytes searched between progress ticks
 
 bool IsBreak(char Byte)
 {
@@ -65,7 +65,7 @@ TBreakBits BreakBits(const char* Bytes, std::size_t Count)
 // CR LF pair. A break at the very end starts no line. Branch-free, since short lines make breaks
 // unpredictable.
 template <class F>
-void ForEachStartsBlock(const char* Bytes, std::size_t Size, TKeepAliveClock& Clock, F&& OnBlock)
+void ForEachStartsBlock(const char* Bytes, std::size_t Size, TProgressClock& Clock, F&& OnBlock)
 {
     std::uint64_t breakBefore = 0, crBefore = 0; // the byte before the current block
     for (std::size_t slice = 0; slice < Size; slice += kScanSlice) {
@@ -91,12 +91,12 @@ void TWordList::TFreeMemory::operator()(void* Memory) const noexcept
     std::free(Memory);
 }
 
-TWordList TWordList::LoadFromFile(const std::string& Name, const TKeepAlive& KeepAlive)
+TWordList TWordList::LoadFromFile(const std::string& Name, const TProgressCallback& OnProgress)
 {
     const TInputFile input = OpenInputOrThrow(Name);
     const int file = input.Handle.Fd();
     // Reading the bytes and finding the lines each count for half of the way.
-    TKeepAliveClock clock(KeepAlive, 2 * input.Size);
+    TProgressClock clock(OnProgress, 2 * input.Size);
     if (input.Size > std::numeric_limits<TOffset>::max())
         ThrowFileError("Cannot load word list", Name, "4 GiB or larger");
     const auto fileSize = static_cast<std::size_t>(input.Size);
@@ -159,9 +159,9 @@ std::string_view TWordList::Line(std::size_t Index) const
     return {m_bytes.get() + start, LineEnd(start) - start};
 }
 
-TWordListScan TWordList::Scan(TLineScanner& Scanner, bool StopWhenFound, const TKeepAlive& KeepAlive) const
+TWordListScan TWordList::Scan(TLineScanner& Scanner, bool StopWhenFound, const TProgressCallback& OnProgress) const
 {
-    TKeepAliveClock clock(KeepAlive, m_size);
+    TProgressClock clock(OnProgress, m_size);
     for (std::size_t at = 0; !(StopWhenFound && Scanner.Result().Found);) {
         const std::size_t count = std::min(m_size - at, kFindSlice + Scanner.Lookahead());
         const bool atEnd = at + count == m_size;
@@ -173,15 +173,15 @@ TWordListScan TWordList::Scan(TLineScanner& Scanner, bool StopWhenFound, const T
     return Scanner.Result();
 }
 
-bool TWordList::Find(std::string_view Word, const TKeepAlive& KeepAlive) const
+bool TWordList::Find(std::string_view Word, const TProgressCallback& OnProgress) const
 {
     TLineScanner scanner(Word);
-    return Scan(scanner, true, KeepAlive).Found;
+    return Scan(scanner, true, OnProgress).Found;
 }
 
-void TWordList::OfferLines(TUserWords& Words, const TKeepAlive& KeepAlive) const
+void TWordList::OfferLines(TUserWords& Words, const TProgressCallback& OnProgress) const
 {
     // No line holds a break, so the scan's own word is found nowhere and the scan runs to the end.
     TLineScanner scanner("\n", &Words);
-    Scan(scanner, false, KeepAlive);
+    Scan(scanner, false, OnProgress);
 }

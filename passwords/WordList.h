@@ -2,7 +2,7 @@
 // A word list held in memory for the dictionary check: the file's bytes in one buffer and the offset at
 // which every 64th line starts. A carriage return with line feed, a lone carriage return or a lone line feed
 // ends a line; a break at the very end of the file adds no empty line. Lines are Windows-1251 bytes.
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 #include "passwords/LineScanner.h"
 #include "passwords/UserWords.h"
 
@@ -19,9 +19,9 @@ public:
     TWordList() = default; // no lines
 
     // Reads the file Name whole. Throws Exception naming the file when it cannot be opened or read, when
-    // it is not a regular file, when it is 4 GiB or larger, or when memory runs out. KeepAlive, when
-    // set, is called at once and then on the keep-alive budget.
-    static TWordList LoadFromFile(const std::string& Name, const TKeepAlive& KeepAlive = {});
+    // it is not a regular file, when it is 4 GiB or larger, or when memory runs out. OnProgress, when
+    // set, is called at once and then on the progress interval.
+    static TWordList LoadFromFile(const std::string& Name, const TProgressCallback& OnProgress = {});
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
     // The list's bytes, breaks included: what a whole scan reads.
@@ -31,9 +31,9 @@ public:
 
     // True when some line has exactly Word's bytes (letter case counts, nothing is trimmed). The lines
     // are compared from the first one on, and the search stops at the first equal line.
-    [[nodiscard]] bool Find(std::string_view Word, const TKeepAlive& KeepAlive = {}) const;
+    [[nodiscard]] bool Find(std::string_view Word, const TProgressCallback& OnProgress = {}) const;
     // Gives Words every line of the list.
-    void OfferLines(TUserWords& Words, const TKeepAlive& KeepAlive = {}) const;
+    void OfferLines(TUserWords& Words, const TProgressCallback& OnProgress = {}) const;
 
 private:
     // Lines start at 32-bit offsets; one of every kCheckpointLines is kept.
@@ -45,7 +45,7 @@ private:
     };
 
     // Scans the lines from the first one on, until the end or, when StopWhenFound, the word.
-    TWordListScan Scan(TLineScanner& Scanner, bool StopWhenFound, const TKeepAlive& KeepAlive) const;
+    TWordListScan Scan(TLineScanner& Scanner, bool StopWhenFound, const TProgressCallback& OnProgress) const;
     // Where the line starting at Start ends: at its break, or at the end of the list.
     [[nodiscard]] std::size_t LineEnd(std::size_t Start) const;
 

@@ -54,7 +54,7 @@ bool IsDigit(const TDigit* a, TDigit value)
 
 } // namespace
 
-TPrimeFactory::TPrimeFactory(TKeepAlive KeepAlive) : m_keepAlive(std::move(KeepAlive))
+TPrimeFactory::TPrimeFactory(TProgressCallback OnProgress) : m_onProgress(std::move(OnProgress))
 {
     // Sieve of Eratosthenes; a number still marked when it is reached is the next prime.
     std::array<bool, kSieveLimit> marked;
@@ -91,8 +91,8 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
     // each window costs one addition per small prime. They tell much of Base, so they are wiped.
     TScratch<SmallPrimeRoom, std::uint32_t> residues(m_smallPrimeCount);
     SmallPrimeResidues(residues, base);
-    // Calls at once: a window gets its repaint as the search begins, however short.
-    TKeepAliveClock keepAlive(m_keepAlive);
+    // Reports at once, so even a short search can be cancelled as it begins.
+    TProgressClock progressClock(m_onProgress);
     std::uint64_t tested = 0; // candidates past the sieve, the search's only measure of progress
     for (;;) {
         // A small prime divides itself, so windows below 6000 lose the small primes too.
@@ -109,7 +109,7 @@ void TPrimeFactory::FindPrime(const TBigNumber& Start, TBigNumber& Prime) const
                     Prime = candidate.Number();
                     return;
                 }
-                keepAlive.Tick(++tested);
+                progressClock.Tick(++tested);
             }
             BigAdd(candidate, candidate, one, kDigits);
         }

@@ -2,7 +2,7 @@
 // The search for large probable primes: windows of consecutive numbers sieved by every prime below
 // 6000, then a two-base Fermat test and ten Miller-Rabin rounds whose bases come from the shared
 // generator. All arithmetic runs over the full NumberDigits digits.
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 #include "rsa/BigNumber.h"
 
 #include <array>
@@ -11,9 +11,10 @@
 class TPrimeFactory
 {
 public:
-    // KeepAlive, when given, is called as FindPrime begins and then between candidates on its
-    // interval, so a window can repaint during a long search. It changes neither the result nor the draws.
-    explicit TPrimeFactory(TKeepAlive KeepAlive = {});
+    // OnProgress, when given, is called as FindPrime begins and then between candidates on its
+    // interval, with the candidates tested, so a job can show progress and be cancelled. It changes neither the result
+    // nor the draws.
+    explicit TPrimeFactory(TProgressCallback OnProgress = {});
 
     // Prime := the first number at or above Start with no prime factor below 6000 that passes
     // IsProbablePrime. There is no limit on the search. Start may be Prime.
@@ -35,5 +36,5 @@ private:
 
     std::array<std::uint32_t, SmallPrimeRoom> m_smallPrimes{};
     int m_smallPrimeCount = 0;
-    TKeepAlive m_keepAlive;
+    TProgressCallback m_onProgress;
 };

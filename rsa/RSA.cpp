@@ -279,7 +279,7 @@ void TRSA::GenerateKeys(const TBigNumber& Seed1, const TBigNumber& Seed2)
     ChangeStatus(kFindingFirstPrime);
     Randomize();
     {
-        const TPrimeFactory factory(OnKeepAlive);
+        const TPrimeFactory factory(OnProgress);
         FindPrimeFromSeed(factory, Seed1, primeDigits, p.Number());
         ChangeStatus(kFindingSecondPrime);
         FindPrimeFromSeed(factory, Seed2, primeDigits, q.Number());
@@ -330,9 +330,9 @@ void TRSA::EncryptText(const std::string& Plain, std::string& Cipher)
     std::string cipherBytes(blocks * cipherBlock, '\0');
     std::array<char, 4 * kDigits> block;
     TNumber m, c;
-    TKeepAliveClock keepAlive(OnKeepAlive, Plain.size());
+    TProgressClock progressClock(OnProgress, Plain.size());
     for (std::size_t k = 0; k < blocks; ++k) {
-        keepAlive.Tick(k * plainBlock);
+        progressClock.Tick(k * plainBlock);
         const std::size_t offset = k * plainBlock;
         const std::size_t fromText = std::min(plainBlock, Plain.size() - offset);
         std::copy_n(Plain.data() + offset, fromText, block.data());
@@ -359,9 +359,9 @@ void TRSA::DecryptText(const std::string& Cipher, std::string& Plain)
     const std::size_t blocks = bytes.size() / cipherBlock;
     std::string result(blocks * plainBlock, '\0');
     TNumber c, m;
-    TKeepAliveClock keepAlive(OnKeepAlive, bytes.size());
+    TProgressClock progressClock(OnProgress, bytes.size());
     for (std::size_t k = 0; k < blocks; ++k) {
-        keepAlive.Tick(k * cipherBlock);
+        progressClock.Tick(k * cipherBlock);
         ReadBlock(c, bytes.data() + k * cipherBlock, cipherBlock);
         BigModExp(m, c, m_d.data(), kDigits, m_n.data(), kDigits);
         WriteBlock(result.data() + k * plainBlock, m, plainBlock);

@@ -3,7 +3,7 @@
 // texts in padded blocks, all written in the Base64 variant. Every failure sets the status text,
 // fires OnStatusUpdate and then raises.
 #include "common/Exception.h"
-#include "common/KeepAlive.h"
+#include "common/Progress.h"
 #include "common/SecureWipe.h"
 #include "rsa/BigNumber.h"
 
@@ -72,7 +72,7 @@ public:
     TNotifyEvent OnStatusUpdate; // fired after each status change, before any raise
     // Called during GenerateKeys (with the candidates tested), EncryptText and DecryptText (with
     // the bytes done) on its interval, a time budget rather than per step.
-    TKeepAlive OnKeepAlive;
+    TProgressCallback OnProgress;
 
     // Each seed supplies at least K / 2 words; both are mixed into the prime search's start values.
     void GenerateKeys(const TBigNumber& Seed1, const TBigNumber& Seed2);

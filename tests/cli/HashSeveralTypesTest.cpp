@@ -183,9 +183,9 @@ TEST_F(HashSeveralTypesTest, ProgressGoesToStandardErrorOnly)
     std::ostringstream err;
     {
         TProgressLine line(err, true, "big.iso");
-        const TKeepAlive keepAlive = line.KeepAlive();
+        const TProgressCallback onProgress = line.Callback();
         ::usleep(20000);
-        keepAlive({512 * 1024 * 1024ull, 1024 * 1024 * 1024ull});
+        onProgress({512 * 1024 * 1024ull, 1024 * 1024 * 1024ull});
     }
     const std::string drawn = err.str();
     EXPECT_TRUE(drawn.starts_with("\rbig.iso: 512.0 MiB of 1.0 GiB (50%), ")) << drawn;

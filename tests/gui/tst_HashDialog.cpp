@@ -582,7 +582,7 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
-    // While a file is read, events are processed: the windows repaint, and the commands that
+    // While a file is hashed on the worker the windows stay painted, and the commands that
     // arrive meanwhile change nothing.
     void commandsWaitWhileAFileIsHashed()
     {

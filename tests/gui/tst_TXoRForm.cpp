@@ -279,7 +279,7 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    // A press that arrives while a file is copied (delivered by the keep-alive) is ignored.
+    // A press that arrives while a file is copied (while its progress is reported) is ignored.
     void aSecondPressDuringTheCopyIsIgnored()
     {
         WriteFile(Path("busy"), QByteArray(1 << 20, 'b'));

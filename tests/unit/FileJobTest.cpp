@@ -25,16 +25,17 @@ namespace fs = std::filesystem;
 class FileJobTest : public TempDirTest
 {};
 
-// A job from Input to Output (hashing writes none) with the given keep-alive.
-using TJob = std::function<void(const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive)>;
+// A job from Input to Output (hashing writes none) with the given progress callback.
+using TJob =
+    std::function<void(const std::string& Input, const std::string& Output, const TProgressCallback& OnProgress)>;
 
 template <class TComponent>
 TJob CipherJob(bool Encrypt)
 {
-    return [Encrypt](const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive) {
+    return [Encrypt](const std::string& Input, const std::string& Output, const TProgressCallback& OnProgress) {
         TComponent component;
         component.SetKeyText("file job key");
-        component.OnKeepAlive = KeepAlive;
+        component.OnProgress = OnProgress;
         if (Encrypt)
             component.EncryptFile(Input, Output);
         else
@@ -42,8 +43,8 @@ TJob CipherJob(bool Encrypt)
     };
 }
 
-const TJob kXorJob = [](const std::string& Input, const std::string& Output, const TKeepAlive& KeepAlive) {
-    XorFile(Input, Output, "7", KeepAlive);
+const TJob kXorJob = [](const std::string& Input, const std::string& Output, const TProgressCallback& OnProgress) {
+    XorFile(Input, Output, "7", OnProgress);
 };
 
 // The jobs that write a file. A decryption's input is the encryption of the plain bytes.
@@ -88,8 +89,8 @@ std::string ReadFailure(const TWritingJob& Job, const std::string& Input, const 
     return "Cannot read file \"" + Input + "\": " + Reason;
 }
 
-// The keep-alive also says how far the job is: bytes done, never back, of the input's size.
-TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAliveWithItsProgress)
+// The progress callback also says how far the job is: bytes done, never back, of the input's size.
+TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheProgressCallbackWithItsProgress)
 {
     const struct
     {
@@ -103,9 +104,9 @@ TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAliveWithItsProgress)
         {"Rijndael decryption", kSliceSize, CipherJob<Rijndael::TRijndael>(false)},
         {"XOR copy", kSliceSize, kXorJob},
         {"MD5 of a file", kHashReadSize,
-         [](const std::string& Input, const std::string&, const TKeepAlive& KeepAlive) {
+         [](const std::string& Input, const std::string&, const TProgressCallback& OnProgress) {
              std::string digest;
-             ASSERT_EQ(HashFile(HASH_MD5, Input, digest, KeepAlive), HASH_NOERROR);
+             ASSERT_EQ(HashFile(HASH_MD5, Input, digest, OnProgress), HASH_NOERROR);
          }},
     };
     constexpr std::size_t kChunks = 8;
@@ -120,7 +121,7 @@ TEST_F(FileJobTest, WithNoBudgetEveryChunkCallsTheKeepAliveWithItsProgress)
         };
         bool finished = true;
         try {
-            job.Run(input, Path("output"), TKeepAlive(report, std::chrono::nanoseconds::zero()));
+            job.Run(input, Path("output"), TProgressCallback(report, std::chrono::nanoseconds::zero()));
         } catch (const std::exception&) {
             // A decryption of bytes that were never encrypted fails at the padding, after every chunk.
             finished = false;
@@ -185,7 +186,7 @@ TEST_F(FileJobTest, AnInputCutWhileReadIsAnError)
         const std::string input = InputFor(job, plain, m_dir.string());
         Write("old", "former content");
         // The first call comes once both files are open, before the first read.
-        const TKeepAlive cut([&] { fs::resize_file(input, 4096); });
+        const TProgressCallback cut([&] { fs::resize_file(input, 4096); });
         EXPECT_EQ(FailureOf([&] { job.Run(input, Path("old"), cut); }),
                   ReadFailure(job, input, "the file shrank while it was read"))
             << job.Name;

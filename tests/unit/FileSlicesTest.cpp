@@ -1,4 +1,4 @@
-// File jobs in slices spread over threads: the slice machinery's order, failures and keep-alive on a
+// File jobs in slices spread over threads: the slice machinery's order, failures and progress on a
 // work of its own; then ECB files of both ciphers and the XOR copy around slice and chunk edges, which
 // must equal a plain sequential reference block for block, and their failures on inputs of many slices.
 #include "ciphers/FileSlices.h"
@@ -70,19 +70,19 @@ private:
     std::optional<std::uint64_t> m_readFails, m_writeFails;
 };
 
-TEST(FileSlices, WritesComeInTheInputsOrderAndTheKeepAliveStaysOnTheCallingThread)
+TEST(FileSlices, WritesComeInTheInputsOrderAndTheProgressCallbackStaysOnTheCallingThread)
 {
     for (const TSliceOrder order : {TSliceOrder::Independent, TSliceOrder::InOrder}) {
         TCountingWork work(9);
         int calls = 0;
         const auto caller = std::this_thread::get_id();
-        const TKeepAlive keepAlive(
+        const TProgressCallback onProgress(
             [&] {
                 ++calls;
                 EXPECT_EQ(std::this_thread::get_id(), caller);
             },
             std::chrono::nanoseconds::zero());
-        RunSlices(work, order, 0, 0, keepAlive);
+        RunSlices(work, order, 0, 0, onProgress);
         EXPECT_EQ(work.Written, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
         EXPECT_EQ(work.Reads, 9u);
         EXPECT_GE(calls, 9);
@@ -245,10 +245,10 @@ TYPED_TEST(FileSlicesCipherTest, FailuresAmidManySlicesKeepTheirMessages)
             EXPECT_EQ(FailureOf(job), std::string(messages.ErrorWritingOutput) + ": File too large") << encrypt;
         }
         const std::string whole = this->Read(from);
-        this->m_cipher.OnKeepAlive = [&] { fs::resize_file(from, kSliceSize + 4096); }; // before the first read
+        this->m_cipher.OnProgress = [&] { fs::resize_file(from, kSliceSize + 4096); }; // before the first read
         EXPECT_EQ(FailureOf(job), std::string(messages.ErrorReadingInput) + ": the file shrank while it was read")
             << encrypt;
-        this->m_cipher.OnKeepAlive = {};
+        this->m_cipher.OnProgress = {};
         this->Write(encrypt ? "plain" : "cipher", whole);
         EXPECT_EQ(this->Read(this->Path("old")), "former content") << encrypt;
         EXPECT_EQ(ScratchFilesIn(this->m_dir), 0u) << encrypt;

@@ -1,5 +1,5 @@
 // Hashing files: block edges, the codes for files that cannot be opened or read whole, ranges,
-// and the keep-alive that lets a window repaint.
+// and the progress callback.
 #include "tests/unit/HashPieces.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -64,7 +64,7 @@ TEST_F(HashFileTest, FilesThatCannotBeOpenedGiveFive)
     EXPECT_EQ(HashFile(0x116, Write("present", "abc"), digest), HASH_UNKNOWNTYPE);
 }
 
-// HashFile takes the size first and reads afterwards; the keep-alive runs before the read, so a
+// HashFile takes the size first and reads afterwards; the progress callback runs before the read, so a
 // test can change the file in between. No partial digest may come out.
 // The size and the bytes come from one open descriptor: a file cut while it is read gives 4, never a
 // digest, and one removed or replaced by name meanwhile is still read whole as it was opened.
@@ -132,7 +132,7 @@ TEST_F(HashFileTest, ContextWithOtherPassesHashesAFile)
     EXPECT_FALSE(context.State) << "released on failure too";
 }
 
-TEST_F(HashFileTest, KeepAliveRunsBeforeReadingEvenForASmallFile)
+TEST_F(HashFileTest, ProgressCallbackRunsBeforeReadingEvenForASmallFile)
 {
     const std::string name = Write("small", "abc");
     int calls = 0;

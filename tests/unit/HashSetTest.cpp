@@ -1,5 +1,5 @@
 // Several types from one read: equal to one run per type on texts, on files read by one thread and by
-// several, on streams; the other tools' byte orders; stopping from the keep-alive; naming the type
+// several, on streams; the other tools' byte orders; stopping from the progress callback; naming the type
 // behind a digest.
 #include "hash/HashSet.h"
 
@@ -122,7 +122,7 @@ TEST(HashSetOrders, OtherToolsByteOrders)
     EXPECT_EQ(digits[1].OtherOrder, "fc891918");
 }
 
-TEST_F(HashSetTest, FilesThatCannotBeReadAndAStopFromTheKeepAlive)
+TEST_F(HashSetTest, FilesThatCannotBeReadAndAStopFromTheProgressCallback)
 {
     std::vector<THashResult> results;
     EXPECT_EQ(HashFileSet(AllTypes(), Path("missing"), results), HASH_FILEOPENERROR);
@@ -131,7 +131,7 @@ TEST_F(HashSetTest, FilesThatCannotBeReadAndAStopFromTheKeepAlive)
 
     const std::string file = Write("big", Pattern(40 * kHashReadSize));
     std::uint64_t calls = 0, lastDone = 0, total = 0;
-    const TKeepAlive stopSoon(
+    const TProgressCallback stopSoon(
         [&](const TProgress& p) {
             lastDone = p.Done;
             total = p.Total;

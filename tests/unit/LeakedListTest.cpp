@@ -114,7 +114,8 @@ TEST_P(LeakedListGeneratedTest, CountsLinesAsAWordListDoes)
     const std::optional<TLeakedList> list = TLeakedList::Open(ListPath(GetParam()));
     ASSERT_TRUE(list);
     std::vector<TProgress> reports;
-    EXPECT_EQ(list->CountLines(TKeepAlive([&](const TProgress& p) { reports.push_back(p); }, {})), LinesOf(GetParam()));
+    EXPECT_EQ(list->CountLines(TProgressCallback([&](const TProgress& p) { reports.push_back(p); }, {})),
+              LinesOf(GetParam()));
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().Done, list->Size());
     EXPECT_EQ(reports.back().Total, list->Size());

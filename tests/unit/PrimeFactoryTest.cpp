@@ -134,9 +134,9 @@ TEST_F(PrimeFactoryTest, FindPrimeFromRandomStartsOfKeySizes)
     }
 }
 
-// With no time budget the keep-alive call comes before every candidate the sieve lets through, and
+// With no time budget the progress call comes before every candidate the sieve lets through, and
 // the search finds the same prime with the same draws as without it.
-TEST_F(PrimeFactoryTest, KeepAliveRunsBetweenCandidatesWithoutChangingTheSearch)
+TEST_F(PrimeFactoryTest, ProgressCallbackRunsBetweenCandidatesWithoutChangingTheSearch)
 {
     const std::vector<unsigned long> small = GmpSmallPrimes();
     const mpz_class start = PowerOfTwo(255) + 1;
@@ -144,7 +144,7 @@ TEST_F(PrimeFactoryTest, KeepAliveRunsBetweenCandidatesWithoutChangingTheSearch)
     const std::uint32_t seedAfterPlain = RandSeed;
 
     int calls = 0;
-    const TPrimeFactory watched(TKeepAlive([&] { ++calls; }, std::chrono::steady_clock::duration::zero()));
+    const TPrimeFactory watched(TProgressCallback([&] { ++calls; }, std::chrono::steady_clock::duration::zero()));
     RandSeed = 20240601;
     TBigNumber prime{};
     watched.FindPrime(ToNumber(start), prime);

@@ -32,8 +32,8 @@ TEST(RsaKeyGeneration, FixedDrawsGiveExactlyThePinnedKeys)
         TRSA rsa;
         std::vector<std::string> statuses;
         rsa.OnStatusUpdate = [&](TRSA& Sender) { statuses.push_back(Sender.Status()); };
-        int keepAlive = 0;
-        rsa.OnKeepAlive = [&] { ++keepAlive; }; // may or may not come in so short a search; changes nothing
+        int onProgress = 0;
+        rsa.OnProgress = [&] { ++onProgress; }; // may or may not come in so short a search; changes nothing
         RandSeed = 12345;                       // overwritten by the time of day
         GenerateFixed(rsa, kb0512, pinned.TimeOfDay);
 

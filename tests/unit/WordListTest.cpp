@@ -1,4 +1,4 @@
-// The word list: line breaks and counts, whole-line search, the keep-alive, and files it cannot read.
+// The word list: line breaks and counts, whole-line search, the progress callback, and files it cannot read.
 #include "passwords/WordList.h"
 
 #include "common/ChunkFiles.h"
@@ -146,14 +146,14 @@ TEST_F(WordListTest, ALongListIsCountedAndSearchedToTheEnd)
     EXPECT_FALSE(list.Find("w" + std::to_string(lines)));
 }
 
-TEST_F(WordListTest, KeepAliveIsCalledAtOnceByLoadAndFind)
+TEST_F(WordListTest, ProgressCallbackIsCalledAtOnceByLoadAndFind)
 {
     int calls = 0;
-    const TKeepAlive keepAlive = [&calls] { ++calls; };
-    const TWordList list = TWordList::LoadFromFile(Write("dic.txt", "a\n"), keepAlive);
+    const TProgressCallback onProgress = [&calls] { ++calls; };
+    const TWordList list = TWordList::LoadFromFile(Write("dic.txt", "a\n"), onProgress);
     EXPECT_GE(calls, 1);
     calls = 0;
-    EXPECT_TRUE(list.Find("a", keepAlive));
+    EXPECT_TRUE(list.Find("a", onProgress));
     EXPECT_GE(calls, 1);
 }
 

@@ -112,7 +112,7 @@ TEST_F(XorFileTest, AnEmptySourceNeverConvertsTheKey)
 }
 
 // Once both files are open: the output's scratch file beside it, the output itself not yet.
-TEST_F(XorFileTest, KeepAliveIsCalledOnceBothFilesAreOpen)
+TEST_F(XorFileTest, ProgressCallbackIsCalledOnceBothFilesAreOpen)
 {
     Write("plain", Sample(10));
     int calls = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// Long work reports on a time budget, not per byte: the engines call a keep-alive function once at
-// the start, then at most every Interval, with how far they are. A window's job throws from it to
-// cancel; the engines unwind as from any other failure, leaving every file as it was.
+// Long work reports its progress on a time budget, not per byte: the engines call a progress callback
+// once at the start, then at most every Interval, with how far they are. Jobs run on a worker thread;
+// the window's job throws from the callback to cancel, and the engines unwind as from any other
+// failure, leaving every file as it was.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-inline constexpr std::chrono::steady_clock::duration kKeepAliveInterval = std::chrono::milliseconds(50);
+inline constexpr std::chrono::steady_clock::duration kProgressInterval = std::chrono::milliseconds(50);
 
 // How far a job is: bytes (or prime candidates) done, of Total when known, else Total 0.
 struct TProgress
@@ -20,15 +21,15 @@ struct TProgress
 
 // What long work calls between its steps, and how often at most. Any callable taking a TProgress,
 // or nothing, converts to one with the default interval; tests give a zero interval to see every step.
-class TKeepAlive
+class TProgressCallback
 {
 public:
-    TKeepAlive() = default;
+    TProgressCallback() = default;
     // (enable_if rather than a requires-clause: Qt's moc reads this header and knows no concepts)
     template <class F,
               class = std::enable_if_t<(std::is_invocable_v<F&, const TProgress&> ||
-                                        std::is_invocable_v<F&>)&&!std::is_same_v<std::decay_t<F>, TKeepAlive>>>
-    TKeepAlive(F Callback, std::chrono::steady_clock::duration Interval = kKeepAliveInterval)
+                                        std::is_invocable_v<F&>)&&!std::is_same_v<std::decay_t<F>, TProgressCallback>>>
+    TProgressCallback(F Callback, std::chrono::steady_clock::duration Interval = kProgressInterval)
         : m_callback(Wrap(std::move(Callback)))
         , m_interval(Interval)
     {
@@ -49,17 +50,17 @@ private:
     }
 
     std::function<void(const TProgress&)> m_callback;
-    std::chrono::steady_clock::duration m_interval = kKeepAliveInterval;
+    std::chrono::steady_clock::duration m_interval = kProgressInterval;
 };
 
-// One job's pacing: calls KeepAlive (when set) on construction, then from Tick() whenever its
+// One job's pacing: calls OnProgress (when set) on construction, then from Tick() whenever its
 // interval has passed since the last call, with the progress given last. Holds its own copy, so a
 // temporary may be given.
-class TKeepAliveClock
+class TProgressClock
 {
 public:
-    explicit TKeepAliveClock(TKeepAlive KeepAlive, std::uint64_t Total = 0)
-        : m_keepAlive(std::move(KeepAlive))
+    explicit TProgressClock(TProgressCallback OnProgress, std::uint64_t Total = 0)
+        : m_onProgress(std::move(OnProgress))
         , m_progress{.Done = 0, .Total = Total}
     {
         Call();
@@ -68,18 +69,18 @@ public:
     void Tick(std::uint64_t Done)
     {
         m_progress.Done = m_progress.Total ? std::min(Done, m_progress.Total) : Done;
-        if (m_keepAlive && std::chrono::steady_clock::now() - m_last >= m_keepAlive.Interval())
+        if (m_onProgress && std::chrono::steady_clock::now() - m_last >= m_onProgress.Interval())
             Call();
     }
 
 private:
     void Call()
     {
-        if (m_keepAlive)
-            m_keepAlive(m_progress);
+        if (m_onProgress)
+            m_onProgress(m_progress);
         m_last = std::chrono::steady_clock::now();
     }
-    TKeepAlive m_keepAlive;
+    TProgressCallback m_onProgress;
     TProgress m_progress;
     std::chrono::steady_clock::time_point m_last;
 };
