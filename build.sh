@@ -9,18 +9,18 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The toolchain, Qt, the libraries the product links, fonts that match the forms' faces, and Qt's
-# Ukrainian catalogue for its own dialogs.
+# The toolchain (mold links in a fraction of ld's time), Qt, the libraries the product links, fonts
+# that match the forms' faces, and Qt's Ukrainian catalogue for its own dialogs.
 PRODUCT_PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config mold
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev libzxcvbn-dev
     fonts-liberation qt6-translations-l10n
 )
 # The test frameworks, the independent libraries the tests compare against, Python for the
-# reference scripts, clang-format for the check that the tree is formatted, and man, zsh and fish
-# for the checks of the manual pages and the completions.
+# reference scripts, clang-format for the check that the tree is formatted, man, zsh and fish for the
+# checks of the manual pages and the completions, and rhash, whose checksum lists --check must read.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev python3 clang-format
-    man-db groff-base zsh fish)
+    man-db groff-base zsh fish rhash)
 # Google Benchmark and the programs timed beside Vexilock.
 BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time)
 # clang with its runtime libraries (libFuzzer, the sanitizers).
@@ -49,11 +49,15 @@ install_packages() { # PACKAGE...
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# Quiet when it works; the whole output of CMake when configuring fails.
-configure_and_build() { # DIR [cmake args...]
+# Quiet when it works; the whole output of CMake when configuring fails. run, test, bench and package
+# share build/: each adds what it needs to the one configuration (VX_TESTS, VX_BENCH) and none takes
+# anything away, so going from one command to another never rebuilds. VX_WERROR=ON in the environment
+# (CI sets it) turns warnings into errors.
+configure() { # DIR [cmake args...]
     local dir=$1; shift
     local log
     log=$(mktemp)
+    if [ -n "${VX_WERROR:-}" ]; then set -- "$@" -DVX_WERROR="$VX_WERROR"; fi
     if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$log" 2>&1; then
         cat "$log" >&2
         rm -f "$log"
@@ -61,7 +65,13 @@ configure_and_build() { # DIR [cmake args...]
         exit 1
     fi
     rm -f "$log"
-    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+build_targets() { # DIR [TARGET...]; every target when none is named
+    local dir=$1; shift
+    local targets=()
+    if [ $# -gt 0 ]; then targets=(--target "$@"); fi
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
 # The suite: unit, window and CLI tests, and the format check; the tests labelled "large" only when asked.
@@ -152,7 +162,8 @@ case "$cmd" in
     build | run)
         [ $# -eq 0 ] || usage
         install_packages "${PRODUCT_PACKAGES[@]}"
-        configure_and_build build -DVX_TESTS=OFF -DVX_BENCH=OFF
+        configure build
+        build_targets build vexilock vexilock-cli
         if [ "$cmd" = run ]; then exec build/bin/vexilock; fi
         ;;
     test)
@@ -166,10 +177,12 @@ case "$cmd" in
         done
         install_packages "${PRODUCT_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         if [ $sanitize -eq 1 ]; then
-            configure_and_build build-asan -DVX_TESTS=ON -DVX_BENCH=OFF -DVX_SANITIZE=ON
+            configure build-asan -DVX_TESTS=ON -DVX_SANITIZE=ON
+            build_targets build-asan
             run_tests build-asan "$large"
         else
-            configure_and_build build -DVX_TESTS=ON -DVX_BENCH=OFF
+            configure build -DVX_TESTS=ON
+            build_targets build
             run_tests build "$large"
         fi
         ;;
@@ -186,7 +199,8 @@ case "$cmd" in
             esac
         done
         install_packages "${PRODUCT_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
-        configure_and_build build -DVX_TESTS=OFF -DVX_BENCH=ON
+        configure build -DVX_BENCH=ON
+        build_targets build
         bench/run.sh build "${quick[@]}"
         ;;
     fuzz)
@@ -194,7 +208,8 @@ case "$cmd" in
         seconds=${1:-60}
         [[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
         install_packages "${FUZZ_PACKAGES[@]}"
-        CC=clang CXX=clang++ configure_and_build build-fuzz -DVX_FUZZ=ON
+        CC=clang CXX=clang++ configure build-fuzz -DVX_FUZZ=ON
+        build_targets build-fuzz
         fuzz/run.sh build-fuzz "$seconds"
         ;;
     package)
@@ -205,7 +220,8 @@ case "$cmd" in
             package_check_failed "vexilock is installed already and the check would remove it: apt-get remove vexilock first"
         fi
         install_packages "${PRODUCT_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-        configure_and_build build -DVX_TESTS=OFF -DVX_BENCH=OFF
+        configure build
+        build_targets build
         deb=$(make_package build)
         check_package "$deb"
         ;;

@@ -5,6 +5,7 @@
 #include "gui/TRijdaelForm.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QAction>
@@ -452,5 +453,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_CipherForms)
+VX_GUI_TEST(tst_CipherForms);
 #include "tst_CipherForms.moc"

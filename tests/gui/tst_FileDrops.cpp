@@ -10,6 +10,7 @@
 #include "gui/TXoRForm.h"
 #include "gui/WordListView.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -342,5 +343,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FileDrops)
+VX_GUI_TEST(tst_FileDrops);
 #include "tst_FileDrops.moc"

@@ -4,6 +4,7 @@
 #include "gui/QtTranslations.h"
 #include "tests/gui/AllWindows.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -164,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FormLook)
+VX_GUI_TEST(tst_FormLook);
 #include "tst_FormLook.moc"

@@ -7,6 +7,7 @@
 #include "gui/RunHashDialog.h"
 #include "gui/TIndex.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -671,5 +672,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_HashDialog)
+VX_GUI_TEST(tst_HashDialog);
 #include "tst_HashDialog.moc"

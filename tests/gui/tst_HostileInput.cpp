@@ -10,6 +10,7 @@
 #include "gui/TXoRForm.h"
 #include "rsa/Base64.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QDir>
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_HostileInput)
+VX_GUI_TEST(tst_HostileInput);
 #include "tst_HostileInput.moc"

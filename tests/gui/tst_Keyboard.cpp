@@ -2,6 +2,7 @@
 // Enter, Esc and the usual shortcuts do in each window.
 #include "tests/gui/AllWindows.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QAccessible>
@@ -284,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Keyboard)
+VX_GUI_TEST(tst_Keyboard);
 #include "tst_Keyboard.moc"

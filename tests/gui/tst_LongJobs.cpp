@@ -10,6 +10,7 @@
 #include "gui/TRijdaelForm.h"
 #include "gui/TXoRForm.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ProgressWatch.h"
 #include "tests/gui/ScriptedDialogs.h"
 
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_LongJobs)
+VX_GUI_TEST(tst_LongJobs);
 #include "tst_LongJobs.moc"

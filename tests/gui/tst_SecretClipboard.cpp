@@ -5,6 +5,7 @@
 #include "gui/TIndex.h"
 #include "gui/TRSAForm.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -144,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SecretClipboard)
+VX_GUI_TEST(tst_SecretClipboard);
 #include "tst_SecretClipboard.moc"

@@ -7,6 +7,7 @@
 #include "gui/TXoRForm.h"
 #include "gui/Tabout.h"
 #include "gui/WindowSet.h"
+#include "tests/gui/GuiTests.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -56,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Startup)
+VX_GUI_TEST(tst_Startup);
 #include "tst_Startup.moc"

@@ -6,6 +6,7 @@
 #include "passwords/PasswordGenerator.h"
 #include "passwords/StrengthEstimate.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TIndex)
+VX_GUI_TEST(tst_TIndex);
 #include "tst_TIndex.moc"

@@ -10,6 +10,7 @@
 #include "gui/WordListView.h"
 #include "passwords/StrengthEstimate.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ProgressWatch.h"
 #include "tests/gui/ScriptedDialogs.h"
 
@@ -426,5 +427,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TPassTestForm)
+VX_GUI_TEST(tst_TPassTestForm);
 #include "tst_TPassTestForm.moc"

@@ -3,6 +3,7 @@
 #include "common/Random.h"
 #include "gui/TRSAForm.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QAction>
@@ -661,5 +662,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TRSAForm)
+VX_GUI_TEST(tst_TRSAForm);
 #include "tst_TRSAForm.moc"

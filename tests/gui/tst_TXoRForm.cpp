@@ -2,6 +2,7 @@
 // "Очистити", and files that come back on a second run.
 #include "gui/TXoRForm.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QAction>
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TXoRForm)
+VX_GUI_TEST(tst_TXoRForm);
 #include "tst_TXoRForm.moc"

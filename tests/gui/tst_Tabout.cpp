@@ -5,6 +5,7 @@
 #include "gui/Tabout.h"
 #include "gui/WindowSet.h"
 #include "tests/gui/FormTestSupport.h"
+#include "tests/gui/GuiTests.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Tabout)
+VX_GUI_TEST(tst_Tabout);
 #include "tst_Tabout.moc"
