@@ -25,6 +25,7 @@ namespace {
 std::chrono::milliseconds g_progressDelay{300};
 std::chrono::milliseconds g_stepPause{0};
 bool g_running = false;
+QSet<const QWidget*> g_windowJobs; // the windows whose turn a handler holds
 
 const QString kCancelled = QStringLiteral("Скасовано");
 const QString kCancelQuestion = QStringLiteral("Робота ще триває. Скасувати її?");
@@ -266,6 +267,23 @@ TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options,
 bool LongJobRunning()
 {
     return g_running;
+}
+
+TWindowJob::TWindowJob(const QWidget* Window) : m_window(g_windowJobs.contains(Window) ? nullptr : Window)
+{
+    if (m_window)
+        g_windowJobs.insert(m_window);
+}
+
+TWindowJob::~TWindowJob()
+{
+    if (m_window)
+        g_windowJobs.remove(m_window);
+}
+
+bool TWindowJob::Running(const QWidget* Window)
+{
+    return g_windowJobs.contains(Window);
 }
 
 void SetProgressDelay(std::chrono::milliseconds Delay)
