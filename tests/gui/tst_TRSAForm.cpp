@@ -172,7 +172,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TRSAForm form;
-        Item(form, "N20481")->trigger(); // long enough a search for the window to be kept alive meanwhile
+        Item(form, "N20481")->trigger(); // long enough a search for the press to come while it runs
         int privateKeyChanges = 0;
         connect(Memo(form, "PrivateK"), &QPlainTextEdit::textChanged, &form, [&] { ++privateKeyChanges; });
         bool ranDuringGeneration = false;
