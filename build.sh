@@ -18,9 +18,10 @@ PRODUCT_PACKAGES=(
 )
 # The test frameworks, the independent libraries the tests compare against, Python for the
 # reference scripts, clang-format for the check that the tree is formatted, man, zsh and fish for the
-# checks of the manual pages and the completions, and rhash, whose checksum lists --check must read.
+# checks of the manual pages and the completions, rhash, whose checksum lists --check must read, and
+# Qt's private headers, through which the window tests send what the window system sends.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev python3 clang-format
-    man-db groff-base zsh fish rhash)
+    man-db groff-base zsh fish rhash qt6-base-private-dev)
 # Google Benchmark and the programs timed beside Vexilock.
 BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time)
 # clang with its runtime libraries (libFuzzer, the sanitizers).

@@ -1,6 +1,8 @@
 // ProgressLine.cpp: drawing the progress of a long read.
 #include "cli/ProgressLine.h"
 
+#include "common/ProgressText.h"
+
 #include <cstdio>
 #include <ostream>
 
@@ -10,29 +12,14 @@ namespace {
 constexpr auto kTerminalInterval = std::chrono::milliseconds(200);
 constexpr auto kLogInterval = std::chrono::seconds(5);
 
-std::string Duration(double Seconds)
-{
-    const auto total = static_cast<long long>(Seconds + 0.5);
-    char text[32];
-    if (total >= 3600)
-        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
-    else
-        std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
-    return text;
-}
-
 } // namespace
 
 std::string ByteCount(double Bytes)
 {
-    static const char* const kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-    std::size_t unit = 0;
-    while (Bytes >= 1024 && unit + 1 < std::size(kUnits)) {
-        Bytes /= 1024;
-        ++unit;
-    }
+    static const char* const kUnits[kByteUnitCount] = {"B", "KiB", "MiB", "GiB", "TiB"};
+    const TScaledBytes scaled = ScaleBytes(Bytes);
     char text[32];
-    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", Bytes, kUnits[unit]);
+    std::snprintf(text, sizeof text, "%.*f %s", scaled.Decimals, scaled.Value, kUnits[scaled.Unit]);
     return text;
 }
 
@@ -59,17 +46,17 @@ void TProgressLine::Show(const TProgress& Progress)
 {
     const auto now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - m_start).count();
-    if (Progress.Done == 0 || seconds <= 0) // the first call comes before any byte
+    const std::optional<TProgressPace> pace = ProgressPace(Progress, seconds);
+    if (!pace) // the first call comes before any byte
         return;
-    const double speed = static_cast<double>(Progress.Done) / seconds;
     std::string line = m_name + ": " + ByteCount(static_cast<double>(Progress.Done));
     if (Progress.Total > 0) {
         line += " of " + ByteCount(static_cast<double>(Progress.Total)) + " (" +
                 std::to_string(Progress.Done * 100 / Progress.Total) + "%)";
     }
-    line += ", " + ByteCount(speed) + "/s";
-    if (Progress.Total > Progress.Done)
-        line += ", " + Duration(static_cast<double>(Progress.Total - Progress.Done) / speed) + " left";
+    line += ", " + ByteCount(pace->PerSecond) + "/s";
+    if (pace->SecondsLeft)
+        line += ", " + DurationText(*pace->SecondsLeft) + " left";
     if (m_terminal) {
         const std::size_t width = line.size();
         m_err << '\r' << line << std::string(m_width > width ? m_width - width : 0, ' ') << std::flush;

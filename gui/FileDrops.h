@@ -2,7 +2,7 @@
 // Files dropped on a window. A drag that carries addresses (a file manager's) is a file drop: one
 // local file goes to the handler of the place it was dropped on; several files, a folder or an
 // address that is no local file are refused with a message. Drags of plain text stay the controls'
-// own, so text still moves between edits as before.
+// own, so text moves between edits as it does without file drops.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -31,7 +31,7 @@ using TFileDropHandler = std::function<void(const QString& FileName)>;
 class TFileDrops final : public QObject
 {
 public:
-    // Looks at the drags of Window and of the controls it holds now.
+    // Looks at the drags of Window and of the controls it holds when this is made.
     explicit TFileDrops(QWidget* Window, TFileDropHandler Elsewhere = {});
 
     void AddZone(QWidget* Zone, TFileDropHandler Handler);

@@ -6,13 +6,11 @@
 #include "gui/EnterPressesButtons.h"
 #include "gui/FileDrops.h"
 #include "gui/Fonts.h"
-#include "gui/LongJob.h"
 #include "gui/QtText.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <utility>
 
 namespace {
@@ -90,9 +88,9 @@ void TFileJobForm::from1Change()
 
 void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
 {
-    if (m_running)
+    const TWindowJob turn(this);
+    if (!turn.Taken())
         return;
-    const QScopedValueRollback running(m_running, true);
     const std::string input = ToFileSystemName(m_controls.from1->text());
     const std::string output = ToFileSystemName(m_controls.to1->text());
     if (Refused(Encrypt, Source, input, output))

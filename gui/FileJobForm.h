@@ -8,10 +8,10 @@
 #include "common/Progress.h"
 #include "common/SecureWipe.h"
 #include "gui/Dialogs.h"
+#include "gui/LongJob.h"
 #include "gui/WindowPlacement.h"
 
 #include <QDialog>
-#include <QScopeGuard>
 #include <QString>
 #include <string>
 
@@ -87,8 +87,7 @@ protected:
     template <class TComponent>
     static void RunJob(TComponent& Component, const TFileJob& Job, const TProgressCallback& OnProgress)
     {
-        Component.OnProgress = OnProgress;
-        const auto forget = qScopeGuard([&] { Component.OnProgress = {}; }); // it reports to this job only
+        const TAttachedProgress attached(Component, OnProgress);
         Component.SetKeyText(Job.KeyText);
         if (Job.Encrypt)
             Component.EncryptFile(Job.Input, Job.Output);
@@ -126,5 +125,4 @@ private:
     // Open1 has no filter and, with no name yet, starts in the current directory; Save1 proposes "1.txt".
     TFileDialogOptions Open1;
     TFileDialogOptions Save1;
-    bool m_running = false;
 };

@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QTextDocument>
 
 namespace {
@@ -88,7 +87,7 @@ bool THashDialog::eventFilter(QObject* Watched, QEvent* Event)
 void THashDialog::UpdateTextHash()
 {
     const std::optional<std::uint32_t> type = SelectedType();
-    if (!type || m_hashingFile)
+    if (!type || TWindowJob::Running(this))
         return;
     std::string bytes;
     try {
@@ -104,7 +103,7 @@ void THashDialog::UpdateTextHash()
 
 void THashDialog::FileButton105Click()
 {
-    if (m_hashingFile)
+    if (TWindowJob::Running(this))
         return;
     // "*" rather than "*.*": here a name needs no dot to be a file.
     const QString name = Dialogs::Current().OpenFileName(
@@ -116,7 +115,7 @@ void THashDialog::FileButton105Click()
 
 void THashDialog::HashChosenFile(const QString& FileName)
 {
-    if (m_hashingFile)
+    if (TWindowJob::Running(this))
         return;
     g_lastFileName = FileName;
     UpdateFileHash(FileName);
@@ -142,8 +141,8 @@ std::optional<int> THashDialog::HashFileJob(const QString& FileName, std::span<c
                                             const QString& What, std::vector<THashResult>& Results)
 {
     // The file is read on the job's thread. This window waits, so the digest shown is always of
-    // the type shown; the main window stays usable.
-    const QScopedValueRollback hashing(m_hashingFile, true);
+    // the type shown; the main window stays usable. Its callers return while the turn is held.
+    const TWindowJob turn(this);
     m_ui->TypeList101->setEnabled(false);
     const auto enableList = qScopeGuard([this] { m_ui->TypeList101->setEnabled(true); });
     const std::string name = ToFileSystemName(FileName);
@@ -184,7 +183,7 @@ void THashDialog::ResultBoxMenu(const QPoint& Position)
 
 void THashDialog::AllDigestsClick()
 {
-    if (m_hashingFile)
+    if (TWindowJob::Running(this))
         return;
     const std::vector<THashRequest> requests = TAllHashesDialog::Requests();
     // The file while the result box shows its digest; the text otherwise.
@@ -209,7 +208,7 @@ void THashDialog::AllDigestsClick()
 
 void THashDialog::CompareClipboardClick()
 {
-    if (m_hashingFile)
+    if (TWindowJob::Running(this))
         return;
     if (!m_shown) {
         Dialogs::ShowMessage(this, QStringLiteral("Поле «Результат (хеш)» не містить хешу, тож порівнювати нічого."),

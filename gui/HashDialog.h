@@ -55,6 +55,5 @@ private:
     void ShowError(const QString& Text);
 
     std::unique_ptr<Ui::HashDialog> m_ui;
-    bool m_hashingFile = false;
     std::optional<TShownDigest> m_shown; // absent while the result box shows an error
 };

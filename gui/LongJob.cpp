@@ -1,6 +1,7 @@
 // LongJob.cpp: a job on its worker thread, the wait of the windows, and the progress window.
 #include "gui/LongJob.h"
 
+#include "common/ProgressText.h"
 #include "gui/Dialogs.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ namespace {
 std::chrono::milliseconds g_progressDelay{300};
 std::chrono::milliseconds g_stepPause{0};
 bool g_running = false;
+QSet<const QWidget*> g_windowJobs; // the windows whose turn a handler holds
 
 const QString kCancelled = QStringLiteral("Скасовано");
 const QString kCancelQuestion = QStringLiteral("Робота ще триває. Скасувати її?");
@@ -51,35 +53,27 @@ struct TJobShared
 
 QString Amount(double Bytes)
 {
-    static const char* const units[] = {"Б", "КіБ", "МіБ", "ГіБ", "ТіБ"};
-    int unit = 0;
-    for (; Bytes >= 1024 && unit < 4; ++unit)
-        Bytes /= 1024;
-    return QLocale(QLocale::Ukrainian).toString(Bytes, 'f', unit == 0 ? 0 : 1) + QChar(' ') +
-           QString::fromUtf8(units[unit]);
-}
-
-QString Duration(double Seconds)
-{
-    const auto s = static_cast<long long>(Seconds + 0.5);
-    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
+    static const char* const units[kByteUnitCount] = {"Б", "КіБ", "МіБ", "ГіБ", "ТіБ"};
+    const TScaledBytes scaled = ScaleBytes(Bytes);
+    return QLocale(QLocale::Ukrainian).toString(scaled.Value, 'f', scaled.Decimals) + QChar(' ') +
+           QString::fromUtf8(units[scaled.Unit]);
 }
 
 // The progress window's second line: how far, how fast, how long still.
-QString ProgressLine(TJobUnit Unit, std::uint64_t Done, std::uint64_t Total, double Seconds)
+QString ProgressLine(TJobUnit Unit, const TProgress& Progress, double Seconds)
 {
     const auto amount = [Unit](double Value) {
         return Unit == TJobUnit::Bytes ? Amount(Value) : QString::number(Value, 'f', 0);
     };
+    const auto [done, total] = Progress;
     QString line =
-        Unit == TJobUnit::Candidates ? QStringLiteral("Перевірено кандидатів: %1").arg(Done)
-        : Total ? QStringLiteral("%1 з %2").arg(amount(static_cast<double>(Done)), amount(static_cast<double>(Total)))
-                : amount(static_cast<double>(Done));
-    if (Seconds > 0 && Done > 0) {
-        const double rate = static_cast<double>(Done) / Seconds;
-        line += QStringLiteral(" · %1/с").arg(amount(rate));
-        if (Total > Done)
-            line += QStringLiteral(" · лишилося %1").arg(Duration(static_cast<double>(Total - Done) / rate));
+        Unit == TJobUnit::Candidates ? QStringLiteral("Перевірено кандидатів: %1").arg(done)
+        : total ? QStringLiteral("%1 з %2").arg(amount(static_cast<double>(done)), amount(static_cast<double>(total)))
+                : amount(static_cast<double>(done));
+    if (const std::optional<TProgressPace> pace = ProgressPace(Progress, Seconds)) {
+        line += QStringLiteral(" · %1/с").arg(amount(pace->PerSecond));
+        if (pace->SecondsLeft)
+            line += QStringLiteral(" · лишилося %1").arg(QString::fromStdString(DurationText(*pace->SecondsLeft)));
     }
     return line;
 }
@@ -207,11 +201,11 @@ private:
     // The progress clock already holds Done to a known Total.
     void Update()
     {
-        const std::uint64_t done = m_shared.Done, total = m_shared.Total;
-        if (m_options.Unit == TJobUnit::Bytes && total > 0)
-            m_dialog.setValue(static_cast<int>(done * 1000 / total));
+        const TProgress progress{.Done = m_shared.Done, .Total = m_shared.Total};
+        if (m_options.Unit == TJobUnit::Bytes && progress.Total > 0)
+            m_dialog.setValue(static_cast<int>(progress.Done * 1000 / progress.Total));
         m_dialog.setLabelText(m_options.What + QChar('\n') +
-                              ProgressLine(m_options.Unit, done, total, static_cast<double>(m_clock.elapsed()) / 1000));
+                              ProgressLine(m_options.Unit, progress, static_cast<double>(m_clock.elapsed()) / 1000));
     }
 
     QProgressDialog m_dialog;
@@ -273,6 +267,23 @@ TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options,
 bool LongJobRunning()
 {
     return g_running;
+}
+
+TWindowJob::TWindowJob(const QWidget* Window) : m_window(g_windowJobs.contains(Window) ? nullptr : Window)
+{
+    if (m_window)
+        g_windowJobs.insert(m_window);
+}
+
+TWindowJob::~TWindowJob()
+{
+    if (m_window)
+        g_windowJobs.remove(m_window);
+}
+
+bool TWindowJob::Running(const QWidget* Window)
+{
+    return g_windowJobs.contains(Window);
 }
 
 void SetProgressDelay(std::chrono::milliseconds Delay)

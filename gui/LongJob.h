@@ -36,6 +36,46 @@ TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options,
 // Whether a job is running now; a window asked to close meanwhile asks whether to cancel it.
 bool LongJobRunning();
 
+// One job of a window at a time. A handler that starts long work holds its window's turn from its
+// first step to its last message; another that starts meanwhile (a press delivered while the first
+// waits for its job) finds the turn taken and does nothing:
+//     const TWindowJob job(this);
+//     if (!job.Taken())
+//         return;
+class TWindowJob
+{
+public:
+    explicit TWindowJob(const QWidget* Window);
+    ~TWindowJob();
+    TWindowJob(const TWindowJob&) = delete;
+    TWindowJob& operator=(const TWindowJob&) = delete;
+
+    [[nodiscard]] bool Taken() const { return m_window != nullptr; }
+    // Whether a handler of Window holds its turn.
+    [[nodiscard]] static bool Running(const QWidget* Window);
+
+private:
+    const QWidget* m_window; // null when the turn was held already
+};
+
+// Hands a job's progress callback to Component (an engine with an OnProgress member) for as long as
+// this lives: the engine reports to this job only.
+template <class TComponent>
+class TAttachedProgress
+{
+public:
+    TAttachedProgress(TComponent& Component, const TProgressCallback& OnProgress) : m_component(Component)
+    {
+        m_component.OnProgress = OnProgress;
+    }
+    ~TAttachedProgress() { m_component.OnProgress = {}; }
+    TAttachedProgress(const TAttachedProgress&) = delete;
+    TAttachedProgress& operator=(const TAttachedProgress&) = delete;
+
+private:
+    TComponent& m_component;
+};
+
 // The wait before the progress window shows, and a pause the worker makes at each step of the engine:
 // tests make jobs slow or the window immediate. A zero pause restores the usual reports.
 void SetProgressDelay(std::chrono::milliseconds Delay);

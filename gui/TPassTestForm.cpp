@@ -19,7 +19,6 @@
 #include "ui_TPassTestForm.h"
 
 #include <QDir>
-#include <QScopedValueRollback>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -98,9 +97,9 @@ void TPassTestForm::SearchDroppedList(const QString& FileName)
 // The dictionary mode is the only one: nothing deselects Dic.
 void TPassTestForm::Button1Click()
 {
-    if (m_running)
+    const TWindowJob turn(this);
+    if (!turn.Taken())
         return;
-    const QScopedValueRollback running(m_running, true);
     const std::string name = ToFileSystemName(m_ui->Path2Dic->text());
     if (!FileExists(name)) {
         Dialogs::ShowMessage(this, UiText(Texts::kDictionaryNotFound), TMessageKind::Warning);

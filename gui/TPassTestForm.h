@@ -49,7 +49,6 @@ private:
     [[nodiscard]] std::optional<std::vector<TSecretBytes>> ListWords(std::string_view Password);
 
     std::unique_ptr<Ui::TPassTestForm> m_ui;
-    bool m_running = false;
     TSecretBytes m_foundInLeaks; // empty unless the shown leaked-password list holds it
     QTimer m_strengthDelay;      // over a big list, the estimate waits for a pause in the typing
 };

@@ -13,15 +13,12 @@
 #include "gui/LongJob.h"
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
+#include "gui/RsaKeyMemos.h"
 #include "gui/StoredSetting.h"
 #include "gui/WindowPlacement.h"
-#include "rsa/KeyText.h"
 #include "ui_TRSAForm.h"
 
-#include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <initializer_list>
-#include <optional>
 
 namespace {
 
@@ -45,6 +42,15 @@ TRSAForm::TRSAForm(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_ui->PrivateK->MarkSecret();
+    m_keyMemos = std::make_unique<TRsaKeyMemos>(
+        this,
+        TRsaKeyMemos::TControls{.Public = {.Memo = m_ui->PublicK, .Direction = m_ui->Encrypt, .Item = m_ui->N10},
+                                .Private = {.Memo = m_ui->PrivateK, .Direction = m_ui->Decrypt, .Item = m_ui->N11},
+                                .DoIt = m_ui->DoIt,
+                                .N5121 = m_ui->N5121,
+                                .N10241 = m_ui->N10241,
+                                .N20481 = m_ui->N20481},
+        RSA1, [this](TKeyBits Value) { ChooseKeyBits(Value); });
     ApplyStoredFontPixelSize(this);
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
@@ -67,8 +73,6 @@ void TRSAForm::ConnectHandlers()
 {
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TRSAForm::Button1Click));
     connect(m_ui->DoIt, &QPushButton::clicked, this, Guarded(this, &TRSAForm::DoItClick));
-    connect(m_ui->PublicK, &QPlainTextEdit::textChanged, this, Guarded(this, &TRSAForm::PublicKChange));
-    connect(m_ui->PrivateK, &QPlainTextEdit::textChanged, this, Guarded(this, &TRSAForm::PrivateKChange));
     const std::pair<QAction*, void (TRSAForm::*)()> items[] = {
         {m_ui->N7, &TRSAForm::N7Click},
         {m_ui->N8, &TRSAForm::N8Click},
@@ -90,11 +94,14 @@ void TRSAForm::ConnectHandlers()
     };
     for (const auto& [item, handler] : items)
         connect(item, &QAction::triggered, this, Guarded(this, handler));
-    // Queued: the paste, or the drop of a text, ends before a message box opens.
-    for (TKeyMemo* memo : {m_ui->PublicK, m_ui->PrivateK})
+    for (TKeyMemo* memo : {m_ui->PublicK, m_ui->PrivateK}) {
+        connect(memo, &QPlainTextEdit::textChanged, this,
+                [changed = Guarded(this, &TRSAForm::KeyMemoChange), memo] { changed(memo); });
+        // Queued: the paste, or the drop of a text, ends before a message box opens.
         connect(
             memo, &TKeyMemo::Pasted, this, [offer = Guarded(this, &TRSAForm::OfferKeySize), memo] { offer(memo); },
             Qt::QueuedConnection);
+    }
 }
 
 // A file dropped on a memo is loaded into it, as its load item would load it; the rest of the
@@ -120,9 +127,9 @@ void TRSAForm::FormCreate()
 
 void TRSAForm::Button1Click()
 {
-    if (m_generating)
+    const TWindowJob turn(this);
+    if (!turn.Taken())
         return; // a second press, delivered while the first one runs
-    const QScopedValueRollback generating(m_generating, true);
     // The seeds decide the primes, so they come from the system's cryptographic source: the
     // component's own generator is seeded from the clock and would make keys guessable.
     const std::size_t seedBytes = static_cast<std::size_t>(RSA1.KeyDigits()) * sizeof(TDigit);
@@ -138,6 +145,9 @@ void TRSAForm::Button1Click()
 
 void TRSAForm::DoItClick()
 {
+    const TWindowJob turn(this);
+    if (!turn.Taken())
+        return;
     // The key is read from its memo on every run, so edits to the key memos count at once.
     if (m_ui->Encrypt->isChecked()) {
         if (IsEmpty(m_ui->From1))
@@ -176,44 +186,36 @@ void TRSAForm::DecryptTo1()
 TJobEnd TRSAForm::RunRsaJob(const QString& What, TJobUnit Unit, const std::function<void()>& Work)
 {
     return RunLongJob(this, {.What = What, .Unit = Unit}, [&](const TProgressCallback& OnProgress) {
-        RSA1.OnProgress = OnProgress;
-        const auto forget = qScopeGuard([this] { RSA1.OnProgress = {}; }); // it reports to this job only
+        const TAttachedProgress attached(RSA1, OnProgress);
         Work();
     });
 }
 
-void TRSAForm::PublicKChange()
+void TRSAForm::KeyMemoChange(const QPlainTextEdit* Memo)
 {
-    KeyMemoChange(m_ui->PublicK, m_ui->Encrypt, m_ui->N10, m_ui->PrivateK);
+    m_keyMemos->KeyChanged(Memo);
 }
 
-void TRSAForm::PrivateKChange()
+void TRSAForm::OfferKeySize(const QPlainTextEdit* Memo)
 {
-    KeyMemoChange(m_ui->PrivateK, m_ui->Decrypt, m_ui->N11, m_ui->PublicK);
-}
-
-// A key memo with text enables its direction; DoIt goes off only when both key memos are empty.
-void TRSAForm::KeyMemoChange(const QPlainTextEdit* Memo, QAbstractButton* Direction, QAction* Item,
-                             const QPlainTextEdit* OtherMemo)
-{
-    const bool hasKey = !IsEmpty(Memo);
-    Direction->setEnabled(hasKey);
-    Item->setEnabled(hasKey);
-    if (hasKey)
-        m_ui->DoIt->setEnabled(true);
-    else if (IsEmpty(OtherMemo))
-        m_ui->DoIt->setEnabled(false);
+    m_keyMemos->OfferKeySize(Memo);
 }
 
 // The menu runs its direction even on an empty text.
 void TRSAForm::N10Click()
 {
+    const TWindowJob turn(this);
+    if (!turn.Taken())
+        return;
     EncryptFrom1();
     m_ui->Encrypt->setChecked(true);
 }
 
 void TRSAForm::N11Click()
 {
+    const TWindowJob turn(this);
+    if (!turn.Taken())
+        return;
     DecryptTo1();
     m_ui->Decrypt->setChecked(true);
 }
@@ -248,56 +250,21 @@ void TRSAForm::N20481Click()
 // The memos keep their keys: a key of another size then fails to load with RSA1's length message.
 void TRSAForm::ChooseKeyBits(TKeyBits Value)
 {
-    // RSA1 reads the key size all through a generation, on the job's thread, and a change meanwhile
-    // gives a pair that does not work: the size being generated stays chosen until the keys are done.
-    const bool generating = m_generating;
-    if (generating)
+    // RSA1 reads the key size all through its work on the job's thread, and a change meanwhile gives
+    // a pair that does not work: the size in use stays chosen until the job is done.
+    const bool working = TWindowJob::Running(this);
+    if (working)
         Value = RSA1.KeyBits();
     m_ui->N10241->setChecked(Value == kb1024);
     m_ui->N20481->setChecked(Value == kb2048);
     m_ui->N5121->setChecked(Value == kb0512);
-    if (!generating)
+    if (!working)
         RSA1.SetKeyBits(Value);
-}
-
-QAction* TRSAForm::KeySizeItem(TKeyBits Value) const
-{
-    switch (Value) {
-    case kb0512: return m_ui->N5121;
-    case kb1024: return m_ui->N10241;
-    case kb2048: return m_ui->N20481;
-    }
-    return m_ui->N5121;
-}
-
-// Only a text that RSA1 would refuse for its length, and take at another size, is offered that size;
-// any other is left for RSA1 to judge when it is used, as before.
-void TRSAForm::OfferKeySize(const QPlainTextEdit* Memo)
-{
-    // Key texts are ASCII. A character past Latin-1 becomes '?', and neither that nor a Latin-1 letter
-    // is in the Base64 variant, so such a text has no size.
-    const std::string key = Memo->toPlainText().toLatin1().toStdString();
-    const std::optional<TKeyBits> size = KeyTextBits(key);
-    if (!size || *size == RSA1.KeyBits())
-        return;
-    const bool isPublic = Memo == m_ui->PublicK;
-    Dialogs::ShowMessage(this, QString::fromLatin1(isPublic ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength),
-                         TMessageKind::Error);
-    const QString question = QStringLiteral("Цей ключ має довжину ключа %1, а в меню «Розмір ключа» вибрано %2. "
-                                            "Перемкнути розмір ключа на %1?")
-                                 .arg(KeySizeItem(*size)->text(), KeySizeItem(RSA1.KeyBits())->text());
-    if (!Dialogs::Current().Confirm(this, question))
-        return;
-    ChooseKeyBits(*size);
-    if (isPublic)
-        RSA1.SetPublicKey(key);
-    else
-        RSA1.SetPrivateKey(key);
 }
 
 void TRSAForm::N16Click()
 {
-    // The item's check mark has already flipped: it now says whether the text memos wrap.
+    // The item's check mark has already flipped: it says whether the text memos wrap.
     const bool wrap = m_ui->N16->isChecked();
     for (QPlainTextEdit* memo : {m_ui->From1, m_ui->To1}) {
         memo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
@@ -374,8 +341,8 @@ void TRSAForm::LoadMemo(QPlainTextEdit* Memo)
 void TRSAForm::LoadMemoFile(QPlainTextEdit* Memo, const QString& FileName)
 {
     SetMemoBytes(Memo, ReadWholeFile(ToFileSystemName(FileName)));
-    if (Memo == m_ui->PublicK || Memo == m_ui->PrivateK)
-        OfferKeySize(Memo);
+    if (m_keyMemos->IsKeyMemo(Memo))
+        m_keyMemos->OfferKeySize(Memo);
 }
 
 void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMessage, TNewFileAccess Access)

@@ -9,9 +9,8 @@
 #include <functional>
 #include <memory>
 
-class QAbstractButton;
-class QAction;
 class QPlainTextEdit;
+class TRsaKeyMemos;
 
 namespace Ui {
 class TRSAForm;
@@ -27,8 +26,6 @@ public:
 private slots:
     void Button1Click();
     void DoItClick();
-    void PublicKChange();
-    void PrivateKChange();
     void N10Click();
     void N11Click();
     void N12Click();
@@ -52,16 +49,13 @@ private:
     void ConnectHandlers();
     void FormCreate();
 
-    void KeyMemoChange(const QPlainTextEdit* Memo, QAbstractButton* Direction, QAction* Item,
-                       const QPlainTextEdit* OtherMemo);
+    // The key memos' rules live in m_keyMemos; these connect them to the memos' signals.
+    void KeyMemoChange(const QPlainTextEdit* Memo);
+    void OfferKeySize(const QPlainTextEdit* Memo);
     void EncryptFrom1();
     void DecryptTo1();
     TJobEnd RunRsaJob(const QString& What, TJobUnit Unit, const std::function<void()>& Work);
     void ChooseKeyBits(TKeyBits Value);
-    [[nodiscard]] QAction* KeySizeItem(TKeyBits Value) const;
-    // A key memo that now holds the key text of another size than the chosen one: RSA1's length
-    // message, then the offer to choose that size, which on Yes loads the key.
-    void OfferKeySize(const QPlainTextEdit* Memo);
     void AcceptFileDrops();
     void LoadMemo(QPlainTextEdit* Memo);
     // What a load item does once its dialog has named the file.
@@ -71,8 +65,8 @@ private:
                   TNewFileAccess Access = TNewFileAccess::Everyone);
 
     std::unique_ptr<Ui::TRSAForm> m_ui;
+    std::unique_ptr<TRsaKeyMemos> m_keyMemos;
     TRSA RSA1;
     TBigNumber Seed1{};
     TBigNumber Seed2{};
-    bool m_generating = false;
 };

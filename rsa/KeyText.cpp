@@ -19,10 +19,10 @@ std::string KeyText(const TDigit* First, int FirstDigits, const TDigit* Second, 
 }
 
 // The bytes a part of a key text decodes to, or nothing when it does not decode.
-std::optional<std::size_t> DecodedSize(std::string_view Part)
+std::optional<std::size_t> DecodedSize(std::string_view Piece)
 {
     try {
-        return DecodeSecretBase64(Part).size();
+        return DecodeSecretBase64(Piece).size();
     } catch (const EConvertError&) {
         return std::nullopt;
     }

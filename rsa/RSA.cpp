@@ -89,8 +89,6 @@ void LowProduct(TDigit* Number, const TDigit* a, const TDigit* b, int Digits)
     BigAssign(Number, product, Digits);
 }
 
-// Blocks of the key size less one byte must lie below the modulus, or they would not decrypt to
-// themselves: its top byte is not zero. A generated modulus has its top two bits set.
 // Target := Text, taking over Text's buffer. The old text is wiped first, since its buffer is freed
 // or overwritten only in part.
 void ReplaceKeyText(std::string& Target, std::string Text)
@@ -99,6 +97,9 @@ void ReplaceKeyText(std::string& Target, std::string Text)
     Target = std::move(Text);
 }
 
+// Blocks of the key size less one byte must lie below the modulus, or they would not decrypt to
+// themselves: its top byte is not zero. A generated modulus has its top two bits set. The modulus
+// is odd too, as a product of two odd primes is; an even one is no such product.
 bool ModulusFitsKeySize(const TBigNumber& N, int KeyDigits)
 {
     return (N[0] & 1) != 0 && (N[KeyDigits - 1] >> 24) != 0;

@@ -144,7 +144,7 @@ TEST_F(HashSeveralTypesTest, RecursiveInAStableOrderWithoutFollowingDirectoryLin
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "9b8ed26d  " + t + "/Z\n" + "0dbed51a  " + t + "/a/y\n" + "b7efdc83  " + t + "/b/x\n" +
                          "9b8ed26d  " + t + "/link\n" + "9b8ed26d  " + t + "/Z\n");
-    // Without -r a directory is a file that cannot be opened, as before.
+    // Without -r a directory is a file that cannot be opened.
     EXPECT_EQ(RunCliWith({"hash", "--algo", "md5", t}).Status, 1);
 }
 

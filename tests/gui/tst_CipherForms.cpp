@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(Control<QComboBox>(*form, "keysize")->currentText(), QString("Small(128)"));
     }
 
-    // A press that arrives while a file is being encrypted (while its progress is reported) is ignored.
+    // A press that arrives while a file is being encrypted (while the window waits for its job) is ignored.
     void aSecondPressDuringAnActionIsIgnored_data() { AddWindowRows(); }
     void aSecondPressDuringAnActionIsIgnored()
     {

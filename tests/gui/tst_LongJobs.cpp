@@ -1,6 +1,7 @@
 // Long work in every window runs on its own thread: a slow job shows the progress window and a quick
 // one does not; Cancel (the button, or Esc) leaves every file, list and memo as it was and says
-// "Скасовано"; closing the window meanwhile asks first; input to the waiting window is dropped.
+// "Скасовано"; closing the window meanwhile asks first, whether by the program or by the window
+// system; input to the waiting window is dropped.
 #include "gui/AllHashesDialog.h"
 #include "gui/HashDialog.h"
 #include "gui/LongJob.h"
@@ -24,6 +25,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 #include <type_traits>
 
 namespace {
@@ -235,18 +237,59 @@ private slots:
         }
     }
 
+    // The close button as the window system reports it, before the progress window shows and while
+    // it does (modal, over the window): asked, "Yes" cancels the job and the window closes.
+    void aCloseRequestFromTheWindowSystemDuringAJobAsksFirst_data()
+    {
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("progressShown");
+        QTest::newRow("before the progress window shows") << 100 << false;
+        QTest::newRow("while the progress window shows") << 500 << true;
+    }
+    void aCloseRequestFromTheWindowSystemDuringAJobAsksFirst()
+    {
+        QFETCH(int, after);
+        QFETCH(bool, progressShown);
+        ScriptedDialogs dialogs;
+        dialogs.SetConfirmAnswer(true);
+        auto form = FileWindow<TBlowFishForm>(m_dir->path(), true);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        SetJobStepPause(150ms);
+        bool ran = false, shown = false;
+        QTimer::singleShot(after, form.get(), [&] {
+            ran = LongJobRunning();
+            const auto* progress = form->findChild<QWidget*>("JobProgress");
+            shown = progress && progress->isVisible();
+            QWindowSystemInterface::handleCloseEvent(form->windowHandle());
+            QWindowSystemInterface::flushWindowSystemEvents();
+        });
+        Press(*form, "Button1");
+        QVERIFY2(ran, "the close request came after the job");
+        QCOMPARE(shown, progressShown);
+        if (progressShown)
+            QEXPECT_FAIL("while the progress window shows",
+                         "a close request from the window system is dropped while the progress window is modal", Abort);
+        QCOMPARE(dialogs.Questions(), QStringList{"Робота ще триває. Скасувати її?"});
+        QVERIFY(!form->isVisible());
+        QCOMPARE(dialogs.Messages(), QStringList{});
+        QCOMPARE(FileBytes(m_dir->filePath("out")), QByteArray("old"));
+    }
+
     // A key typed into the waiting window, or a press of its other button, does nothing.
     void inputToTheWaitingWindowIsDropped()
     {
         ScriptedDialogs dialogs;
         auto form = FileWindow<TXoRForm>(m_dir->path(), true);
         SetJobStepPause(30ms);
+        bool ran = false;
         QTimer::singleShot(50, form.get(), [&] {
-            QVERIFY(LongJobRunning());
+            ran = LongJobRunning();
             QTest::keyClicks(Edit(*form, "keyword"), "1");
             QTest::mouseClick(Control<QPushButton>(*form, "Button1"), Qt::LeftButton);
         });
         Press(*form, "Button1");
+        QVERIFY2(ran, "the input came after the job");
         QCOMPARE(Edit(*form, "keyword")->text(), QString("90"));
         QCOMPARE(dialogs.Messages(), QStringList{"Готово!"});
     }

@@ -241,7 +241,7 @@ private slots:
         PassTestForm->hide();
     }
 
-    // A press delivered while the list is loaded and searched (while its progress is reported) is ignored.
+    // A press delivered while the list is loaded and searched (while the window waits for its job) is ignored.
     void aSecondPressDuringASearchIsIgnored()
     {
         ScriptedDialogs dialogs;

@@ -1,6 +1,7 @@
 // The RSA window: enabling rules, the wiring of its buttons and menu items to RSA1, and the files
 // of its eight load and save items.
 #include "common/Random.h"
+#include "gui/LongJob.h"
 #include "gui/TRSAForm.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/GuiTests.h"
@@ -172,7 +173,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TRSAForm form;
-        Item(form, "N20481")->trigger(); // long enough a search for the window to be kept alive meanwhile
+        Item(form, "N20481")->trigger(); // long enough a search for the press to come while it runs
         int privateKeyChanges = 0;
         connect(Memo(form, "PrivateK"), &QPlainTextEdit::textChanged, &form, [&] { ++privateKeyChanges; });
         bool ranDuringGeneration = false;
@@ -191,6 +192,52 @@ private slots:
         QCOMPARE(Memo(form, "PublicK")->toPlainText().split(':').value(1).size(), 342); // 256 bytes
         Memo(form, "From1")->setPlainText("after");
         Click(form, "DoIt");
+        QCOMPARE(dialogs.Messages(), QStringList());
+    }
+
+    // A press that reaches the window while a text is encrypted or decrypted, even one that no input
+    // filter sees (a click from code), does nothing: the memos get the first press's result alone.
+    void aPressDuringATextJobIsIgnored_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("again");
+        QTest::newRow("DoIt, then DoIt") << "DoIt"
+                                         << "DoIt";
+        QTest::newRow("encrypt item, then DoIt") << "N10"
+                                                 << "DoIt";
+        QTest::newRow("DoIt, then decrypt item") << "DoIt"
+                                                 << "N11";
+        QTest::newRow("DoIt, then key generation") << "DoIt"
+                                                   << "Button1";
+    }
+    void aPressDuringATextJobIsIgnored()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, again);
+        const auto press = [](TRSAForm& form, const QString& name) {
+            if (auto* item = form.findChild<QAction*>(name))
+                item->trigger();
+            else
+                Control<QPushButton>(form, qPrintable(name))->click();
+        };
+        ScriptedDialogs dialogs;
+        TRSAForm form;
+        LoadKeys(form);
+        Memo(form, "From1")->setPlainText(QString(3000, 'p'));
+        Memo(form, "To1")->setPlainText(m_cipher);
+        int outputChanges = 0;
+        for (const char* memo : {"From1", "To1", "PublicK", "PrivateK"})
+            connect(Memo(form, memo), &QPlainTextEdit::textChanged, &form, [&] { ++outputChanges; });
+        bool ran = false;
+        QTimer::singleShot(0, &form, [&] {
+            ran = LongJobRunning();
+            press(form, again);
+        });
+        press(form, start);
+        QVERIFY2(ran, "the second press came after the job");
+        QCOMPARE(outputChanges, 1);
+        QVERIFY(Memo(form, "To1")->toPlainText() != m_cipher);
+        QCOMPARE(Memo(form, "PublicK")->toPlainText(), m_publicKey);
         QCOMPARE(dialogs.Messages(), QStringList());
     }
 

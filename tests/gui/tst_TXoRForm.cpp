@@ -280,7 +280,7 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    // A press that arrives while a file is copied (while its progress is reported) is ignored.
+    // A press that arrives while a file is copied (while the window waits for its job) is ignored.
     void aSecondPressDuringTheCopyIsIgnored()
     {
         WriteFile(Path("busy"), QByteArray(1 << 20, 'b'));

@@ -88,11 +88,11 @@ TEST(GeneratePassword, EverySubsetOfClassesDrawsOnlyAndAllOfItsClasses)
     const std::string special = "#№"; // a Windows-1251 byte above 0x7F is one character too
     const std::string specialBytes = Utf8ToCp1251(special);
     for (int mask = 1; mask < 16; ++mask) {
-        const bool lower = mask & 1, upper = mask & 2, digits = mask & 4, spec = mask & 8;
+        const bool lower = mask & 1, upper = mask & 2, digits = mask & 4, withSpecial = mask & 8;
         RandSeed = static_cast<std::uint32_t>(mask);
         std::string all;
         for (int i = 0; i < 40; ++i)
-            all += GeneratePassword(lower, upper, digits, spec, specialBytes, 50, SharedGeneratorDraw);
+            all += GeneratePassword(lower, upper, digits, withSpecial, specialBytes, 50, SharedGeneratorDraw);
         const auto count = [&](auto pred) { return std::count_if(all.begin(), all.end(), pred); };
         const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
         const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
@@ -101,7 +101,7 @@ TEST(GeneratePassword, EverySubsetOfClassesDrawsOnlyAndAllOfItsClasses)
         EXPECT_EQ(count(isLower) > 0, lower) << mask;
         EXPECT_EQ(count(isUpper) > 0, upper) << mask;
         EXPECT_EQ(count(isDigit) > 0, digits) << mask;
-        EXPECT_EQ(count(isSpecial) > 0, spec) << mask;
+        EXPECT_EQ(count(isSpecial) > 0, withSpecial) << mask;
         EXPECT_EQ(count(isLower) + count(isUpper) + count(isDigit) + count(isSpecial),
                   static_cast<std::ptrdiff_t>(all.size()));
     }

@@ -73,9 +73,9 @@ inline std::pair<std::string, std::string> SplitAtColon(const std::string& Text)
 }
 
 // A key text part: groups of four bytes, the first group digit 0, each most significant byte first.
-inline mpz_class KeyPartNumber(const std::string& Part)
+inline mpz_class KeyPartNumber(const std::string& Piece)
 {
-    const std::string bytes = DecodeBase64(Part);
+    const std::string bytes = DecodeBase64(Piece);
     mpz_class number = 0;
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
         unsigned long digit = 0;
