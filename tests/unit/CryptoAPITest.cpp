@@ -103,10 +103,10 @@ TEST(CryptoAPI, InitSetsPassesForHavalAndTigerOnly)
         context.Passes = 42;
         ASSERT_EQ(HashInit(&context, type), HASH_NOERROR);
         const THashTypeInfo& info = *FindHashTypeInfo(type);
-        EXPECT_EQ(context.Passes, info.TakesPasses ? 3 : 42) << info.Name;
+        EXPECT_EQ(context.Passes, info.TakesPasses() ? 3 : 42) << info.Name;
         const bool havalOrTiger =
             (type >= HASH_HAVAL128 && type <= HASH_HAVAL256) || (type >= HASH_TIGER128 && type <= HASH_TIGER192);
-        EXPECT_EQ(info.TakesPasses, havalOrTiger) << info.Name;
+        EXPECT_EQ(info.TakesPasses(), havalOrTiger) << info.Name;
     }
 }
 
