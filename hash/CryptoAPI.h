@@ -31,7 +31,7 @@ inline constexpr std::uint32_t HASH_TIGER160 = 0x112;
 inline constexpr std::uint32_t HASH_TIGER192 = 0x113;
 inline constexpr std::uint32_t HASH_RIPEMD128 = 0x114;
 inline constexpr std::uint32_t HASH_RIPEMD160 = 0x115;
-// The first id to the last.
+// How many types there are: their ids run from HASH_MD2 to the last without a gap.
 inline constexpr std::size_t kHashTypeCount = HASH_RIPEMD160 - HASH_MD2 + 1;
 
 // Error codes; HashErrorToStr gives their texts.
@@ -103,8 +103,8 @@ void HashErrorToStr(int Code, std::string& Text);
 struct THashPasses
 {
     std::int32_t Least = 0;      // the fewest: fewer count as this many
-    std::int32_t Most = 0;       // the most a caller may choose
-    bool NoneBeyondMost = false; // more count as Most (HAVAL has no further rounds); otherwise each is run
+    std::int32_t Most = 0;       // the most offered (hash --passes checks against it)
+    bool NoneBeyondMost = false; // more count as Most (HAVAL has no further rounds); otherwise all are run
     std::int32_t Default = 0;    // what HashInit sets
     std::int32_t MostTried = 0;  // naming the type behind a digest tries Default up to this many
 };
