@@ -11,8 +11,8 @@ namespace {
 
 std::vector<std::uint32_t> AllTypes()
 {
-    std::vector<std::uint32_t> types(21);
-    types.resize(static_cast<std::size_t>(EnumHashTypes(types.data(), 21)));
+    std::vector<std::uint32_t> types(kHashTypeCount);
+    types.resize(static_cast<std::size_t>(EnumHashTypes(types.data(), static_cast<int>(types.size()))));
     return types;
 }
 
