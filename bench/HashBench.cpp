@@ -125,13 +125,13 @@ int main(int argc, char** argv)
     OSSL_PROVIDER_load(nullptr, "default");
     gcry_check_version(nullptr); // libgcrypt hashes nothing before its version check
     gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    std::uint32_t types[21];
-    const int count = EnumHashTypes(types, 21);
+    std::uint32_t types[kHashTypeCount];
+    const int count = EnumHashTypes(types, static_cast<int>(kHashTypeCount));
     for (int i = 0; i < count; ++i) {
         const THashTypeInfo& info = *FindHashTypeInfo(types[i]);
         const std::string ours = "ours/" + std::string(info.Name);
         benchmark::RegisterBenchmark(ours.c_str(), Ours, info.HashType, 0);
-        if (info.TakesPasses) // HAVAL and Tiger with the self-tests' 4 and 5 passes too
+        if (info.TakesPasses()) // HAVAL and Tiger with the self-tests' 4 and 5 passes too
             for (const std::int32_t passes : {4, 5})
                 benchmark::RegisterBenchmark((ours + "/passes:" + std::to_string(passes)).c_str(), Ours, info.HashType,
                                              passes);

@@ -3,25 +3,13 @@
 #include "ciphers/Blowfish.h"
 
 #include "ciphers/BlowfishTables.h"
+#include "common/ByteOrder.h"
 
 #include <cstring>
 
 namespace Blowfish {
 
 namespace {
-
-std::uint32_t LoadBigEndian32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-void StoreBigEndian32(std::uint8_t* p, std::uint32_t x)
-{
-    p[0] = static_cast<std::uint8_t>(x >> 24);
-    p[1] = static_cast<std::uint8_t>(x >> 16);
-    p[2] = static_cast<std::uint8_t>(x >> 8);
-    p[3] = static_cast<std::uint8_t>(x);
-}
 
 // Blocks in flight at once: each round's four table reads wait on the one before, so independent
 // blocks fill the time.
@@ -155,8 +143,8 @@ template <std::size_t N, bool Forward>
     std::uint32_t L[N], R[N];
 #pragma GCC unroll 8
     for (std::size_t i = 0; i < N; ++i) {
-        L[i] = LoadBigEndian32(Blocks + 8 * i);
-        R[i] = LoadBigEndian32(Blocks + 8 * i + 4);
+        L[i] = LoadBigEndian<std::uint32_t>(Blocks + 8 * i);
+        R[i] = LoadBigEndian<std::uint32_t>(Blocks + 8 * i + 4);
     }
     if constexpr (Forward)
         EncipherPairs<N>(L, R);
@@ -164,8 +152,8 @@ template <std::size_t N, bool Forward>
         DecipherPairs<N>(L, R);
 #pragma GCC unroll 8
     for (std::size_t i = 0; i < N; ++i) {
-        StoreBigEndian32(Blocks + 8 * i, L[i]);
-        StoreBigEndian32(Blocks + 8 * i + 4, R[i]);
+        StoreBigEndian(Blocks + 8 * i, L[i]);
+        StoreBigEndian(Blocks + 8 * i + 4, R[i]);
     }
 }
 

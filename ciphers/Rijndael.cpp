@@ -5,6 +5,7 @@
 
 #include "ciphers/RijndaelInstructions.h"
 #include "ciphers/RijndaelTables.h"
+#include "common/ByteOrder.h"
 #include "common/CpuFeatures.h"
 
 #include <algorithm>
@@ -23,15 +24,10 @@ using TRoundKey = TRijnCore::TRoundKey;
     return static_cast<std::uint8_t>(column >> (8 * r));
 }
 
+// A column's rows are its bytes, row 0 first: the word's least significant byte.
 [[gnu::always_inline]] inline std::uint32_t LoadColumn(const std::uint8_t* p)
 {
-    return p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-[[gnu::always_inline]] inline void StoreColumn(std::uint8_t* p, std::uint32_t column)
-{
-    for (int r = 0; r < 4; ++r)
-        p[r] = Row(column, r);
+    return LoadLittleEndian<std::uint32_t>(p);
 }
 
 [[gnu::always_inline]] inline TState LoadState(std::span<const std::uint8_t, 16> block, const TRoundKey& key)
@@ -43,7 +39,7 @@ using TRoundKey = TRijnCore::TRoundKey;
 [[gnu::always_inline]] inline void StoreState(std::span<std::uint8_t, 16> block, const TState& s)
 {
     for (int c = 0; c < 4; ++c)
-        StoreColumn(&block[4 * c], s[c]);
+        StoreLittleEndian(&block[4 * c], s[c]);
 }
 
 // ShiftRows moves row r of column c + r into column c; InvShiftRows moves it back from c - r.

@@ -53,28 +53,24 @@ std::string ErrorText(int Code)
     return text;
 }
 
-// The most passes Tiger is asked for: each pass costs another third of the time of the usual three.
-constexpr std::int32_t kMostTigerPasses = 16;
-
-// HAVAL honours 3 to 5 passes and Tiger any number; outside what a chosen type honours is a usage error.
+// Passes outside the range a chosen type's row gives are a usage error.
 void CheckPasses(const THashListEntry& Entry, std::optional<std::int32_t> Passes, bool OnlyType)
 {
     if (!Passes)
         return;
     const THashTypeInfo& info = *FindHashTypeInfo(Entry.HashType);
-    if (!info.TakesPasses) {
+    if (!info.TakesPasses()) {
         if (OnlyType)
             throw TUsageError(std::string("--passes: ") + Entry.Label + " takes no passes; only HAVAL and Tiger do");
         return;
     }
-    const bool haval = info.Name.starts_with("HASH_HAVAL");
-    const std::int32_t least = haval ? 3 : 1, most = haval ? 5 : kMostTigerPasses;
+    const std::int32_t least = info.Passes.Least, most = info.Passes.Most;
     if (*Passes < least || *Passes > most)
         throw TUsageError(std::string("--passes: ") + Entry.Label + " takes " + std::to_string(least) + " to " +
                           std::to_string(most) + " passes");
 }
 
-// What to compute: the types named (or all 21), each once, in the window's order.
+// What to compute: the types named (or all of them), each once, in the window's order.
 struct TChosenTypes
 {
     std::vector<THashRequest> Requests;
@@ -96,7 +92,7 @@ TChosenTypes ChooseTypes(const THashOptions& Options)
     }
     const bool passesOnlyMatterIfSomeTakeThem = Options.All || named.size() > 1;
     if (passesOnlyMatterIfSomeTakeThem && Options.Passes) {
-        const auto takesPasses = [](const THashListEntry& e) { return FindHashTypeInfo(e.HashType)->TakesPasses; };
+        const auto takesPasses = [](const THashListEntry& e) { return FindHashTypeInfo(e.HashType)->TakesPasses(); };
         const bool any = Options.All || std::ranges::any_of(named, [&](auto* e) { return takesPasses(*e); });
         if (!any)
             throw TUsageError("--passes: none of the chosen types takes passes; only HAVAL and Tiger do");

@@ -18,7 +18,7 @@ std::string Digest(std::uint32_t HashType, std::int32_t Passes, std::string_view
 {
     THashContext context;
     Check(HashInit(&context, HashType) == HASH_NOERROR, "HashInit refused a listed type");
-    if (FindHashTypeInfo(HashType)->TakesPasses)
+    if (FindHashTypeInfo(HashType)->TakesPasses())
         context.Passes = Passes;
     std::size_t at = 0;
     for (std::uint32_t state = Seed; Seed != 0 && at < Message.size();) {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     std::uint32_t types[32];
     const int count = EnumHashTypes(types, 32);
-    Check(count == 21, "not 21 hash types");
+    Check(count == static_cast<int>(kHashTypeCount), "not every hash type listed");
     for (int i = 0; i < count; ++i) {
         const THashTypeInfo* info = FindHashTypeInfo(types[i]);
         Check(info != nullptr, "a listed type without its description");
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Check(whole.find_first_not_of("0123456789abcdef") == std::string::npos, "digest not lowercase hexadecimal");
         Check(Digest(types[i], passes, message, seed) == whole,
               "split updates differ from one update on the other path");
-        if (!info->TakesPasses) {
+        if (!info->TakesPasses()) {
             std::string oneCall;
             Check(HashBuf(types[i], message.data(), static_cast<std::uint32_t>(message.size()), oneCall) ==
                       HASH_NOERROR,

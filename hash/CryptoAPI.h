@@ -31,6 +31,8 @@ inline constexpr std::uint32_t HASH_TIGER160 = 0x112;
 inline constexpr std::uint32_t HASH_TIGER192 = 0x113;
 inline constexpr std::uint32_t HASH_RIPEMD128 = 0x114;
 inline constexpr std::uint32_t HASH_RIPEMD160 = 0x115;
+// How many types there are: their ids run from HASH_MD2 to the last without a gap.
+inline constexpr std::size_t kHashTypeCount = HASH_RIPEMD160 - HASH_MD2 + 1;
 
 // Error codes; HashErrorToStr gives their texts.
 inline constexpr int HASH_NOERROR = 0;
@@ -52,8 +54,8 @@ struct THashContext
 {
     std::unique_ptr<THashState, THashStateDeleter> State; // absent before HashInit and after HashFinal
     std::uint32_t HashType = 0;
-    // HAVAL and Tiger; HashInit sets 3, a caller may change it before the first update. Signed:
-    // HAVAL counts anything below 3 (negatives too) as 3 and above 5 as 5, Tiger anything below 1 as 1.
+    // HAVAL and Tiger; HashInit sets the type's default, 3, a caller may change it before the first
+    // update. Signed: a type counts anything below its fewest passes (negatives too) as that many.
     std::int32_t Passes = 0;
 };
 
@@ -97,13 +99,44 @@ inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};
 int EnumHashTypes(std::uint32_t* List, int Capacity);
 void HashErrorToStr(int Code, std::string& Text);
 
-// What the library knows of a type beyond its id, for vector files, benchmarks and the CLI.
+// How many passes a type takes; all zero for a type that takes none.
+struct THashPasses
+{
+    std::int32_t Least = 0;      // the fewest: fewer count as this many
+    std::int32_t Most = 0;       // the most offered (hash --passes checks against it)
+    bool NoneBeyondMost = false; // more count as Most (HAVAL has no further rounds); otherwise all are run
+    std::int32_t Default = 0;    // what HashInit sets
+    std::int32_t MostTried = 0;  // naming the type behind a digest tries Default up to this many
+};
+
+// What the library knows of a type beyond its id, for vector files, benchmarks, the CLI and the
+// windows; the one place each fact about a type is kept.
 struct THashTypeInfo
 {
     std::uint32_t HashType;
     std::string_view Name;   // the constant's name, "HASH_MD5"
     std::size_t DigestChars; // length of the digest text
-    bool TakesPasses;        // HAVAL and Tiger
+    THashPasses Passes{};
+    // The type whose result this one prints the leading part of (TIGER128 and TIGER160 print
+    // TIGER192's), so that both share one computation; 0 for a type computed on its own.
+    std::uint32_t ComputedAs = 0;
+    // Other tools print the bytes of each group of this many digits in reverse order (CRC32 and
+    // CRC32b least significant byte last, Tiger's 64-bit words least significant byte first); 0 when
+    // they print this library's order.
+    std::size_t OtherOrderGroup = 0;
+    // Rough cost of a byte, of each pass for a type that takes passes: contexts are shared among
+    // threads by it, so only the proportions matter.
+    std::uint32_t Cost = 0;
+
+    [[nodiscard]] constexpr bool TakesPasses() const { return Passes.Most > 0; }
+    [[nodiscard]] constexpr std::uint32_t Computation() const { return ComputedAs != 0 ? ComputedAs : HashType; }
+    // Passes as the type runs them when a caller asks for Asked.
+    [[nodiscard]] constexpr std::int32_t CountedPasses(std::int32_t Asked) const
+    {
+        if (Asked < Passes.Least)
+            return Passes.Least;
+        return Passes.NoneBeyondMost && Asked > Passes.Most ? Passes.Most : Asked;
+    }
 };
-// Null for an id that is not one of the 21.
+// Null for an id of no type.
 [[nodiscard]] const THashTypeInfo* FindHashTypeInfo(std::uint32_t HashType);

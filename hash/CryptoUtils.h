@@ -1,5 +1,7 @@
 #pragma once
 // Word helpers shared by every algorithm of the hash library.
+#include "common/ByteOrder.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -24,41 +26,6 @@ constexpr std::uint32_t RotR32(std::uint32_t x, int n)
 constexpr std::uint64_t RotR64(std::uint64_t x, int n)
 {
     return std::rotr(x, n);
-}
-constexpr std::uint32_t Swap32(std::uint32_t x)
-{
-    return __builtin_bswap32(x);
-}
-constexpr std::uint64_t Swap64(std::uint64_t x)
-{
-    return __builtin_bswap64(x);
-}
-
-// Words read from message bytes, whatever the machine's own byte order.
-template <class TWord>
-constexpr TWord SwapWord(TWord x)
-{
-    static_assert(sizeof(TWord) == 4 || sizeof(TWord) == 8);
-    if constexpr (sizeof(TWord) == 8)
-        return Swap64(x);
-    else
-        return Swap32(x);
-}
-
-template <class TWord>
-TWord LoadLittleEndian(const std::uint8_t* Bytes)
-{
-    TWord word;
-    std::memcpy(&word, Bytes, sizeof word);
-    return std::endian::native == std::endian::little ? word : SwapWord(word);
-}
-
-template <class TWord>
-TWord LoadBigEndian(const std::uint8_t* Bytes)
-{
-    TWord word;
-    std::memcpy(&word, Bytes, sizeof word);
-    return std::endian::native == std::endian::big ? word : SwapWord(word);
 }
 
 // Feeds Length bytes through the collecting buffer Block of N bytes, Index of them waiting: tops up

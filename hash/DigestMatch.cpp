@@ -27,9 +27,11 @@ std::vector<THashRequest> IdentifyCandidates(std::size_t DigestChars)
         const THashTypeInfo& info = *FindHashTypeInfo(entry.HashType);
         if (info.DigestChars != DigestChars)
             continue;
-        const bool haval = info.Name.starts_with("HASH_HAVAL");
-        const std::int32_t most = !info.TakesPasses ? 3 : haval ? 5 : 4;
-        for (std::int32_t passes = 3; passes <= most; ++passes)
+        if (!info.TakesPasses()) {
+            candidates.push_back({entry.HashType});
+            continue;
+        }
+        for (std::int32_t passes = info.Passes.Default; passes <= info.Passes.MostTried; ++passes)
             candidates.push_back({entry.HashType, passes});
     }
     return candidates;
@@ -58,7 +60,7 @@ std::string DescribeMatch(const TDigestMatch& Match)
         if (entry.HashType == Match.Request.HashType)
             text = entry.Label;
     const THashTypeInfo* info = FindHashTypeInfo(Match.Request.HashType);
-    if (info && info->TakesPasses && Match.Request.Passes != 3)
+    if (info && info->TakesPasses() && Match.Request.Passes != info->Passes.Default)
         text += ", " + std::to_string(Match.Request.Passes) + " passes";
     if (Match.OtherOrder)
         text += ", byte order of other tools";

@@ -13,8 +13,9 @@
 // colons between the digits are dropped. Nothing when anything else is in it or nothing is left.
 [[nodiscard]] std::optional<std::string> NormalDigest(std::string_view Typed);
 
-// Every type whose digest has DigestChars hexadecimal digits, in the window's order: HAVAL with 3, 4
-// and 5 passes, Tiger with 3 and 4, the others once. Empty when no type is that long.
+// Every type whose digest has DigestChars hexadecimal digits, in the window's order: a type that takes
+// passes with each count its row tries (HAVAL 3, 4 and 5, Tiger 3 and 4), the others once. Empty
+// when no type is that long.
 [[nodiscard]] std::vector<THashRequest> IdentifyCandidates(std::size_t DigestChars);
 
 struct TDigestMatch

@@ -18,40 +18,26 @@
 
 namespace {
 
-bool IsTiger(std::uint32_t HashType)
-{
-    return HashType == HASH_TIGER128 || HashType == HASH_TIGER160 || HashType == HASH_TIGER192;
-}
-
-// The three Tiger lengths print leading parts of one 192-bit result, so they share one computation.
+// A type that prints the leading part of another's result (the three Tiger lengths) shares that
+// one's computation; passes matter only to a type that takes them.
 THashRequest Computed(const THashRequest& Request)
 {
     const THashTypeInfo* info = FindHashTypeInfo(Request.HashType);
     if (!info)
         return Request;
-    return {IsTiger(Request.HashType) ? HASH_TIGER192 : Request.HashType, info->TakesPasses ? Request.Passes : 0};
+    return {info->Computation(), info->TakesPasses() ? Request.Passes : 0};
 }
 
-// Rough cost of a byte, to share the contexts out among threads evenly; only the proportions matter.
+// Rough cost of a byte, to share the contexts out among threads evenly. Passes count from the
+// type's default up to 8: the estimate only has to rank the contexts.
 std::uint32_t CostPerByte(const THashRequest& Request)
 {
-    const std::uint32_t passes = static_cast<std::uint32_t>(std::clamp(Request.Passes, 3, 8));
-    switch (Request.HashType) {
-    case HASH_MD2: return 1000;
-    case HASH_GOST: return 150;
-    case HASH_CRC32:
-    case HASH_CRC32B:
-    case HASH_ADLER32: return 1;
-    case HASH_MD4:
-    case HASH_SHA1:
-    case HASH_SHA256: return 7;
-    case HASH_TIGER192: return 5 * passes;
-    case HASH_SHA384:
-    case HASH_SHA512:
-    case HASH_RIPEMD160: return 20;
-    default: // MD5, RIPEMD-128, HAVAL
-        return Request.HashType >= HASH_HAVAL128 && Request.HashType <= HASH_HAVAL256 ? 4 * passes : 14;
-    }
+    const THashTypeInfo* info = FindHashTypeInfo(Request.HashType);
+    if (!info) // its context never started; it costs nothing
+        return 1;
+    if (!info->TakesPasses())
+        return info->Cost;
+    return info->Cost * static_cast<std::uint32_t>(std::clamp(Request.Passes, info->Passes.Default, 8));
 }
 
 // Each byte's two hexadecimal digits, in the reverse order of the bytes of each Width-digit group.
@@ -107,7 +93,7 @@ THashSet::THashSet(std::span<const THashRequest> Requests)
             TComputation& c = m_computations.emplace_back();
             c.Request = computed;
             c.Code = HashInit(&c.Context, computed.HashType);
-            if (c.Code == HASH_NOERROR && FindHashTypeInfo(computed.HashType)->TakesPasses)
+            if (c.Code == HASH_NOERROR && FindHashTypeInfo(computed.HashType)->TakesPasses())
                 c.Context.Passes = computed.Passes;
             it = std::prev(m_computations.end());
         }
@@ -142,13 +128,10 @@ std::vector<THashResult> THashSet::Final()
         result.Code = c.Code;
         if (c.Code != HASH_NOERROR)
             continue;
-        const std::uint32_t type = m_requestTypes[r];
-        const std::size_t chars = FindHashTypeInfo(type)->DigestChars;
-        result.Digest = c.Digest.substr(0, chars);
-        if (type == HASH_CRC32 || type == HASH_CRC32B)
-            result.OtherOrder = ReversedBytes(c.Digest, 8);
-        else if (IsTiger(type))
-            result.OtherOrder = ReversedBytes(c.Digest, 16).substr(0, chars);
+        const THashTypeInfo& info = *FindHashTypeInfo(m_requestTypes[r]);
+        result.Digest = c.Digest.substr(0, info.DigestChars);
+        if (info.OtherOrderGroup != 0)
+            result.OtherOrder = ReversedBytes(c.Digest, info.OtherOrderGroup).substr(0, info.DigestChars);
     }
     return results;
 }

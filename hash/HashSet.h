@@ -22,8 +22,7 @@ struct THashResult
     int Code = HASH_NOERROR; // the library's code; Digest is empty unless it is HASH_NOERROR
     std::string Digest;      // as HashFinal gives it
     // The same digest in the byte order other tools print, where theirs differs from this library's
-    // (CRC32 and CRC32b least significant byte last; Tiger's 64-bit words least significant byte first);
-    // empty for every other type.
+    // (THashTypeInfo::OtherOrderGroup); empty for every other type.
     std::string OtherOrder;
 };
 

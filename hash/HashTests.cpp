@@ -141,8 +141,8 @@ int TestHashType(std::uint32_t HashType)
 
 int TestAllHashes()
 {
-    std::uint32_t types[21];
-    const int count = EnumHashTypes(types, 21);
+    std::uint32_t types[kHashTypeCount];
+    const int count = EnumHashTypes(types, static_cast<int>(kHashTypeCount));
     for (int i = 0; i < count; ++i)
         if (const int code = TestHashType(types[i]); code != HASH_NOERROR)
             return code;

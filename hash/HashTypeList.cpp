@@ -1,13 +1,13 @@
-// HashTypeList.cpp: the hashing window's 21 labels in the window's order.
+// HashTypeList.cpp: the hashing window's labels in the window's order.
 #include "hash/HashTypeList.h"
-
-#include "hash/CryptoAPI.h"
 
 #include <algorithm>
 #include <cctype>
 
-// "HAVAl224" has a lowercase l: the window has always shown it so.
-const std::array<THashListEntry, 21> kHashTypeList = {{
+namespace {
+
+// "HAVAl224" has a lowercase l: the window shows it so.
+constexpr std::array<THashListEntry, kHashTypeCount> kLabels = {{
     {"MD2", HASH_MD2},
     {"MD4", HASH_MD4},
     {"MD5", HASH_MD5},
@@ -30,6 +30,19 @@ const std::array<THashListEntry, 21> kHashTypeList = {{
     {"CRC32b", HASH_CRC32B},
     {"Adler32", HASH_ADLER32},
 }};
+
+static_assert(
+    [] {
+        for (std::uint32_t type = HASH_MD2; type < HASH_MD2 + kHashTypeCount; ++type)
+            if (std::ranges::count(kLabels, type, &THashListEntry::HashType) != 1)
+                return false;
+        return true;
+    }(),
+    "every type listed once");
+
+} // namespace
+
+const std::array<THashListEntry, kHashTypeCount> kHashTypeList = kLabels;
 
 bool SameLetters(std::string_view A, std::string_view B)
 {

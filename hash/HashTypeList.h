@@ -1,6 +1,8 @@
 #pragma once
 // The hashing window's list of types: its labels in its order, each with the type it stands for.
 // The window and `vexilock-cli hash` both read it; the order is the window's own, not the ids'.
+#include "hash/CryptoAPI.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -11,7 +13,8 @@ struct THashListEntry
     std::uint32_t HashType;
 };
 
-extern const std::array<THashListEntry, 21> kHashTypeList;
+// Every type once.
+extern const std::array<THashListEntry, kHashTypeCount> kHashTypeList;
 
 // Labels, and the names other tools give the types, are matched without regard to (ASCII) letter case.
 [[nodiscard]] bool SameLetters(std::string_view A, std::string_view B);

@@ -54,16 +54,10 @@ void MD2ByteStep(TMD2State& State, std::uint8_t b)
         MD2Compress(State.X);
 }
 
-// Byte by byte, so the decoding is the same on any host.
-inline std::uint32_t LoadLE32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
 void LoadBlock(std::uint32_t (&x)[16], const std::uint8_t* Block)
 {
     for (std::size_t i = 0; i < 16; ++i)
-        x[i] = LoadLE32(Block + 4 * i);
+        x[i] = LoadLittleEndian<std::uint32_t>(Block + 4 * i);
 }
 
 // The round functions, each written so that b, the word finished last, enters last: the rest of
@@ -106,6 +100,14 @@ inline void MD5Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uin
     a = b + RotL32(a + xk + t + Fn(b, c, d), s);
 }
 
+// Transform over whole blocks into State's chaining words.
+auto Into(TMDState& State, TMDTransform Transform)
+{
+    return [&State, Transform](const std::uint8_t* Blocks, std::uint64_t Count) {
+        Transform(State.ABCD, Blocks, static_cast<std::size_t>(Count));
+    };
+}
+
 } // namespace
 
 void MD2Init(TMD2State& State)
@@ -139,52 +141,24 @@ void MD2Final(TMD2State& State, std::string& Digest)
 
 void MDInit(TMDState& State)
 {
+    StartMessage(State);
     State.ABCD[0] = 0x67452301;
     State.ABCD[1] = 0xEFCDAB89;
     State.ABCD[2] = 0x98BADCFE;
     State.ABCD[3] = 0x10325476;
-    State.Count[0] = 0;
-    State.Count[1] = 0;
 }
 
 void MDUpdate(TMDState& State, const std::uint8_t* Buffer, std::uint32_t Length, TMDTransform Transform)
 {
-    std::uint32_t index = (State.Count[0] >> 3) & 63;
-    const std::uint32_t bits = Length << 3;
-    State.Count[0] += bits;
-    if (State.Count[0] < bits)
-        ++State.Count[1];
-    State.Count[1] += Length >> 29;
-
-    // Whole blocks are compressed straight from the caller's buffer; only the partial blocks at
-    // either end pass through State.Buffer.
-    std::uint32_t done = 0;
-    const std::uint32_t partLen = 64 - index;
-    if (Length >= partLen) {
-        std::memcpy(State.Buffer + index, Buffer, partLen);
-        Transform(State.ABCD, State.Buffer, 1);
-        const std::uint32_t blocks = (Length - partLen) / 64;
-        Transform(State.ABCD, Buffer + partLen, blocks);
-        done = partLen + 64 * blocks;
-        index = 0;
-    }
-    if (done < Length) // Buffer may be null when Length is 0
-        std::memcpy(State.Buffer + index, Buffer + done, Length - done);
+    AbsorbMessage(State, Buffer, Length, Into(State, Transform));
 }
 
 void MDFinal(TMDState& State, TMDTransform Transform, std::string& Digest)
 {
-    std::uint8_t length[8];
-    for (std::size_t i = 0; i < 8; ++i)
-        length[i] = static_cast<std::uint8_t>(State.Count[i / 4] >> (8 * (i % 4)));
-    static constexpr std::uint8_t kPadding[64] = {0x80};
-    const std::uint32_t index = (State.Count[0] >> 3) & 63;
-    MDUpdate(State, kPadding, index < 56 ? 56 - index : 120 - index, Transform);
-    MDUpdate(State, length, sizeof length, Transform);
+    FinishMessage<kLittleEndianPadding>(State, Into(State, Transform));
     Digest.clear();
     for (const std::uint32_t word : State.ABCD)
-        for (int shift = 0; shift < 32; shift += 8)
-            AppendHex(Digest, 2, word >> shift);
+        AppendHex(Digest, 8, Swap32(word));
 }
 
 void MD4Transform(std::uint32_t* ABCD, const std::uint8_t* Blocks, std::size_t BlockCount)

@@ -1,6 +1,8 @@
 #pragma once
 // MD2, MD4 and MD5 message digests (RFC 1319, RFC 1320, RFC 1321). Digests are 32 lowercase
 // hexadecimal characters.
+#include "hash/MerkleDamgard.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,12 +19,10 @@ void MD2Init(TMD2State& State);
 void MD2Update(TMD2State& State, const std::uint8_t* Buffer, std::uint32_t Length);
 void MD2Final(TMD2State& State, std::string& Digest);
 
-// MD4 and MD5 share this state; the byte position in Buffer is (Count[0] >> 3) % 64.
-struct TMDState
+// MD4 and MD5 share this state.
+struct TMDState : TMerkleDamgard<64>
 {
     std::uint32_t ABCD[4];
-    std::uint32_t Count[2]; // message length in bits, low word first
-    std::uint8_t Buffer[64];
 };
 
 // One compression into ABCD of each of BlockCount 64-byte blocks that lie one after another at

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -123,9 +122,12 @@ inline void Compress(std::array<std::uint32_t, 5>& MDbuf, const std::uint8_t* Bl
     MDbuf = chain;
 }
 
-TCompress Compression(std::uint16_t Selector)
+// The selected compression of whole blocks into State's chaining words.
+auto Into(TRIPEMDState& State, std::uint16_t Selector)
 {
-    return Selector == 160 ? RMD160Compress : RMD128Compress;
+    const TCompress compress = Selector == 160 ? RMD160Compress : RMD128Compress;
+    return
+        [&State, compress](const std::uint8_t* Blocks, std::uint64_t Count) { compress(State.MDbuf, Blocks, Count); };
 }
 
 } // namespace
@@ -142,7 +144,8 @@ void RMD160Compress(std::array<std::uint32_t, 5>& MDbuf, const std::uint8_t* Blo
 
 void RMD128Init(TRIPEMDState& State)
 {
-    State = TRIPEMDState{{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0}, 0, 0, {}};
+    StartMessage(State);
+    State.MDbuf = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0};
 }
 
 void RMD160Init(TRIPEMDState& State)
@@ -153,30 +156,12 @@ void RMD160Init(TRIPEMDState& State)
 
 void RMDUpdate(TRIPEMDState& State, const std::uint8_t* Buffer, std::uint32_t Length, std::uint16_t Selector)
 {
-    const TCompress compress = Compression(Selector);
-    FeedBlocks(State.Buffer, State.Index, Buffer, Length, [&](const std::uint8_t* Blocks, std::uint64_t Count) {
-        compress(State.MDbuf, Blocks, Count);
-        State.Length += 64 * Count;
-    });
+    AbsorbMessage(State, Buffer, Length, Into(State, Selector));
 }
 
 void RMDFinal(TRIPEMDState& State, std::uint16_t Selector, std::string& Digest)
 {
-    const TCompress compress = Compression(Selector);
-    State.Length += State.Index;
-    // 0x80, zeros, and the message length in bits as a little-endian 64-bit number in the last
-    // 8 bytes; that needs a block of its own when more than 55 bytes are waiting.
-    std::array<std::uint8_t, 64> block{};
-    std::memcpy(block.data(), State.Buffer.data(), State.Index);
-    block[State.Index] = 0x80;
-    if (State.Index > 55) {
-        compress(State.MDbuf, block.data(), 1);
-        block.fill(0);
-    }
-    const std::uint64_t bits = State.Length * 8;
-    for (std::size_t i = 0; i < 8; ++i)
-        block[56 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    compress(State.MDbuf, block.data(), 1);
+    FinishMessage<kLittleEndianPadding>(State, Into(State, Selector));
 
     // Each word least significant byte first, as the standard writes the digest.
     const std::size_t words = Selector == 160 ? 5 : 4;

@@ -1,16 +1,15 @@
 #pragma once
 // RIPEMD-128 and RIPEMD-160 (ISO/IEC 10118-3), sharing one state block, update and final.
+#include "hash/MerkleDamgard.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-struct TRIPEMDState
+struct TRIPEMDState : TMerkleDamgard<64>
 {
     std::array<std::uint32_t, 5> MDbuf; // RIPEMD-128 uses the first four words
-    std::uint64_t Length;               // message bytes compressed so far; 64 bits, so files past 4 GiB hash right
-    std::uint32_t Index;                // bytes waiting in Buffer, 0 to 63
-    std::array<std::uint8_t, 64> Buffer;
 };
 
 void RMD128Init(TRIPEMDState& State);

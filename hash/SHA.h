@@ -2,27 +2,23 @@
 // SHA-1, SHA-256, SHA-384 and SHA-512 (FIPS 180-2). SHA-1 and SHA-256 share one state block and
 // one update and final, chosen by a selector; SHA-384 and SHA-512 share another pair. The digest
 // is written as lowercase hexadecimal text.
+#include "hash/MerkleDamgard.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 // SHA-1 (which uses H[0] to H[4]) and SHA-256.
-struct TSHAState
+struct TSHAState : TMerkleDamgard<64>
 {
     std::array<std::uint32_t, 8> H;
-    std::uint64_t LengthBits; // message bits compressed so far; the final step adds the buffered ones
-    std::uint64_t Index;      // bytes waiting in Block, 0 to 63
-    std::array<std::uint8_t, 64> Block;
 };
 
 // SHA-384 and SHA-512. The message length is counted in 64 bits, so the upper half of the
 // 128-bit length field is always zero.
-struct TSHA512State
+struct TSHA512State : TMerkleDamgard<128>
 {
     std::array<std::uint64_t, 8> H;
-    std::uint64_t LengthBits;
-    std::uint64_t Index; // 0 to 127
-    std::array<std::uint8_t, 128> Block;
 };
 
 void SHA1Init(TSHAState& State);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <tuple>
 
 namespace {
@@ -107,35 +106,35 @@ void TigerCompress(const std::uint8_t* Block, std::array<std::uint64_t, 3>& ABC,
     ABC[2] += c;
 }
 
+namespace {
+
+// TigerCompress over whole blocks that lie one after another.
+auto Compression(TTigerState& State, std::int32_t Passes)
+{
+    return [&State, Passes](const std::uint8_t* Blocks, std::uint64_t Count) {
+        for (std::uint64_t i = 0; i < Count; ++i)
+            TigerCompress(Blocks + 64 * i, State.ABC, Passes);
+    };
+}
+
+} // namespace
+
 void TigerInit(TTigerState& State)
 {
-    State = TTigerState{{0x0123456789ABCDEF, 0xFEDCBA9876543210, 0xF096A5B4C3B2E187}, 0, 0, {}};
+    StartMessage(State);
+    State.ABC = {0x0123456789ABCDEF, 0xFEDCBA9876543210, 0xF096A5B4C3B2E187};
 }
 
 void TigerUpdate(TTigerState& State, const std::uint8_t* Buffer, std::uint32_t Length, std::int32_t Passes)
 {
-    FeedBlocks(State.Buffer, State.Index, Buffer, Length, [&](const std::uint8_t* Blocks, std::uint64_t Count) {
-        for (std::uint64_t i = 0; i < Count; ++i)
-            TigerCompress(Blocks + 64 * i, State.ABC, Passes);
-        State.Count += 512 * Count;
-    });
+    AbsorbMessage(State, Buffer, Length, Compression(State, Passes));
 }
 
 void TigerFinal(TTigerState& State, std::uint16_t Bits, std::int32_t Passes, std::string& Digest)
 {
-    State.Count += std::uint64_t{State.Index} * 8;
-    // 0x01, zeros, and the message length in bits as a little-endian 64-bit number in the last
-    // 8 bytes; that needs a block of its own when more than 55 bytes are waiting.
-    std::array<std::uint8_t, 64> block{};
-    std::memcpy(block.data(), State.Buffer.data(), State.Index);
-    block[State.Index] = 0x01;
-    if (State.Index > 55) {
-        TigerCompress(block.data(), State.ABC, Passes);
-        block.fill(0);
-    }
-    for (std::size_t i = 0; i < 8; ++i)
-        block[56 + i] = static_cast<std::uint8_t>(State.Count >> (8 * i));
-    TigerCompress(block.data(), State.ABC, Passes);
+    // The first version of Tiger marks the message's end with 0x01, where MD4 has 0x80.
+    constexpr TMDPadding kTigerPadding{0x01, std::endian::little, 8};
+    FinishMessage<kTigerPadding>(State, Compression(State, Passes));
 
     // Each word as one number, most significant digit first, as the algorithm's authors print it;
     // the last word printed may be cut to its leading bytes.

@@ -1,16 +1,15 @@
 #pragma once
 // Tiger (Anderson and Biham, 1996; the first version, padding with 0x01) with a chosen number of
 // passes. TIGER128, TIGER160 and TIGER192 run the same computation and print 128, 160 or 192 bits.
+#include "hash/MerkleDamgard.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
-struct TTigerState
+struct TTigerState : TMerkleDamgard<64>
 {
     std::array<std::uint64_t, 3> ABC; // the chaining words a, b, c
-    std::uint64_t Count;              // message bits compressed so far; the final step adds the buffered ones
-    std::uint32_t Index;              // bytes waiting in Buffer, 0 to 63
-    std::array<std::uint8_t, 64> Buffer;
 };
 
 void TigerInit(TTigerState& State);

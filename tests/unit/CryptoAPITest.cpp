@@ -11,8 +11,8 @@ namespace {
 
 std::vector<std::uint32_t> AllTypes()
 {
-    std::vector<std::uint32_t> types(21);
-    types.resize(static_cast<std::size_t>(EnumHashTypes(types.data(), 21)));
+    std::vector<std::uint32_t> types(kHashTypeCount);
+    types.resize(static_cast<std::size_t>(EnumHashTypes(types.data(), static_cast<int>(types.size()))));
     return types;
 }
 
@@ -103,10 +103,10 @@ TEST(CryptoAPI, InitSetsPassesForHavalAndTigerOnly)
         context.Passes = 42;
         ASSERT_EQ(HashInit(&context, type), HASH_NOERROR);
         const THashTypeInfo& info = *FindHashTypeInfo(type);
-        EXPECT_EQ(context.Passes, info.TakesPasses ? 3 : 42) << info.Name;
+        EXPECT_EQ(context.Passes, info.TakesPasses() ? 3 : 42) << info.Name;
         const bool havalOrTiger =
             (type >= HASH_HAVAL128 && type <= HASH_HAVAL256) || (type >= HASH_TIGER128 && type <= HASH_TIGER192);
-        EXPECT_EQ(info.TakesPasses, havalOrTiger) << info.Name;
+        EXPECT_EQ(info.TakesPasses(), havalOrTiger) << info.Name;
     }
 }
 

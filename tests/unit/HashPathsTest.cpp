@@ -1,7 +1,8 @@
 // Every hash type through the processor's own paths (SHA instructions, carry-less multiplication,
 // AVX2) and through the portable code, on the same random messages, whole and in random pieces, so
-// that a piece boundary meets every offset within the vector steps. On a processor without the
-// extensions both sides run the portable code and the tests still hold. Fixed seeds.
+// that a piece boundary meets every offset within the vector steps. The test sets the switch for each
+// side itself, so it is registered once, not again with VEXILOCK_CPU=portable. On a processor without
+// the extensions both sides run the portable code and the tests still hold. Fixed seeds.
 #include "common/CpuFeatures.h"
 #include "tests/unit/DifferentialSupport.h"
 
@@ -23,17 +24,16 @@ private:
     bool m_before;
 };
 
-std::string PortableDigest(std::uint32_t HashType, std::string_view Message)
+// The digest through the portable code alone, or through the processor's paths where it has them.
+std::string DigestThrough(bool Portable, std::uint32_t HashType, const TPieces& Pieces)
 {
-    ForcePortable(true);
-    const std::string digest = DigestOf(HashType, {Message});
-    ForcePortable(false);
-    return digest;
+    ForcePortable(Portable);
+    return DigestOf(HashType, Pieces);
 }
 
 std::vector<std::uint32_t> AllHashTypes()
 {
-    std::vector<std::uint32_t> types(21);
+    std::vector<std::uint32_t> types(kHashTypeCount);
     types.resize(static_cast<std::size_t>(EnumHashTypes(types.data(), static_cast<int>(types.size()))));
     return types;
 }
@@ -43,9 +43,9 @@ class HashPaths : public ::testing::TestWithParam<std::uint32_t>
 protected:
     void ExpectBothPathsAgree(std::mt19937& rng, const std::string& message, std::size_t maxPiece)
     {
-        const std::string expected = PortableDigest(GetParam(), message);
-        EXPECT_EQ(DigestOf(GetParam(), {message}), expected) << "length " << message.size();
-        EXPECT_EQ(DigestOf(GetParam(), RandomPieces(rng, message, maxPiece)), expected)
+        const std::string expected = DigestThrough(true, GetParam(), {message});
+        EXPECT_EQ(DigestThrough(false, GetParam(), {message}), expected) << "length " << message.size();
+        EXPECT_EQ(DigestThrough(false, GetParam(), RandomPieces(rng, message, maxPiece)), expected)
             << "length " << message.size() << " in pieces";
     }
 };

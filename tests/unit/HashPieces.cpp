@@ -17,8 +17,8 @@ std::string DigestOf(std::uint32_t HashType, const TPieces& Pieces, std::optiona
 
 std::uint32_t HashTypeNamed(std::string_view Name)
 {
-    std::uint32_t types[21];
-    const int count = EnumHashTypes(types, 21);
+    std::uint32_t types[kHashTypeCount];
+    const int count = EnumHashTypes(types, static_cast<int>(kHashTypeCount));
     for (int i = 0; i < count; ++i)
         if (FindHashTypeInfo(types[i])->Name == Name)
             return types[i];

@@ -27,7 +27,7 @@ std::vector<THashRequest> AllTypesAndOtherPasses()
 {
     std::vector<THashRequest> all = AllTypes();
     for (const THashListEntry& entry : kHashTypeList)
-        if (FindHashTypeInfo(entry.HashType)->TakesPasses)
+        if (FindHashTypeInfo(entry.HashType)->TakesPasses())
             all.push_back({entry.HashType, entry.HashType >= HASH_TIGER128 ? 4 : 5});
     return all;
 }
@@ -174,7 +174,7 @@ TEST(DigestMatch, SelfTestVectorsFindTheirOwnType)
         const bool inRange = passes >= 3 && passes <= (v.HashedAs == HASH_TIGER192 ? 4 : 5);
         const bool found = std::ranges::any_of(matches, [&](const TDigestMatch& m) {
             return m.Request.HashType == v.HashedAs &&
-                   (m.Request.Passes == passes || !FindHashTypeInfo(v.HashedAs)->TakesPasses) && !m.OtherOrder;
+                   (m.Request.Passes == passes || !FindHashTypeInfo(v.HashedAs)->TakesPasses()) && !m.OtherOrder;
         });
         EXPECT_EQ(found, inRange) << v.Message << " " << v.Expected;
         std::string changed = expected;

@@ -80,7 +80,7 @@ TEST(HashVectors, EveryVectorWholeByteWiseAndSplit)
         const std::uint32_t type = HashTypeNamed(v.Section);
         ASSERT_NE(type, 0u) << where << ": no hash type " << v.Section;
         const THashTypeInfo& info = *FindHashTypeInfo(type);
-        ASSERT_TRUE(!v.Passes || info.TakesPasses) << where << ": " << v.Section << " takes no passes";
+        ASSERT_TRUE(!v.Passes || info.TakesPasses()) << where << ": " << v.Section << " takes no passes";
         const auto digest = [&](const TPieces& pieces) { return DigestOf(type, pieces, v.Passes); };
         const std::string_view message = v.Message;
         EXPECT_EQ(digest({message}), v.Out) << where;

@@ -147,8 +147,7 @@ std::string OursAfter(std::uint64_t skippedBits, std::string_view message, TMDTr
 {
     TMDState state;
     MDInit(state);
-    state.Count[0] = static_cast<std::uint32_t>(skippedBits);
-    state.Count[1] = static_cast<std::uint32_t>(skippedBits >> 32);
+    state.LengthBits = skippedBits;
     MDUpdate(state, Bytes(message), static_cast<std::uint32_t>(message.size()), Transform);
     std::string digest;
     MDFinal(state, Transform, digest);

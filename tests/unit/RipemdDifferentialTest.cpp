@@ -47,7 +47,7 @@ TEST(RipemdDifferential, LengthFieldPast4GiB)
         TRIPEMDState ours;
         RMD160Init(ours);
         RMDUpdate(ours, Bytes(message), static_cast<std::uint32_t>(message.size()), 160);
-        ours.Length += skipped;
+        ours.LengthBits += skipped * 8;
         std::string digest;
         RMDFinal(ours, 160, digest);
 

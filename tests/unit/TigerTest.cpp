@@ -26,10 +26,10 @@ TEST(TigerTables, FirstWordOfEachBox)
     EXPECT_EQ(kTigerSBoxes[3][0], 0x5B0E608526323C55u);
 }
 
-// However the message is split, between calls Index counts the bytes waiting in Buffer, Buffer
-// holds the message's last Index bytes, and Count the bits of the blocks compressed before.
+// However the message is split, between calls Index counts the bytes waiting in Block, Block
+// holds the message's last Index bytes, and LengthBits the bits of the blocks compressed before.
 // A call with no bytes (and no buffer) changes nothing.
-TEST(TigerState, IndexBufferAndCountBetweenCalls)
+TEST(TigerState, IndexBlockAndLengthBitsBetweenCalls)
 {
     std::mt19937 rng(8);
     const std::string message = RandomBytes(rng, 5000);
@@ -41,8 +41,8 @@ TEST(TigerState, IndexBufferAndCountBetweenCalls)
         TigerUpdate(state, nullptr, 0, 3);
         fed += piece.size();
         ASSERT_EQ(state.Index, fed % 64) << fed;
-        ASSERT_EQ(state.Count, fed / 64 * 512) << fed;
-        ASSERT_EQ(std::memcmp(state.Buffer.data(), message.data() + fed - state.Index, state.Index), 0) << fed;
+        ASSERT_EQ(state.LengthBits, fed / 64 * 512) << fed;
+        ASSERT_EQ(std::memcmp(state.Block.data(), message.data() + fed - state.Index, state.Index), 0) << fed;
     }
 }
 
@@ -68,7 +68,7 @@ TEST(TigerState, LengthFieldOfLongMessages)
         TTigerState state;
         TigerInit(state);
         TigerUpdate(state, Bytes("abc"), 3, c.Passes);
-        state.Count += c.Skipped * 8;
+        state.LengthBits += c.Skipped * 8;
         EXPECT_EQ(Final(state, 192, c.Passes), c.Expected) << c.Skipped << " bytes skipped, " << c.Passes << " passes";
     }
 }
