@@ -18,9 +18,9 @@
 //   static void DecipherBlocks(const TCore&, std::uint8_t* Blocks, std::size_t Count);
 //                                    Count blocks each on its own, in place; callable from several
 //                                    threads at once
-#include "ciphers/FileJobRefusal.h"
 #include "ciphers/FileSlices.h"
 #include "common/ChunkFiles.h"
+#include "common/FileJobRefusal.h"
 #include "common/OutputFile.h"
 #include "common/Progress.h"
 

@@ -1,5 +1,5 @@
 // FileJobRefusal.cpp: the one identity test of a job's source and target.
-#include "ciphers/FileJobRefusal.h"
+#include "common/FileJobRefusal.h"
 
 #include "common/Files.h"
 
