@@ -19,9 +19,9 @@
 //                                    Count blocks each on its own, in place; callable from several
 //                                    threads at once
 #include "ciphers/FileSlices.h"
-#include "common/ChunkFiles.h"
+#include "common/AtomicOutput.h"
+#include "common/FileDescriptors.h"
 #include "common/FileJobRefusal.h"
-#include "common/OutputFile.h"
 #include "common/Progress.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "ciphers/XorFile.h"
 
 #include "ciphers/FileSlices.h"
-#include "common/ChunkFiles.h"
 #include "common/Exception.h"
-#include "common/FileError.h"
+#include "common/FileDescriptors.h"
+#include "common/FileErrorText.h"
 #include "common/IntegerText.h"
 
 #include <cerrno>

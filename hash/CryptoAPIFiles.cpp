@@ -1,5 +1,5 @@
 // CryptoAPIFiles.cpp: hashing files, read in large blocks and never loaded whole.
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 #include "common/Progress.h"
 #include "hash/CryptoAPI.h"
 

@@ -3,7 +3,7 @@
 // so the slowest type alone sets the pace when there are cores enough.
 #include "hash/HashSet.h"
 
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 #include "common/Progress.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "common/Cp1251.h"
 #include "common/Exception.h"
-#include "common/FileError.h"
+#include "common/FileErrorText.h"
 #include "hash/CryptoAPI.h"
 #include "passwords/LineBreaks.h"
 

@@ -1,6 +1,6 @@
-// ChunkFiles.cpp: inputs opened only when they are regular files, and read(2) and write(2) loops; a
+// FileDescriptors.cpp: inputs opened only when they are regular files, and read(2) and write(2) loops; a
 // signal interrupting a call is not a failure.
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 
 #include <cerrno>
 #include <fcntl.h>
