@@ -15,6 +15,10 @@
 
 namespace {
 
+using Ciphers::kSliceSize;
+using Ciphers::TSlice;
+using Ciphers::TSliceWork;
+
 std::uint8_t KeyByte(const std::string& KeyText)
 {
     return static_cast<std::uint8_t>(StrToInt(KeyText)); // the lowest 8 bits of the two's complement
@@ -108,7 +112,7 @@ void XorStream(TInputStream Source, const std::string& SourceName, TOutputFile& 
 {
     Destination.Reserve(Source.SizeAtOpen);
     TXorCopy copy(Source, SourceName, Destination.Fd(), DestinationName, KeyText);
-    RunSlices(copy, TSliceOrder::Independent, 0, Source.SizeAtOpen, OnProgress);
+    Ciphers::RunSlices(copy, Ciphers::TSliceOrder::Independent, 0, Source.SizeAtOpen, OnProgress);
     // Some file systems report a failed write only when the file is closed.
     if (!Destination.Commit())
         ThrowSystemFileError("Cannot close file", DestinationName, errno);
