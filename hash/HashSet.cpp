@@ -348,10 +348,8 @@ int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileN
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(Capacity, file.Size - offset));
         if (want == 0)
             return 0;
-        ssize_t got;
-        do
-            got = ::pread(file.Handle.Fd(), Buffer, want, static_cast<off_t>(offset));
-        while (got < 0 && errno == EINTR);
+        const std::optional<std::size_t> read = ReadChunkAt(file.Handle.Fd(), Buffer, want, offset);
+        const ssize_t got = read ? static_cast<ssize_t>(*read) : -1;
         if (got == 0)
             errno = 0; // shrank
         if (got <= 0)

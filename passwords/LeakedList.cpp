@@ -13,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -132,18 +131,10 @@ std::optional<TLeakedList> TLeakedList::Open(const std::string& Name)
 
 std::size_t TLeakedList::ReadAt(std::uint64_t At, char* Buffer, std::size_t Count) const
 {
-    std::size_t done = 0;
-    while (done < Count) {
-        const ssize_t got = ::pread(m_file.Fd(), Buffer + done, Count - done, static_cast<off_t>(At + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            ThrowSystemFileError("Cannot read file", m_name, errno);
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+    const std::optional<std::size_t> got = ReadChunkAt(m_file.Fd(), reinterpret_cast<std::uint8_t*>(Buffer), Count, At);
+    if (!got)
+        ThrowSystemFileError("Cannot read file", m_name, errno);
+    return *got;
 }
 
 // A line's number is its line feeds before it, plus one: counted only when a line is refused.
