@@ -10,7 +10,7 @@
 //   using TCipherMode = ...;         the cipher's own enumeration with ECB, CBC, CFB and OFB
 //   using TKeyError = ...;           its exception types, each constructible from a message, and
 //   using TFileError = ...;          the file error from a message and the system's reason
-//   static constexpr std::size_t kBlockSize;          a divisor of kBufferSize, at most kMaxBlockSize
+//   static constexpr std::size_t kBlockSize;          a divisor of kDataBufferSize, at most kMaxBlockSize
 //   static constexpr TCipherMessages kMessages;       its texts, each starting with its name
 //   static void Encipher(TCore&, std::uint8_t* Block); in place, kBlockSize bytes
 //   static void Decipher(TCore&, std::uint8_t* Block);
@@ -36,7 +36,7 @@
 namespace Ciphers {
 
 // The component's data buffer holds this many bytes and one block of padding.
-inline constexpr std::size_t kBufferSize = 4096;
+inline constexpr std::size_t kDataBufferSize = 4096;
 
 template <class TCipher>
 class TBlockFileCipher
@@ -47,7 +47,7 @@ public:
     using TKeyError = typename TCipher::TKeyError;
     using TFileError = typename TCipher::TFileError;
     static constexpr std::size_t kBlockSize = TCipher::kBlockSize;
-    static_assert(kBufferSize % kBlockSize == 0 && kSliceSize % kBlockSize == 0,
+    static_assert(kDataBufferSize % kBlockSize == 0 && kSliceSize % kBlockSize == 0,
                   "buffers and slices hold whole blocks");
     static_assert(kBlockSize <= kMaxBlockSize, "the file job holds a block back");
 
@@ -139,8 +139,8 @@ public:
         DecryptBlocks(m_buffer.data(), Count);
     }
 
-    // The data buffer: kBufferSize bytes and room for a padding block.
-    [[nodiscard]] std::span<std::uint8_t, kBufferSize + kBlockSize> Buffer() { return m_buffer; }
+    // The data buffer: kDataBufferSize bytes and room for a padding block.
+    [[nodiscard]] std::span<std::uint8_t, kDataBufferSize + kBlockSize> Buffer() { return m_buffer; }
 
 protected:
     TBlockFileCipher() : m_core(std::make_unique<TCore>()) {}
@@ -266,7 +266,7 @@ private:
     TBlock m_iv{};
     TBlock m_saved{};
     TCipherMode m_cipherMode = TCipherMode::ECB;
-    std::array<std::uint8_t, kBufferSize + kBlockSize> m_buffer{};
+    std::array<std::uint8_t, kDataBufferSize + kBlockSize> m_buffer{};
 };
 
 } // namespace Ciphers

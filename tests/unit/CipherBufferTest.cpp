@@ -23,7 +23,7 @@ class CipherBufferTest : public ::testing::Test
 {
 protected:
     static constexpr std::size_t kBlock = TComponent::kBlockSize;
-    static constexpr std::size_t kWhole = Ciphers::kBufferSize + kBlock;
+    static constexpr std::size_t kWhole = Ciphers::kDataBufferSize + kBlock;
 
     CipherBufferTest()
     {
@@ -57,7 +57,8 @@ TYPED_TEST(CipherBufferTest, CountsOutsideWholeBlocksOfTheBufferAreRefused)
 TYPED_TEST(CipherBufferTest, WholeBlocksUpToTheWholeBufferGoBothWays)
 {
     const std::vector<std::uint8_t> before = this->Bytes();
-    for (const std::size_t count : {std::size_t{0}, TestFixture::kBlock, Ciphers::kBufferSize, TestFixture::kWhole}) {
+    for (const std::size_t count :
+         {std::size_t{0}, TestFixture::kBlock, Ciphers::kDataBufferSize, TestFixture::kWhole}) {
         SCOPED_TRACE(count);
         this->m_cipher.EncryptBuffer(count);
         EXPECT_EQ(this->Bytes() == before, count == 0);
