@@ -1,5 +1,5 @@
 // main.cpp: start-up. The program's only command-line options are --help and --version.
-#include "common/OutputFile.h"
+#include "common/AtomicOutput.h"
 #include "common/ProcessGuard.h"
 #include "gui/QtTranslations.h"
 #include "gui/TIndex.h"

@@ -24,16 +24,16 @@ void OursChunks(benchmark::State& state, std::size_t KeyLength, bool Encrypt)
     TComponent cipher;
     (cipher.SetKeySize(KeySize), ...);
     cipher.SetKeyText(std::string(KeyLength, 'k'));
-    for (std::size_t i = 0; i < kChunkSize; ++i)
+    for (std::size_t i = 0; i < Ciphers::kDataBufferSize; ++i)
         cipher.Buffer()[i] = static_cast<std::uint8_t>(i * 7);
     for (auto _ : state) {
         if (Encrypt)
-            cipher.EncryptBuffer(kChunkSize);
+            cipher.EncryptBuffer(Ciphers::kDataBufferSize);
         else
-            cipher.DecryptBuffer(kChunkSize);
+            cipher.DecryptBuffer(Ciphers::kDataBufferSize);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kChunkSize));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Ciphers::kDataBufferSize));
 }
 
 constexpr std::size_t kRawSize = 64 * 1024;
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
             const std::string suffix = std::string(row.Name) + (encrypt ? "/encrypt" : "/decrypt");
             benchmark::RegisterBenchmark(("ours/" + suffix).c_str(), row.Ours, row.KeyLength, encrypt);
             benchmark::RegisterBenchmark(("openssl/" + suffix).c_str(), OpenSslBuffers, row.OpenSslName, row.KeyLength,
-                                         encrypt, kChunkSize);
+                                         encrypt, Ciphers::kDataBufferSize);
             benchmark::RegisterBenchmark(("ours-raw64k/" + suffix).c_str(), row.OursRaw, row.KeyLength, encrypt, false);
             benchmark::RegisterBenchmark(("ours-raw64k-portable/" + suffix).c_str(), row.OursRaw, row.KeyLength,
                                          encrypt, true);

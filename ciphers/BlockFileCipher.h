@@ -1,16 +1,16 @@
 #pragma once
-// The file machinery both block ciphers share: the chaining modes, the data buffer of one chunk, and
-// the encryption and decryption of whole files in slices (ciphers/FileSlices.h) with PKCS #7 padding
-// of the last block; in ECB the slices are spread over the processor's threads. A cipher plugs in its
-// core, block size, exception types and message texts through a description type; the calls to the
-// core are resolved at compile time, never virtual per block.
+// The component state both block ciphers share and their chaining modes over blocks: the core, the
+// key and IV flags, the chaining register and the data buffer. A file job (ciphers/BlockFileJob.h) is
+// handed the mode's work on one slice at a time; in ECB the slices are spread over the processor's
+// threads. A cipher plugs in its core, block size, exception types and message texts through a
+// description type; the calls to the core are resolved at compile time, never virtual per block.
 //
 // A description type TCipher provides:
 //   using TCore = ...;               the key-dependent core; one is created with the component
 //   using TCipherMode = ...;         the cipher's own enumeration with ECB, CBC, CFB and OFB
-//   using TKeyError = ...;           its exception types, each constructible from a message
-//   using TFileError = ...;
-//   static constexpr std::size_t kBlockSize;          a divisor of kChunkSize
+//   using TKeyError = ...;           its exception types, each constructible from a message, and
+//   using TFileError = ...;          the file error from a message and the system's reason
+//   static constexpr std::size_t kBlockSize;          a divisor of kDataBufferSize, at most kMaxBlockSize
 //   static constexpr TCipherMessages kMessages;       its texts, each starting with its name
 //   static void Encipher(TCore&, std::uint8_t* Block); in place, kBlockSize bytes
 //   static void Decipher(TCore&, std::uint8_t* Block);
@@ -18,15 +18,14 @@
 //   static void DecipherBlocks(const TCore&, std::uint8_t* Blocks, std::size_t Count);
 //                                    Count blocks each on its own, in place; callable from several
 //                                    threads at once
-#include "ciphers/FileJobRefusal.h"
+#include "ciphers/BlockFileJob.h"
 #include "ciphers/FileSlices.h"
-#include "common/ChunkFiles.h"
-#include "common/OutputFile.h"
+#include "common/AtomicOutput.h"
+#include "common/FileDescriptors.h"
 #include "common/Progress.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,21 +33,10 @@
 #include <span>
 #include <string>
 
-// The component's data buffer holds one chunk (and its padding); files go through in slices.
-inline constexpr std::size_t kChunkSize = 4096;
+namespace Ciphers {
 
-struct TCipherMessages
-{
-    const char* KeyNotSet;
-    const char* IVNotSet;
-    const char* InputNotFound;
-    const char* CouldNotOpenOutput;
-    const char* ErrorWritingOutput;
-    const char* ErrorReadingInput;
-    const char* SameFile;          // input and output reach one file
-    const char* NotWholeBlocks;    // a cipher text that is empty or not a whole number of blocks
-    const char* WrongKeyOrDamaged; // a cipher text whose last block does not decrypt to valid padding
-};
+// The component's data buffer holds this many bytes and one block of padding.
+inline constexpr std::size_t kDataBufferSize = 4096;
 
 template <class TCipher>
 class TBlockFileCipher
@@ -59,7 +47,9 @@ public:
     using TKeyError = typename TCipher::TKeyError;
     using TFileError = typename TCipher::TFileError;
     static constexpr std::size_t kBlockSize = TCipher::kBlockSize;
-    static_assert(kChunkSize % kBlockSize == 0 && kSliceSize % kBlockSize == 0, "chunks and slices hold whole blocks");
+    static_assert(kDataBufferSize % kBlockSize == 0 && kSliceSize % kBlockSize == 0,
+                  "buffers and slices hold whole blocks");
+    static_assert(kBlockSize <= kMaxBlockSize, "the file job holds a block back");
 
     TBlockFileCipher(const TBlockFileCipher&) = delete;
     TBlockFileCipher& operator=(const TBlockFileCipher&) = delete;
@@ -84,14 +74,16 @@ public:
     // the system's reason where there is one). Output appears only when the whole job succeeded.
     void EncryptFile(const std::string& Input, const std::string& Output)
     {
-        RunFileJob(Input, Output, &TBlockFileCipher::EncryptStream);
+        CheckKeyState();
+        Job(&TBlockFileCipher::EncryptBlocks).EncryptFile(Input, Output);
     }
 
     // Writes the decryption of Input to Output. The input must be a whole, non-zero number of blocks
     // and its last block must decrypt to valid padding; after any failure Output is as it was.
     void DecryptFile(const std::string& Input, const std::string& Output)
     {
-        RunFileJob(Input, Output, &TBlockFileCipher::DecryptStream);
+        CheckKeyState();
+        Job(&TBlockFileCipher::DecryptBlocks).DecryptFile(Input, Output);
     }
 
     // Encrypts everything Input holds, read to its end whatever its size said, into Output, and
@@ -99,10 +91,7 @@ public:
     void EncryptStream(TInputStream Input, TOutputFile& Output)
     {
         CheckKeyState();
-        Output.Reserve((Input.SizeAtOpen / kBlockSize + 1) * kBlockSize);
-        TEncryption encryption(*this, Input, Output.Fd());
-        RunSlices(encryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnProgress);
-        CommitOutput(Output);
+        Job(&TBlockFileCipher::EncryptBlocks).EncryptStream(Input, Output);
     }
 
     // Decrypts Input into Output and commits it. The last block written so far is held back until the
@@ -111,30 +100,19 @@ public:
     void DecryptStream(TInputStream Input, TOutputFile& Output)
     {
         CheckKeyState();
-        if (Input.SizeAtOpen % kBlockSize != 0) // refused at once, without reading a large file first
-            throw TFileError(TCipher::kMessages.NotWholeBlocks);
-        Output.Reserve(Input.SizeAtOpen > kBlockSize ? Input.SizeAtOpen - kBlockSize : 0); // the padding's least
-        TDecryption decryption(*this, Input, Output.Fd());
-        RunSlices(decryption, SliceOrder(), kBlockSize, Input.SizeAtOpen, OnProgress);
-        CommitOutput(Output);
+        Job(&TBlockFileCipher::DecryptBlocks).DecryptStream(Input, Output);
     }
 
     // Opens a job's input, or raises the component's "input not found" with the reason.
     static TInputFile OpenInput(const std::string& Input)
     {
-        TInputFile input = OpenInputFile(Input);
-        if (!input.Handle.IsOpen())
-            throw TFileError(TCipher::kMessages.InputNotFound, input.Failure);
-        return input;
+        return OpenJobInput(Input, TCipher::kMessages, &RaiseFileError);
     }
 
     // Opens a job's output, or raises the component's "could not open output" with the reason.
     static TOutputFile CreateOutput(const std::string& Output)
     {
-        TOutputFile output(Output);
-        if (!output.IsOpen())
-            throw TFileError(TCipher::kMessages.CouldNotOpenOutput, SystemReason(errno));
-        return output;
+        return CreateJobOutput(Output, TCipher::kMessages, &RaiseFileError);
     }
 
     // Raises TKeyError when no key is scheduled, or when a chaining mode lacks its IV.
@@ -147,21 +125,22 @@ public:
     }
 
     // The block work on the data buffer under the cipher mode, public so it can be driven and measured
-    // on its own: Count bytes from Offset, in place; Count is a multiple of kBlockSize.
-    void EncryptBuffer(std::size_t Count, std::size_t Offset = 0)
+    // on its own: the first Count bytes, in place. Count is a whole number of blocks, at most the
+    // buffer's size; any other count raises TFileError and touches nothing.
+    void EncryptBuffer(std::size_t Count)
     {
-        CheckKeyState();
-        EncryptBlocks(m_buffer.data() + Offset, Count);
+        CheckBufferCount(Count);
+        EncryptBlocks(m_buffer.data(), Count);
     }
 
-    void DecryptBuffer(std::size_t Count, std::size_t Offset = 0)
+    void DecryptBuffer(std::size_t Count)
     {
-        CheckKeyState();
-        DecryptBlocks(m_buffer.data() + Offset, Count);
+        CheckBufferCount(Count);
+        DecryptBlocks(m_buffer.data(), Count);
     }
 
-    // The data buffer: one chunk and room for its padding block.
-    [[nodiscard]] std::span<std::uint8_t, kChunkSize + kBlockSize> Buffer() { return m_buffer; }
+    // The data buffer: kDataBufferSize bytes and room for a padding block.
+    [[nodiscard]] std::span<std::uint8_t, kDataBufferSize + kBlockSize> Buffer() { return m_buffer; }
 
 protected:
     TBlockFileCipher() : m_core(std::make_unique<TCore>()) {}
@@ -256,153 +235,29 @@ private:
         return m_cipherMode == TCipherMode::ECB ? TSliceOrder::Independent : TSliceOrder::InOrder;
     }
 
-    // The encryption of a file, slice by slice: the last slice gets the padding.
-    class TEncryption final : public TSliceWork
+    // A file job whose slices go through Blocks under the cipher mode.
+    [[nodiscard]] TBlockFileJob Job(void (TBlockFileCipher::*Blocks)(std::uint8_t*, std::size_t))
     {
-    public:
-        TEncryption(TBlockFileCipher& Cipher, TInputStream Input, int Output)
-            : m_cipher(Cipher)
-            , m_input(Input)
-            , m_output(Output)
-        {
-        }
-        void Read(TSlice& Slice) override
-        {
-            Slice.Count = ReadSlice(m_input.Fd, Slice.Data);
-            m_position += Slice.Count;
-            Slice.Last = Slice.Count < kSliceSize;
-            if (Slice.Last) {
-                RefuseShrunk(m_input, m_position);
-                Slice.Count = AppendPadding(Slice.Data, Slice.Count);
-            }
-        }
-        void Transform(TSlice& Slice) override { m_cipher.EncryptBlocks(Slice.Data, Slice.Count); }
-        void Write(TSlice& Slice) override { TBlockFileCipher::Write(m_output, Slice.Data, Slice.Count); }
+        return {
+            .BlockSize = kBlockSize,
+            .Messages = TCipher::kMessages,
+            .RaiseFileError = &RaiseFileError,
+            .Order = SliceOrder(),
+            .Transform = [this, Blocks](std::uint8_t* Data, std::size_t Count) { (this->*Blocks)(Data, Count); },
+            .OnProgress = OnProgress,
+        };
+    }
 
-    private:
-        TBlockFileCipher& m_cipher;
-        TInputStream m_input;
-        int m_output;
-        std::uint64_t m_position = 0;
-    };
-
-    // The decryption of a file, slice by slice. Each slice's last block is held back until the next
-    // slice is written, in the room before it, so the last slice can check and drop the padding.
-    class TDecryption final : public TSliceWork
+    [[noreturn]] static void RaiseFileError(const char* Message, std::string Reason)
     {
-    public:
-        TDecryption(TBlockFileCipher& Cipher, TInputStream Input, int Output)
-            : m_cipher(Cipher)
-            , m_input(Input)
-            , m_output(Output)
-        {
-        }
-        void Read(TSlice& Slice) override
-        {
-            Slice.Count = ReadSlice(m_input.Fd, Slice.Data);
-            m_position += Slice.Count;
-            Slice.Last = Slice.Count < kSliceSize;
-            if (Slice.Count % kBlockSize != 0 || m_position == 0)
-                throw TFileError(TCipher::kMessages.NotWholeBlocks);
-            if (Slice.Last)
-                RefuseShrunk(m_input, m_position);
-        }
-        void Transform(TSlice& Slice) override { m_cipher.DecryptBlocks(Slice.Data, Slice.Count); }
-        void Write(TSlice& Slice) override
-        {
-            std::uint8_t* start = Slice.Data;
-            std::size_t total = Slice.Count;
-            if (m_holding) {
-                start -= kBlockSize;
-                total += kBlockSize;
-                std::memcpy(start, m_held.data(), kBlockSize);
-            }
-            if (Slice.Last) {
-                TBlockFileCipher::Write(m_output, start, UnpaddedLength(start, total));
-                return;
-            }
-            TBlockFileCipher::Write(m_output, start, total - kBlockSize);
-            std::memcpy(m_held.data(), start + total - kBlockSize, kBlockSize);
-            m_holding = true;
-        }
+        throw TFileError(Message, std::move(Reason));
+    }
 
-    private:
-        TBlockFileCipher& m_cipher;
-        TInputStream m_input;
-        int m_output;
-        std::uint64_t m_position = 0;
-        bool m_holding = false; // m_held holds the last decrypted block written so far
-        TBlock m_held{};
-    };
-
-    // The checks and the opening of both files, then Stream between them.
-    void RunFileJob(const std::string& Input, const std::string& Output,
-                    void (TBlockFileCipher::*Stream)(TInputStream, TOutputFile&))
+    void CheckBufferCount(std::size_t Count) const
     {
         CheckKeyState();
-        RefuseFileJob(Input, Output);
-        const TInputFile input = OpenInput(Input);
-        TOutputFile output = CreateOutput(Output);
-        (this->*Stream)(input.Stream(), output);
-    }
-
-    // A missing input, or an output that would empty the input reached under another name.
-    static void RefuseFileJob(const std::string& Input, const std::string& Output)
-    {
-        switch (FileJobRefusal(Input, Output, TNameCheck::IdentityOnly)) {
-        case TFileJobRefusal::SourceNotFound:
-            throw TFileError(TCipher::kMessages.InputNotFound, OpenInputFile(Input).Failure);
-        case TFileJobRefusal::SameFile: throw TFileError(TCipher::kMessages.SameFile);
-        case TFileJobRefusal::None: break;
-        }
-    }
-
-    static std::size_t ReadSlice(int Input, std::uint8_t* Target)
-    {
-        const auto n = ReadChunk(Input, Target, kSliceSize);
-        if (!n)
-            throw TFileError(TCipher::kMessages.ErrorReadingInput, SystemReason(errno));
-        return *n;
-    }
-
-    // A file that ends below the size it had when it was opened was cut while it was read.
-    static void RefuseShrunk(TInputStream Input, std::uint64_t Position)
-    {
-        if (Position < Input.SizeAtOpen)
-            throw TFileError(TCipher::kMessages.ErrorReadingInput, kShrankReason);
-    }
-
-    static void Write(int Output, const std::uint8_t* Source, std::size_t Count)
-    {
-        if (!WriteChunk(Output, Source, Count))
-            throw TFileError(TCipher::kMessages.ErrorWritingOutput, SystemReason(errno));
-    }
-
-    // A full disk may show only when the file is closed.
-    static void CommitOutput(TOutputFile& Output)
-    {
-        if (!Output.Commit())
-            throw TFileError(TCipher::kMessages.ErrorWritingOutput, SystemReason(errno));
-    }
-
-    // Pads the n bytes from Data to whole blocks: p bytes of value p, 1 <= p <= kBlockSize.
-    static std::size_t AppendPadding(std::uint8_t* Data, std::size_t n)
-    {
-        const std::size_t p = kBlockSize - n % kBlockSize;
-        std::fill_n(Data + n, p, static_cast<std::uint8_t>(p));
-        return n + p;
-    }
-
-    // The length without the padding of the Total decrypted bytes from Data (Total >= kBlockSize). A
-    // wrong key leaves random bytes there, which almost never pass.
-    static std::size_t UnpaddedLength(const std::uint8_t* Data, std::size_t Total)
-    {
-        const std::uint8_t p = Data[Total - 1];
-        const bool valid = p >= 1 && p <= kBlockSize &&
-                           std::all_of(Data + Total - p, Data + Total, [p](std::uint8_t b) { return b == p; });
-        if (!valid)
-            throw TFileError(TCipher::kMessages.WrongKeyOrDamaged);
-        return Total - p;
+        if (Count % kBlockSize != 0 || Count > m_buffer.size())
+            throw TFileError(TCipher::kMessages.OutsideBuffer);
     }
 
     std::unique_ptr<TCore> m_core;
@@ -411,5 +266,7 @@ private:
     TBlock m_iv{};
     TBlock m_saved{};
     TCipherMode m_cipherMode = TCipherMode::ECB;
-    std::array<std::uint8_t, kChunkSize + kBlockSize> m_buffer{};
+    std::array<std::uint8_t, kDataBufferSize + kBlockSize> m_buffer{};
 };
+
+} // namespace Ciphers

@@ -81,7 +81,7 @@ struct TBlowfishCipher
     using TKeyError = EKeyError;
     using TFileError = EFileError;
     static constexpr std::size_t kBlockSize = 8;
-    static constexpr TCipherMessages kMessages{
+    static constexpr Ciphers::TCipherMessages kMessages{
         .KeyNotSet = "Blowfish: Key not set",
         .IVNotSet = "Blowfish: IV not set",
         .InputNotFound = "Blowfish: Input file not found",
@@ -91,6 +91,7 @@ struct TBlowfishCipher
         .SameFile = "Blowfish: Input and output are the same file",
         .NotWholeBlocks = "Blowfish: Input is not a whole number of 8-byte blocks",
         .WrongKeyOrDamaged = "Blowfish: Wrong key or damaged input",
+        .OutsideBuffer = "Blowfish: Byte count is not whole blocks within the data buffer",
     };
     static void Encipher(TCore& Core, std::uint8_t* Block);
     static void Decipher(TCore& Core, std::uint8_t* Block);
@@ -107,7 +108,7 @@ struct TBlowfishCipher
 inline constexpr const char* kKeyLengthMessage = "Blowfish: Key must be between 1 and 56 bytes";
 
 // The Blowfish file component: a key text, a chaining mode (ECB unless set), whole files.
-class TBlowfish final : public TBlockFileCipher<TBlowfishCipher>
+class TBlowfish final : public Ciphers::TBlockFileCipher<TBlowfishCipher>
 {
 public:
     TBlowfish() = default;

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace Ciphers {
+
 namespace {
 
 // More threads would hold more buffers and wait for the same two turns.
@@ -213,3 +215,5 @@ void RunSlices(TSliceWork& Work, TSliceOrder Order, std::size_t Room, std::uint6
     }
     pipeline.RaiseFailure();
 }
+
+} // namespace Ciphers

@@ -13,6 +13,9 @@
 #ifndef VX_SLICE_SIZE
 #define VX_SLICE_SIZE (1 << 20)
 #endif
+
+namespace Ciphers {
+
 inline constexpr std::size_t kSliceSize = VX_SLICE_SIZE;
 
 // One slice in a buffer of its own, with the job's Room bytes free before Data and after its
@@ -54,3 +57,5 @@ enum class TSliceOrder {
 // order is raised here once every thread has stopped.
 void RunSlices(TSliceWork& Work, TSliceOrder Order, std::size_t Room, std::uint64_t SizeAtOpen,
                const TProgressCallback& OnProgress);
+
+} // namespace Ciphers

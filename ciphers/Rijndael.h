@@ -77,7 +77,7 @@ struct TRijndaelCipher
     using TKeyError = EKeyError;
     using TFileError = EFileError;
     static constexpr std::size_t kBlockSize = TRijnCore::kBlockSize;
-    static constexpr TCipherMessages kMessages{
+    static constexpr Ciphers::TCipherMessages kMessages{
         .KeyNotSet = "Rijndael: Key not set",
         .IVNotSet = "Rijndael: IV not set",
         .InputNotFound = "Rijndael: Input file not found",
@@ -87,6 +87,7 @@ struct TRijndaelCipher
         .SameFile = "Rijndael: Input and output are the same file",
         .NotWholeBlocks = "Rijndael: Input is not a whole number of 16-byte blocks",
         .WrongKeyOrDamaged = "Rijndael: Wrong key or damaged input",
+        .OutsideBuffer = "Rijndael: Byte count is not whole blocks within the data buffer",
     };
     static void Encipher(TCore& Core, std::uint8_t* Block)
     {
@@ -113,7 +114,7 @@ inline constexpr const char* kKeyLengthMessage = "Rijndael: Key must be between 
 
 // The Rijndael file component: a key text folded to the key size, a chaining mode (ECB unless
 // set), whole files.
-class TRijndael final : public TBlockFileCipher<TRijndaelCipher>
+class TRijndael final : public Ciphers::TBlockFileCipher<TRijndaelCipher>
 {
 public:
     TRijndael() = default;

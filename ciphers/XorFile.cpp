@@ -3,9 +3,9 @@
 #include "ciphers/XorFile.h"
 
 #include "ciphers/FileSlices.h"
-#include "common/ChunkFiles.h"
 #include "common/Exception.h"
-#include "common/FileError.h"
+#include "common/FileDescriptors.h"
+#include "common/FileErrorText.h"
 #include "common/IntegerText.h"
 
 #include <cerrno>
@@ -14,6 +14,10 @@
 #include <optional>
 
 namespace {
+
+using Ciphers::kSliceSize;
+using Ciphers::TSlice;
+using Ciphers::TSliceWork;
 
 std::uint8_t KeyByte(const std::string& KeyText)
 {
@@ -108,7 +112,7 @@ void XorStream(TInputStream Source, const std::string& SourceName, TOutputFile& 
 {
     Destination.Reserve(Source.SizeAtOpen);
     TXorCopy copy(Source, SourceName, Destination.Fd(), DestinationName, KeyText);
-    RunSlices(copy, TSliceOrder::Independent, 0, Source.SizeAtOpen, OnProgress);
+    Ciphers::RunSlices(copy, Ciphers::TSliceOrder::Independent, 0, Source.SizeAtOpen, OnProgress);
     // Some file systems report a failed write only when the file is closed.
     if (!Destination.Commit())
         ThrowSystemFileError("Cannot close file", DestinationName, errno);

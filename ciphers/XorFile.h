@@ -1,9 +1,9 @@
 #pragma once
 // The XOR file cipher behind the XoR window and `vexilock-cli xor`: a copy of a file in which every
 // byte is combined with the lowest 8 bits of a key number. The same call enciphers and deciphers.
-#include "ciphers/FileJobRefusal.h"
-#include "common/ChunkFiles.h"
-#include "common/OutputFile.h"
+#include "common/AtomicOutput.h"
+#include "common/FileDescriptors.h"
+#include "common/FileJobRefusal.h"
 #include "common/Progress.h"
 
 #include <string>

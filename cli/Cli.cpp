@@ -2,9 +2,9 @@
 #include "cli/Cli.h"
 
 #include "cli/DescriptorStream.h"
-#include "common/ChunkFiles.h"
 #include "common/Cp1251.h"
 #include "common/Exception.h"
+#include "common/FileDescriptors.h"
 
 #include <CLI/CLI.hpp>
 #include <new>

@@ -2,9 +2,9 @@
 #include "cli/CommandLineFiles.h"
 
 #include "common/Exception.h"
-#include "common/FileError.h"
-#include "common/Files.h"
-#include "common/WholeFile.h"
+#include "common/FileErrorText.h"
+#include "common/FileIdentity.h"
+#include "common/WholeFileText.h"
 
 #include <algorithm>
 #include <cerrno>

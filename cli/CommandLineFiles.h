@@ -3,8 +3,8 @@
 // output is whole or absent (TOutputFile); what is read through "-" is compared by identity with
 // the outputs exactly as a named file is. Failures throw Exception naming the file and the reason.
 #include "cli/Cli.h"
-#include "common/ChunkFiles.h"
-#include "common/OutputFile.h"
+#include "common/AtomicOutput.h"
+#include "common/FileDescriptors.h"
 
 #include <cstddef>
 #include <string>

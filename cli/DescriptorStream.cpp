@@ -1,7 +1,7 @@
 // DescriptorStream.cpp: a stream buffer that drains through the checked chunk writes.
 #include "cli/DescriptorStream.h"
 
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // DictCommand.cpp: `vexilock-cli dict`, the dictionary check of one password.
 #include "cli/Cli.h"
-#include "common/ChunkFiles.h"
 #include "common/Exception.h"
-#include "common/FileError.h"
-#include "common/Files.h"
+#include "common/FileDescriptors.h"
+#include "common/FileErrorText.h"
+#include "common/FileIdentity.h"
 #include "common/Texts.h"
 #include "passwords/LeakedList.h"
 #include "passwords/LineScanner.h"

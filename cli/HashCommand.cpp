@@ -3,7 +3,7 @@
 #include "cli/CommandLineFiles.h"
 #include "cli/HashCheck.h"
 #include "cli/ProgressLine.h"
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 #include "hash/ChecksumList.h"
 #include "hash/CryptoAPI.h"
 #include "hash/DigestMatch.h"

@@ -1,10 +1,10 @@
 // RsaCommand.cpp: `vexilock-cli rsa keygen | encrypt | decrypt`.
 #include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
-#include "common/FileError.h"
-#include "common/Files.h"
+#include "common/FileErrorText.h"
+#include "common/FileIdentity.h"
 #include "common/SystemRandom.h"
-#include "common/WholeFile.h"
+#include "common/WholeFileText.h"
 #include "rsa/KeyText.h"
 #include "rsa/RSA.h"
 

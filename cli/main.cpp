@@ -1,6 +1,6 @@
 // main.cpp: vexilock-cli.
 #include "cli/Cli.h"
-#include "common/OutputFile.h"
+#include "common/AtomicOutput.h"
 #include "common/ProcessGuard.h"
 
 int main(int argc, char** argv)

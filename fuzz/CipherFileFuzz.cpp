@@ -54,7 +54,7 @@ void FuzzDecrypt(const TSettings& Settings, std::string_view File, std::size_t M
     using TKeyError = typename TCipher::TKeyError;
     using TFileError = typename TCipher::TFileError;
     constexpr std::size_t block = TCipher::kBlockSize;
-    const TCipherMessages& messages = TCipher::kMessages;
+    const Ciphers::TCipherMessages& messages = TCipher::kMessages;
 
     TComponent cipher;
     Configure(cipher, Settings);

@@ -76,6 +76,9 @@ public:
     std::string Write(const char* Name, std::string_view Bytes) const
     {
         const std::string path = Path(Name);
+        // A new file rather than the old one cut to nothing: ext4 flushes a truncated and rewritten file
+        // to disk when it is closed, which costs more than most inputs' work.
+        std::filesystem::remove(path);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
         out.close();

@@ -1,5 +1,5 @@
 // Leaked-password lists on any bytes, read from a scratch file. A file whose every line is in the form
-// and whose hashes rise strictly must give each line's count for its hash and nothing for a hash next to
+// and whose hashes rise strictly must give each line asked about its count and nothing for a hash next to
 // it that no line holds; any other file that passes for a list is refused, or answered only with a
 // count that one of its lines gives that hash. Lines are counted by their line feeds either way.
 #include "common/Exception.h"
@@ -57,6 +57,18 @@ TSha1Digest Step(TSha1Digest Digest, int By)
     return Digest;
 }
 
+// Each answer costs a search: asking about every line of a list of a few hundred lines would hold the
+// target to a few inputs a second. So every line of a short list is asked about, and of a longer one
+// kAsked lines spread evenly, its first and last among them; the spread's start moves with the input's
+// length, so that over a run each line has its turn.
+constexpr std::size_t kAsked = 16;
+
+bool Asked(std::size_t Index, std::size_t Lines, std::size_t InputSize)
+{
+    const std::size_t stride = Lines / kAsked + 1;
+    return Index == 0 || Index + 1 == Lines || (Index + InputSize) % stride == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
@@ -94,7 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     Check(list->CountLines() == feeds + (!bytes.empty() && bytes.back() != '\n'), "lines counted otherwise");
 
+    std::size_t index = 0;
     for (const auto& [digest, count] : lines) {
+        if (!Asked(index++, lines.size(), Size))
+            continue;
         for (const TSha1Digest& asked : {digest, Step(digest, 1), Step(digest, -1)}) {
             std::optional<std::uint64_t> answer;
             try {

@@ -3,8 +3,8 @@
 // of a size the input picks, must be exactly the password's own pieces that a line equals letter case
 // aside, in the order of the lines; the estimate of any password with them must be a finite number
 // of bits with the level that number gives.
-#include "common/ChunkFiles.h"
 #include "common/Cp1251.h"
+#include "common/FileDescriptors.h"
 #include "fuzz/FuzzSupport.h"
 #include "passwords/LineScanner.h"
 #include "passwords/StrengthEstimate.h"

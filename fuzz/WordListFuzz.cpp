@@ -2,8 +2,8 @@
 // split at CR LF, lone CR and lone LF (a break at the very end adds no empty line), and Find must
 // answer for each line, and for words next to them, exactly whether the split holds that word. The
 // streamed scan, in blocks of a size the input picks, must count and answer alike.
-#include "common/ChunkFiles.h"
 #include "common/Exception.h"
+#include "common/FileDescriptors.h"
 #include "fuzz/FuzzSupport.h"
 #include "passwords/LineScanner.h"
 #include "passwords/WordList.h"

@@ -4,7 +4,7 @@
 // dialogs, and files dropped on the window; "Очистити" and "Вихід"; and the checks, busy cursor and
 // "Готово!" around a job. A window supplies its controls, the rules in which it differs, and the
 // call to its engine.
-#include "ciphers/FileJobRefusal.h"
+#include "common/FileJobRefusal.h"
 #include "common/Progress.h"
 #include "common/SecureWipe.h"
 #include "gui/Dialogs.h"

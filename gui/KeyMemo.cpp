@@ -2,7 +2,7 @@
 // key's memo as a secret.
 #include "gui/KeyMemo.h"
 
-#include "common/WholeFile.h"
+#include "common/WholeFileText.h"
 #include "gui/SecretClipboard.h"
 
 #include <QMimeData>

@@ -2,7 +2,7 @@
 // loads, counts and searches it, and TLeakedList searches a leaked-password list where it lies.
 #include "gui/TPassTestForm.h"
 
-#include "common/Files.h"
+#include "common/FileIdentity.h"
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"

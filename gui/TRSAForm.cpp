@@ -3,7 +3,7 @@
 
 #include "common/SystemRandom.h"
 #include "common/Texts.h"
-#include "common/WholeFile.h"
+#include "common/WholeFileText.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The RSA window: generates a key pair, encrypts texts with the public key and decrypts them with
 // the private key, and loads and saves texts and keys as files. RSA1 does all the cryptography.
-#include "common/WholeFile.h"
+#include "common/WholeFileText.h"
 #include "gui/LongJob.h"
 #include "rsa/RSA.h"
 

@@ -2,7 +2,7 @@
 // sha256sum -c; tags take the names other tools print as well as the window's labels.
 #include "hash/ChecksumList.h"
 
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 #include "hash/HashTypeList.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // CryptoAPIFiles.cpp: hashing files, read in large blocks and never loaded whole.
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 #include "common/Progress.h"
 #include "hash/CryptoAPI.h"
 
@@ -24,11 +24,8 @@ public:
     // Bytes read at Offset, 0 at the end of the file, -1 on an error.
     ssize_t ReadAt(std::uint8_t* Buffer, std::size_t Count, std::uint64_t Offset) const
     {
-        ssize_t n;
-        do
-            n = ::pread(m_file.Handle.Fd(), Buffer, Count, static_cast<off_t>(Offset));
-        while (n < 0 && errno == EINTR);
-        return n;
+        const std::optional<std::size_t> n = ReadChunkAt(m_file.Handle.Fd(), Buffer, Count, Offset);
+        return n ? static_cast<ssize_t>(*n) : -1;
     }
 
 private:

@@ -3,7 +3,7 @@
 // so the slowest type alone sets the pace when there are cores enough.
 #include "hash/HashSet.h"
 
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 #include "common/Progress.h"
 
 #include <algorithm>
@@ -50,12 +50,10 @@ std::string ReversedBytes(std::string_view Digest, std::size_t Width)
     return reversed;
 }
 
-// Bytes handed to the contexts at a time; a file job reads whole blocks of this size.
-constexpr std::size_t kBlockSize = kHashReadSize;
 // Blocks in flight between the reader and the slowest worker.
 constexpr std::size_t kRingBlocks = 8;
 // Below this a file is hashed on the calling thread: starting threads would cost more than they save.
-constexpr std::uint64_t kParallelFrom = 4 * kBlockSize;
+constexpr std::uint64_t kParallelFrom = 4 * kHashReadSize;
 
 // Fills Buffer with up to Capacity bytes: the count, 0 at the end, -1 on an error (errno tells).
 using TReadBlock = std::function<ssize_t(std::uint8_t* Buffer, std::size_t Capacity)>;
@@ -141,7 +139,7 @@ std::vector<THashResult> THashSet::Final()
 class TParallelFeed
 {
 public:
-    TParallelFeed(THashSet& Set, std::size_t Workers) : m_ring(kRingBlocks * kBlockSize), m_consumed(Workers)
+    TParallelFeed(THashSet& Set, std::size_t Workers) : m_ring(kRingBlocks * kHashReadSize), m_consumed(Workers)
     {
         const std::vector<std::vector<THashSet::TComputation*>> shares = Shares(Set, Workers);
         m_threads.reserve(Workers);
@@ -163,8 +161,8 @@ public:
     {
         for (;;) {
             WaitForSlot(m_produced);
-            std::uint8_t* slot = m_ring.data() + (m_produced % kRingBlocks) * kBlockSize;
-            const ssize_t got = Read(slot, kBlockSize);
+            std::uint8_t* slot = m_ring.data() + (m_produced % kRingBlocks) * kHashReadSize;
+            const ssize_t got = Read(slot, kHashReadSize);
             if (got < 0)
                 return false;
             if (got == 0)
@@ -233,7 +231,7 @@ private:
             }
             if ((state & kAbandoned) || (state & ~kEnded) <= block)
                 return;
-            const std::uint8_t* bytes = m_ring.data() + (block % kRingBlocks) * kBlockSize;
+            const std::uint8_t* bytes = m_ring.data() + (block % kRingBlocks) * kHashReadSize;
             for (THashSet::TComputation* c : Share)
                 c->Update(bytes, m_lengths[block % kRingBlocks]);
             m_consumed[Worker].store(block + 1, std::memory_order_release);
@@ -277,7 +275,7 @@ bool FeedAll(THashSet& Set, std::uint64_t Size, const TReadBlock& Read)
         errno = error;
         return false;
     }
-    const auto capacity = static_cast<std::size_t>(std::clamp<std::uint64_t>(Size, 1, kBlockSize));
+    const auto capacity = static_cast<std::size_t>(std::clamp<std::uint64_t>(Size, 1, kHashReadSize));
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     for (;;) {
         const ssize_t got = Read(buffer.get(), capacity);
@@ -331,10 +329,8 @@ int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileN
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(Capacity, file.Size - offset));
         if (want == 0)
             return 0;
-        ssize_t got;
-        do
-            got = ::pread(file.Handle.Fd(), Buffer, want, static_cast<off_t>(offset));
-        while (got < 0 && errno == EINTR);
+        const std::optional<std::size_t> read = ReadChunkAt(file.Handle.Fd(), Buffer, want, offset);
+        const ssize_t got = read ? static_cast<ssize_t>(*read) : -1;
         if (got == 0)
             errno = 0; // shrank
         if (got <= 0)

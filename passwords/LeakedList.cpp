@@ -4,7 +4,7 @@
 
 #include "common/Cp1251.h"
 #include "common/Exception.h"
-#include "common/FileError.h"
+#include "common/FileErrorText.h"
 #include "hash/CryptoAPI.h"
 #include "passwords/LineBreaks.h"
 
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -26,6 +26,7 @@ constexpr std::size_t kMaxLine = kHexDigits + 1 + kCountDigits + 2;
 constexpr std::size_t kFirstBlock = 4096;
 // The search reads lines one after another once the range left is this small.
 constexpr std::uint64_t kLastRange = 4096;
+// Line feeds are counted in blocks of this size at most.
 constexpr std::size_t kCountBlock = std::size_t(1) << 20;
 
 constexpr const char* kCannotUse = "Cannot use leaked-password list";
@@ -97,6 +98,20 @@ std::optional<TLine> ParseLine(const char* Bytes, std::size_t Size, std::uint64_
     return TLine{.Start = Base + Start, .Next = Base + next, .Digest = *digest, .Count = count};
 }
 
+// A block to count line feeds in, no larger than the Bytes to count: refusing a line near the start
+// of a list, or counting a small one, costs no large block. Left unset, as every byte used is read first.
+struct TCountBlock
+{
+    std::size_t Size;
+    std::unique_ptr<char[]> Bytes;
+};
+
+TCountBlock CountBlock(std::uint64_t Bytes)
+{
+    const auto size = static_cast<std::size_t>(std::clamp<std::uint64_t>(Bytes, 1, kCountBlock));
+    return {size, std::make_unique_for_overwrite<char[]>(size)};
+}
+
 } // namespace
 
 TLeakedList::TLeakedList(TFileHandle File, std::string Name, std::uint64_t Size)
@@ -132,32 +147,24 @@ std::optional<TLeakedList> TLeakedList::Open(const std::string& Name)
 
 std::size_t TLeakedList::ReadAt(std::uint64_t At, char* Buffer, std::size_t Count) const
 {
-    std::size_t done = 0;
-    while (done < Count) {
-        const ssize_t got = ::pread(m_file.Fd(), Buffer + done, Count - done, static_cast<off_t>(At + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            ThrowSystemFileError("Cannot read file", m_name, errno);
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+    const std::optional<std::size_t> got = ReadChunkAt(m_file.Fd(), reinterpret_cast<std::uint8_t*>(Buffer), Count, At);
+    if (!got)
+        ThrowSystemFileError("Cannot read file", m_name, errno);
+    return *got;
 }
 
 // A line's number is its line feeds before it, plus one: counted only when a line is refused.
 void TLeakedList::Refuse(std::uint64_t At, const char* What, const TProgressCallback& OnProgress) const
 {
     TProgressClock clock(OnProgress, At);
-    std::vector<char> block(kCountBlock);
+    const TCountBlock block = CountBlock(At);
     std::uint64_t feeds = 0;
     for (std::uint64_t done = 0; done < At; clock.Tick(done)) {
         const std::size_t got =
-            ReadAt(done, block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), At - done)));
+            ReadAt(done, block.Bytes.get(), static_cast<std::size_t>(std::min<std::uint64_t>(block.Size, At - done)));
         if (got == 0)
             break;
-        feeds += LineFeeds(block.data(), got);
+        feeds += LineFeeds(block.Bytes.get(), got);
         done += got;
     }
     ThrowFileError(kCannotUse, m_name, "line " + std::to_string(feeds + 1) + ' ' + What);
@@ -262,12 +269,12 @@ std::uint64_t TLeakedList::CountLines(const TProgressCallback& OnProgress) const
 {
     TProgressClock clock(OnProgress, m_size);
     ::posix_fadvise(m_file.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL); // advice only
-    std::vector<char> block(kCountBlock);
+    const TCountBlock block = CountBlock(m_size);
     std::uint64_t lines = 0, done = 0;
     char lastByte = '\n';
-    for (std::size_t got; (got = ReadAt(done, block.data(), block.size())) > 0; clock.Tick(done)) {
-        lines += LineFeeds(block.data(), got);
-        lastByte = block[got - 1];
+    for (std::size_t got; (got = ReadAt(done, block.Bytes.get(), block.Size)) > 0; clock.Tick(done)) {
+        lines += LineFeeds(block.Bytes.get(), got);
+        lastByte = block.Bytes[got - 1];
         done += got;
     }
     return lines + (lastByte != '\n');

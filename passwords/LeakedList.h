@@ -4,7 +4,7 @@
 // a list runs to tens of gigabytes, so nothing of it is loaded: a hash is found by binary search with
 // positioned reads, and every line a probe reads is checked against its neighbours, so a list that is
 // out of order or damaged where the search goes is refused, never answered wrongly.
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 #include "common/Progress.h"
 
 #include <array>

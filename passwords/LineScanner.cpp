@@ -2,8 +2,8 @@
 // line that starts with the word's first byte is compared.
 #include "passwords/LineScanner.h"
 
-#include "common/ChunkFiles.h"
-#include "common/FileError.h"
+#include "common/FileDescriptors.h"
+#include "common/FileErrorText.h"
 #include "passwords/LineBreaks.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // found 64 bytes at a time, and the line-by-line search.
 #include "passwords/WordList.h"
 
-#include "common/ChunkFiles.h"
-#include "common/FileError.h"
+#include "common/FileDescriptors.h"
+#include "common/FileErrorText.h"
 #include "passwords/LineBreaks.h"
 #include "passwords/LineScanner.h"
 

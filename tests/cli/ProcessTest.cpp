@@ -20,6 +20,8 @@
 
 namespace {
 
+using Ciphers::kSliceSize;
+
 namespace fs = std::filesystem;
 
 class CliProcessTest : public TempDirTest

@@ -21,6 +21,12 @@
 
 namespace {
 
+using Ciphers::kSliceSize;
+using Ciphers::RunSlices;
+using Ciphers::TSlice;
+using Ciphers::TSliceOrder;
+using Ciphers::TSliceWork;
+
 // A job of Slices slices (the last one short) whose slice i holds the number i; it records the order of
 // the reads and writes, and fails where it is told to.
 class TCountingWork final : public TSliceWork

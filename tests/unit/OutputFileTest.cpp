@@ -1,8 +1,7 @@
 // Outputs appear whole or not at all: the target keeps its old bytes (or stays absent) until the job
 // commits, whatever else happens; links stay links, devices are written directly, and the scratch
 // file is the owner's alone while it is written.
-#include "common/OutputFile.h"
-
+#include "common/AtomicOutput.h"
 #include "tests/unit/FileSizeLimit.h"
 #include "tests/unit/TempDirTest.h"
 

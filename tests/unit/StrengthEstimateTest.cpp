@@ -2,7 +2,7 @@
 // texts, and the generator's exact entropy.
 #include "passwords/StrengthEstimate.h"
 
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 #include "passwords/LineScanner.h"
 #include "passwords/PasswordGenerator.h"
 #include "passwords/WordList.h"

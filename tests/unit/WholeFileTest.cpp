@@ -1,7 +1,6 @@
 // Whole-file reading and writing: bytes kept exactly, and every failure reported with the file's name.
-#include "common/WholeFile.h"
-
 #include "common/Exception.h"
+#include "common/WholeFileText.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

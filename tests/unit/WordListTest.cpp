@@ -1,8 +1,8 @@
 // The word list: line breaks and counts, whole-line search, the progress callback, and files it cannot read.
 #include "passwords/WordList.h"
 
-#include "common/ChunkFiles.h"
 #include "common/Exception.h"
+#include "common/FileDescriptors.h"
 #include "passwords/LineScanner.h"
 #include "tests/unit/TempDirTest.h"
 

@@ -66,6 +66,10 @@ std::optional<std::uint64_t> RegularFileSize(int Fd);
 // Reads until Count bytes are in Buffer or the input ends; the number read, or nothing on a read error.
 std::optional<std::size_t> ReadChunk(int Fd, std::uint8_t* Buffer, std::size_t Count);
 
+// Reads from Offset until Count bytes are in Buffer or the file ends, leaving the descriptor's position
+// as it was; the number read, or nothing on a read error.
+std::optional<std::size_t> ReadChunkAt(int Fd, std::uint8_t* Buffer, std::size_t Count, std::uint64_t Offset);
+
 // Writes all Count bytes; false on a short or failed write (errno set; EIO when the system set none).
 [[nodiscard]] bool WriteChunk(int Fd, const std::uint8_t* Buffer, std::size_t Count);
 

@@ -1,5 +1,5 @@
-// Files.cpp: stat(2)-based identity, so links and relative spellings are seen through.
-#include "common/Files.h"
+// FileIdentity.cpp: stat(2)-based identity, so links and relative spellings are seen through.
+#include "common/FileIdentity.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one form of a file failure raised as Exception: `<What> "<Name>": <Reason>`, and the opening of
 // inputs and outputs that fail in that form.
-#include "common/ChunkFiles.h"
-#include "common/OutputFile.h"
+#include "common/AtomicOutput.h"
+#include "common/FileDescriptors.h"
 
 #include <string>
 

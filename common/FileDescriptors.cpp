@@ -1,6 +1,6 @@
-// ChunkFiles.cpp: inputs opened only when they are regular files, and read(2) and write(2) loops; a
-// signal interrupting a call is not a failure.
-#include "common/ChunkFiles.h"
+// FileDescriptors.cpp: inputs opened only when they are regular files, and the read(2), pread(2) and
+// write(2) loops; a signal interrupting a call is not a failure.
+#include "common/FileDescriptors.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -66,6 +66,23 @@ std::optional<std::size_t> ReadChunk(int Fd, std::uint8_t* Buffer, std::size_t C
     std::size_t done = 0;
     while (done < Count) {
         const ssize_t got = ::read(Fd, Buffer + done, Count - done);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+std::optional<std::size_t> ReadChunkAt(int Fd, std::uint8_t* Buffer, std::size_t Count, std::uint64_t Offset)
+{
+    std::size_t done = 0;
+    while (done < Count) {
+        const ssize_t got = ::pread(Fd, Buffer + done, Count - done, static_cast<off_t>(Offset + done));
         if (got == 0)
             break;
         if (got < 0) {

@@ -1,6 +1,6 @@
-// OutputFile.cpp: scratch files beside their targets, renamed on success, removed on anything else,
+// AtomicOutput.cpp: scratch files beside their targets, renamed on success, removed on anything else,
 // and a small fixed list of them that a signal handler can walk without allocating.
-#include "common/OutputFile.h"
+#include "common/AtomicOutput.h"
 
 #include <atomic>
 #include <cerrno>

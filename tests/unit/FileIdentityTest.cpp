@@ -1,5 +1,5 @@
 // File identity: names that reach one file are seen as one, whatever their spelling.
-#include "common/Files.h"
+#include "common/FileIdentity.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FilesTest : public ::testing::Test
+class FileIdentityTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -26,7 +26,7 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(FilesTest, ExistsOnlyForFiles)
+TEST_F(FileIdentityTest, ExistsOnlyForFiles)
 {
     EXPECT_TRUE(FileExists(Path("a.txt")));
     EXPECT_FALSE(FileExists(Path("sub")));
@@ -35,7 +35,7 @@ TEST_F(FilesTest, ExistsOnlyForFiles)
     EXPECT_TRUE(FileExists(Path("link")));
 }
 
-TEST_F(FilesTest, SameFileSeesThroughSpellingsAndLinks)
+TEST_F(FileIdentityTest, SameFileSeesThroughSpellingsAndLinks)
 {
     fs::create_symlink(Path("a.txt"), Path("link"));
     fs::create_hard_link(Path("a.txt"), Path("hard"));

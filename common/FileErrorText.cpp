@@ -1,5 +1,5 @@
-// FileError.cpp
-#include "common/FileError.h"
+// FileErrorText.cpp
+#include "common/FileErrorText.h"
 
 #include "common/Exception.h"
 

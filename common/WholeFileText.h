@@ -1,7 +1,7 @@
 #pragma once
 // Whole files as byte strings: what the windows load into a memo and save from it. Both throw
 // Exception with the file's name and the system's reason, so a failure is never mistaken for success.
-#include "common/OutputFile.h"
+#include "common/AtomicOutput.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // FileJobRefusal.cpp: the one identity test of a job's source and target.
-#include "ciphers/FileJobRefusal.h"
+#include "common/FileJobRefusal.h"
 
-#include "common/Files.h"
+#include "common/FileIdentity.h"
 
 TFileJobRefusal FileJobRefusal(const std::string& Source, const std::string& Target, TNameCheck NameCheck)
 {

@@ -1,8 +1,8 @@
-// WholeFile.cpp: whole files through the checked chunk I/O; errno carries the reason into the message.
-#include "common/WholeFile.h"
+// WholeFileText.cpp: whole files through the checked chunk I/O; errno carries the reason into the message.
+#include "common/WholeFileText.h"
 
-#include "common/ChunkFiles.h"
-#include "common/FileError.h"
+#include "common/FileDescriptors.h"
+#include "common/FileErrorText.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // only when the job commits; a job that fails, throws or is interrupted leaves the target exactly as
 // it was. A device, a FIFO or a descriptor the caller owns (standard output) is written directly.
 // Failures are returned with errno set, as the chunk I/O does, so each engine raises its own error.
-#include "common/ChunkFiles.h"
+#include "common/FileDescriptors.h"
 
 #include <cstdint>
 #include <string>
