@@ -19,34 +19,12 @@ namespace fs = std::filesystem;
 constexpr const char* kRhashCrc32Abc = "352441c2";
 constexpr const char* kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
 
-std::string Quoted(const std::string& Word)
-{
-    std::string quoted = "'";
-    for (const char c : Word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 class HashCheckTest : public TempDirTest
 {
 protected:
-    static bool Have(const std::string& Tool)
-    {
-        return std::system(("command -v " + Tool + " >/dev/null 2>&1").c_str()) == 0;
-    }
-
-    // Runs a shell command; its standard output, standard error and exit status.
-    TCliResult Shell(const std::string& Command) const
-    {
-        const std::string errors = Path("shell.err");
-        FILE* pipe = ::popen((Command + " 2>" + Quoted(errors)).c_str(), "r");
-        std::string out;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, Read(errors)};
-    }
+    static bool Have(const std::string& Tool) { return HaveTool(Tool); }
+    static std::string Quoted(const std::string& Word) { return ShellQuoted(Word); }
+    static TCliResult Shell(const std::string& Command) { return RunShell(Command); }
 
     // Files of these names in the scratch directory, each holding its name; their paths.
     std::vector<std::string> Files(const std::vector<std::string>& Names) const
