@@ -61,6 +61,14 @@ std::optional<std::uint64_t> RegularFileSize(int Fd)
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+bool ShrankWhileRead(const TInputStream& Input, std::uint64_t Read)
+{
+    if (Read >= Input.SizeAtOpen)
+        return false;
+    const std::optional<std::uint64_t> now = RegularFileSize(Input.Fd);
+    return !now || *now < Input.SizeAtOpen;
+}
+
 std::optional<std::size_t> ReadChunk(int Fd, std::uint8_t* Buffer, std::size_t Count)
 {
     std::size_t done = 0;

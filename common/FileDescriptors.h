@@ -45,6 +45,12 @@ struct TInputStream
 // Said of a file that ended before the size it had when it was opened.
 inline constexpr const char* kShrankReason = "the file shrank while it was read";
 
+// Whether Input, which ended after Read bytes, was cut while it was read: it ended below the size it
+// had when it was opened, and its size now says less than that too. A file whose size never tells
+// what it holds ends early with its size unchanged (a sysfs file says a page and holds a few bytes)
+// and is whole that way; /proc files say 0 and never end early.
+[[nodiscard]] bool ShrankWhileRead(const TInputStream& Input, std::uint64_t Read);
+
 // An input opened by name, or why it was refused. Its size comes from the same descriptor that is
 // read, so a file replaced meanwhile cannot mix one file's size with another's bytes.
 struct TInputFile

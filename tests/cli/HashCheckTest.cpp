@@ -1,15 +1,12 @@
 // `vexilock-cli hash --check`: lists written by sha256sum, md5sum --tag and rhash (--sfv, --bsd) over
 // the same files, checked with their matches, mismatches, missing files, malformed lines and escaped
-// names; and, where the formats agree, output and exit status held to what coreutils' own -c gives.
+// names; and, where the formats agree, output and exit status held to what coreutils' own -c gives,
+// also for lists of kernel files.
 #include "tests/cli/CliTestSupport.h"
 #include "tests/unit/TempDirTest.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -100,6 +97,23 @@ TEST_F(HashCheckTest, Sha256sumListsGiveWhatSha256sumCheckGives)
         ExpectSameAsTool("sha256sum", options, good);
         ExpectSameAsTool("sha256sum", options, absent);
     }
+}
+
+// md5sum's list of kernel files, whose sizes say 0 (/proc) or a page (sysfs), checks as md5sum -c checks it.
+TEST_F(HashCheckTest, KernelFilesCheckAsMd5sumChecksThem)
+{
+    if (!Have("md5sum"))
+        GTEST_SKIP() << "md5sum is not installed";
+    std::vector<std::string> files = {"/proc/version"};
+    const std::string sysfs = "/sys/devices/system/cpu/online";
+    if (fs::is_regular_file(sysfs) && fs::file_size(sysfs) > Read(sysfs).size())
+        files.push_back(sysfs);
+    const std::string list = ListBy("md5sum", files, "kernel.md5");
+    for (const auto& options : kOptionSets)
+        ExpectSameAsTool("md5sum", options, list);
+    const TCliResult r = RunCliWith({"hash", "--check", list});
+    EXPECT_TRUE(r.Out.starts_with("/proc/version: OK\n")) << r.Out;
+    EXPECT_EQ(r.Status, 0) << r.Err;
 }
 
 // A backslash alone makes a name escaped, as coreutils' newer releases print it (9.1 escapes only names

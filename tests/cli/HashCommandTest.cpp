@@ -1,5 +1,6 @@
 // `vexilock-cli hash`: digests of texts, files and standard input, names in any letter case,
-// passes, the list, the self-test, and failures that leave the other files printed.
+// passes, the list, the self-test, failures that leave the other files printed, and kernel files
+// whose size says nothing true.
 // Expected digests come from RFC 1321 A.5, FIPS 180-2, the hashing window's own vectors and
 // tests/data (tiger_reference.py).
 #include "tests/cli/CliTestSupport.h"
@@ -91,6 +92,33 @@ TEST_F(HashCommandTest, FailedFileIsReportedAndTheOthersStillPrint)
     EXPECT_EQ(r.Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + abc + "\n");
     EXPECT_EQ(r.Err, "vexilock-cli: " + missing + ": Could not open file: No such file or directory\n" +
                          "vexilock-cli: " + m_dir.string() + ": Could not open file: Is a directory\n");
+}
+
+// /proc files say they hold 0 bytes and sysfs files a page: each gives the digest md5sum gives, alone,
+// among several types, and for --identify.
+TEST_F(HashCommandTest, KernelFilesGiveWhatMd5sumGives)
+{
+    if (!HaveTool("md5sum"))
+        GTEST_SKIP() << "md5sum is not installed";
+    std::vector<std::string> files = {"/proc/version"};
+    const std::string sysfs = "/sys/devices/system/cpu/online";
+    if (fs::is_regular_file(sysfs) && fs::file_size(sysfs) > Read(sysfs).size())
+        files.push_back(sysfs);
+    for (const std::string& file : files) {
+        const TCliResult theirs = RunShell("md5sum " + ShellQuoted(file));
+        ASSERT_EQ(theirs.Status, 0) << theirs.Err;
+        const std::string digest = theirs.Out.substr(0, 32);
+        ASSERT_NE(digest, "d41d8cd98f00b204e9800998ecf8427e") << file << " read as empty";
+        auto r = RunCliWith({"hash", "--algo", "md5", file});
+        EXPECT_EQ(r.Out, theirs.Out);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        r = RunCliWith({"hash", "--algo", "sha1,md5,tiger192", file});
+        EXPECT_NE(r.Out.find("MD5 (" + file + ") = " + digest + "\n"), std::string::npos) << r.Out;
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        r = RunCliWith({"hash", "--identify", digest, file});
+        EXPECT_EQ(r.Out, "MD5\n") << file;
+        EXPECT_EQ(r.Status, 0) << r.Err;
+    }
 }
 
 TEST_F(HashCommandTest, UsageErrorsExitWithTwo)
