@@ -111,6 +111,7 @@ bool CheckList(const std::string& List, const std::vector<THashRequest>& Algo, c
                                                                : ChecksumTypesOfListName(List);
     TChecksumListReader reader(standardInput ? Io.InFd : file.Handle.Fd());
     TListTally tally;
+    TGnuForm gnuForm = TGnuForm::Unknown;
     std::string text;
     for (std::uint64_t number = 1;; ++number) {
         const TChecksumListReader::TRead read = reader.Next(text);
@@ -124,7 +125,7 @@ bool CheckList(const std::string& List, const std::vector<THashRequest>& Algo, c
                                  ? TChecksumLine{TChecksumLine::TKind::Unreadable,
                                                  {},
                                                  "longer than " + std::to_string(kLongestChecksumLine) + " bytes"}
-                                 : ParseChecksumLine(text, untagged);
+                                 : ParseChecksumLine(text, untagged, &gnuForm);
         if (line.Kind == TChecksumLine::TKind::Entry && standardInput && line.Entry.Name == "-")
             line = {TChecksumLine::TKind::Unreadable, {}, "names standard input, which holds the list"};
         if (line.Kind == TChecksumLine::TKind::Unreadable) {

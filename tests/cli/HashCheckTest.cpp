@@ -1,7 +1,7 @@
 // `vexilock-cli hash --check`: lists written by sha256sum, md5sum --tag and rhash (--sfv, --bsd) over
 // the same files, checked with their matches, mismatches, missing files, malformed lines and escaped
 // names; and, where the formats agree, output and exit status held to what coreutils' own -c gives,
-// also for lists of kernel files.
+// also for tab-separated lines and lists of kernel files.
 #include "tests/cli/CliTestSupport.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -70,6 +70,20 @@ protected:
     }
 };
 
+// Runs a test in its scratch directory, so that lists can name files by relative names (which may start
+// with a blank or "*"), and goes back afterwards.
+class TWorkingDirectory
+{
+public:
+    explicit TWorkingDirectory(const fs::path& Dir) : m_before(fs::current_path()) { fs::current_path(Dir); }
+    TWorkingDirectory(const TWorkingDirectory&) = delete;
+    TWorkingDirectory& operator=(const TWorkingDirectory&) = delete;
+    ~TWorkingDirectory() { fs::current_path(m_before); }
+
+private:
+    fs::path m_before;
+};
+
 const std::vector<std::vector<std::string>> kOptionSets = {
     {}, {"--quiet"}, {"--status"}, {"--strict"}, {"--ignore-missing"}, {"--quiet", "--strict", "--ignore-missing"},
 };
@@ -97,6 +111,48 @@ TEST_F(HashCheckTest, Sha256sumListsGiveWhatSha256sumCheckGives)
         ExpectSameAsTool("sha256sum", options, good);
         ExpectSameAsTool("sha256sum", options, absent);
     }
+}
+
+// "DIGEST<TAB>NAME", which coreutils read as well: a tab alone before the name. The first GNU line sets
+// the form of the list, so after a tab alone a blank or "*" is the name's own, and a tab alone after
+// lines with a marker is a line that cannot be read.
+TEST_F(HashCheckTest, TabSeparatedListsGiveWhatSha256sumCheckGives)
+{
+    if (!Have("sha256sum"))
+        GTEST_SKIP() << "sha256sum is not installed";
+    const TWorkingDirectory here(m_dir);
+    const std::vector<std::string> names = {"plain.txt", " lead", "*star", "b c.txt", "gone", "changed"};
+    Files(names);
+    const std::vector<std::string> marked = LinesOf(Read(ListBy("sha256sum", names, "marked")));
+    fs::remove("gone");
+    Write("changed", "other bytes");
+    // A marked line "DIGEST  NAME" with its two separating bytes as a tab.
+    const auto tabbed = [&](std::size_t Index) {
+        return marked[Index].substr(0, 64) + "\t" + marked[Index].substr(66);
+    };
+    std::string allTabbed;
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        allTabbed += tabbed(i) + "\n";
+    const std::string lists[][2] = {
+        {"tabbed.sha256", allTabbed},
+        {"mixed.sha256", marked[0] + "\n" + tabbed(3) + "\n" + marked[1] + "\n"},
+        // After a tab alone, "  lead" names " lead" and " *star" names "*star".
+        {"tab-first.sha256",
+         tabbed(0) + "\n" + marked[1].substr(0, 64) + "  lead\n" + marked[2].substr(0, 64) + " *star\n"},
+    };
+    for (const auto& [name, lines] : lists) {
+        Write(name, lines);
+        for (const auto& options : kOptionSets)
+            ExpectSameAsTool("sha256sum", options, name);
+    }
+    const TCliResult mixed = RunCliWith({"hash", "--check", "mixed.sha256"});
+    EXPECT_NE(mixed.Err.find("mixed.sha256: 2: the name follows a tab alone, where the list's earlier lines have two "
+                             "spaces or a space and * before it\n"),
+              std::string::npos)
+        << mixed.Err;
+    EXPECT_EQ(RunCliWith({"hash", "--check", "tabbed.sha256"}).Out,
+              "plain.txt: OK\n lead: OK\n*star: OK\nb c.txt: OK\ngone: FAILED open or read\nchanged: FAILED\n");
+    EXPECT_EQ(RunCliWith({"hash", "--check", "tab-first.sha256"}).Out, "plain.txt: OK\n lead: OK\n*star: OK\n");
 }
 
 // md5sum's list of kernel files, whose sizes say 0 (/proc) or a page (sysfs), checks as md5sum -c checks it.
@@ -216,7 +272,7 @@ TEST_F(HashCheckTest, UnreadableLinesAreNamedWithTheirNumbersAndWhy)
     const auto r = RunCliWith({"hash", "--check", list});
     EXPECT_EQ(r.Out, abc + ": OK\n" + abc + ": OK (CRC32b, byte order of other tools)\n");
     EXPECT_EQ(r.Err, "vexilock-cli: " + list +
-                         ": 4: the digest must be followed by two spaces, or a space and *, and the name\n"
+                         ": 4: the digest must be followed by two spaces, a space and *, or a tab, and the name\n"
                          "vexilock-cli: " +
                          list + ": 5: SHA1 digests have 40 digits, this one 32\n" + "vexilock-cli: " + list +
                          ": 6: the name holds a backslash that is not \\\\, \\n or \\r\n"
