@@ -124,7 +124,8 @@ bool CheckList(const std::string& List, const std::vector<THashRequest>& Algo, c
         TChecksumLine line = read == TChecksumListReader::TooLong
                                  ? TChecksumLine{TChecksumLine::TKind::Unreadable,
                                                  {},
-                                                 "longer than " + std::to_string(kLongestChecksumLine) + " bytes"}
+                                                 "longer than " + std::to_string(kLongestChecksumLine) +
+                                                     " bytes, which no name of a file that can be opened needs"}
                                  : ParseChecksumLine(text, untagged, &gnuForm);
         if (line.Kind == TChecksumLine::TKind::Entry && standardInput && line.Entry.Name == "-")
             line = {TChecksumLine::TKind::Unreadable, {}, "names standard input, which holds the list"};

@@ -1,7 +1,8 @@
 // `vexilock-cli hash --check`: lists written by sha256sum, md5sum --tag and rhash (--sfv, --bsd) over
 // the same files, checked with their matches, mismatches, missing files, malformed lines and escaped
 // names; and, where the formats agree, output and exit status held to what coreutils' own -c gives,
-// also for tab-separated lines and lists of kernel files.
+// also for tab-separated and very long lines and lists of kernel files.
+#include "hash/ChecksumListReader.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -153,6 +154,29 @@ TEST_F(HashCheckTest, TabSeparatedListsGiveWhatSha256sumCheckGives)
     EXPECT_EQ(RunCliWith({"hash", "--check", "tabbed.sha256"}).Out,
               "plain.txt: OK\n lead: OK\n*star: OK\nb c.txt: OK\ngone: FAILED open or read\nchanged: FAILED\n");
     EXPECT_EQ(RunCliWith({"hash", "--check", "tab-first.sha256"}).Out, "plain.txt: OK\n lead: OK\n*star: OK\n");
+}
+
+// Lines of any length a name may give are read as coreutils read them (a name too long to open is a file
+// that cannot be read); past a bound far above any name, a line is one that cannot be read.
+TEST_F(HashCheckTest, LongLinesGiveWhatSha256sumCheckGives)
+{
+    if (!Have("sha256sum"))
+        GTEST_SKIP() << "sha256sum is not installed";
+    const TWorkingDirectory here(m_dir);
+    const std::vector<std::string> marked = LinesOf(Read(ListBy("sha256sum", Files({"a.txt", "b.txt"}), "marked")));
+    const std::string tooLongToOpen = std::string(64, '0') + "  " + std::string(100'000, 'x');
+    Write("long.sha256", marked[0] + "\n" + tooLongToOpen + "\n" + marked[1] + "\n");
+    for (const auto& options : kOptionSets)
+        ExpectSameAsTool("sha256sum", options, "long.sha256");
+
+    Write("longer.sha256", marked[0] + "\n" + std::string(64, '0') + "  " + std::string(kLongestChecksumLine, 'x') +
+                               "\n" + marked[1] + "\n");
+    const TCliResult r = RunCliWith({"hash", "--check", "longer.sha256"});
+    EXPECT_EQ(r.Out, Path("a.txt") + ": OK\n" + Path("b.txt") + ": OK\n");
+    EXPECT_EQ(r.Err, "vexilock-cli: longer.sha256: 2: longer than " + std::to_string(kLongestChecksumLine) +
+                         " bytes, which no name of a file that can be opened needs\n"
+                         "vexilock-cli: WARNING: 1 line is improperly formatted\n");
+    EXPECT_EQ(r.Status, 0);
 }
 
 // md5sum's list of kernel files, whose sizes say 0 (/proc) or a page (sysfs), checks as md5sum -c checks it.
