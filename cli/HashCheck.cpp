@@ -100,7 +100,8 @@ bool CheckList(const std::string& List, const std::vector<THashRequest>& Algo, c
     const std::string listName = standardInput ? kStandardInput : List;
     TInputFile file;
     if (!standardInput) {
-        file = OpenInputFile(List);
+        // A FIFO, as a shell's <(...) gives one, is read once as it comes: the lines are never read twice.
+        file = OpenInputFile(List, TInputKinds::RegularFilesAndFifos);
         if (!file.Handle.IsOpen()) {
             Warn(List + ": " + file.Failure, Io);
             return false;

@@ -1,13 +1,17 @@
 // `vexilock-cli hash --check`: lists written by sha256sum, md5sum --tag and rhash (--sfv, --bsd) over
 // the same files, checked with their matches, mismatches, missing files, malformed lines and escaped
-// names; and, where the formats agree, output and exit status held to what coreutils' own -c gives,
-// also for tab-separated and very long lines and lists of kernel files.
+// names; and, where the formats agree, output and exit status held to what coreutils' own -c gives:
+// also for tab-separated and very long lines, lists from FIFOs and lists of kernel files.
 #include "hash/ChecksumListReader.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/unit/TempDirTest.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +181,30 @@ TEST_F(HashCheckTest, LongLinesGiveWhatSha256sumCheckGives)
                          " bytes, which no name of a file that can be opened needs\n"
                          "vexilock-cli: WARNING: 1 line is improperly formatted\n");
     EXPECT_EQ(r.Status, 0);
+}
+
+// A list from a shell's <(...) or a named FIFO is read once, as it comes, as sha256sum -c reads it.
+TEST_F(HashCheckTest, ListsFromProcessSubstitutionAndFifos)
+{
+    if (!Have("sha256sum") || !Have("bash"))
+        GTEST_SKIP() << "sha256sum or bash is not installed";
+    const TWorkingDirectory here(m_dir);
+    const std::string list = ListBy("sha256sum", Files({"a.txt", "b c.txt"}), "SHA256SUMS");
+    const std::string substituted = " --check <(cat " + Quoted(list) + ")";
+    const TCliResult theirs = Shell("bash -c " + Quoted("sha256sum" + substituted));
+    ASSERT_EQ(theirs.Status, 0) << theirs.Err;
+    const TCliResult ours = Shell("bash -c " + Quoted(Quoted(VX_CLI_BINARY) + " hash --algo sha256" + substituted));
+    EXPECT_EQ(ours.Out, theirs.Out);
+    EXPECT_EQ(ours.Err, "");
+    EXPECT_EQ(ours.Status, 0);
+
+    // The writer of a named FIFO starts first and waits for the check to open it.
+    ASSERT_EQ(::mkfifo("fifo.sha256", 0600), 0);
+    ASSERT_EQ(std::system(("cat " + Quoted(list) + " >fifo.sha256 &").c_str()), 0);
+    const TCliResult r = RunCliWith({"hash", "--check", "fifo.sha256"});
+    ::close(::open("fifo.sha256", O_RDONLY | O_NONBLOCK)); // lets the writer end, had the check not read it
+    EXPECT_EQ(r.Out, theirs.Out);
+    EXPECT_EQ(r.Status, 0) << r.Err;
 }
 
 // md5sum's list of kernel files, whose sizes say 0 (/proc) or a page (sysfs), checks as md5sum -c checks it.
