@@ -100,7 +100,8 @@ bool CheckList(const std::string& List, const std::vector<THashRequest>& Algo, c
     const std::string listName = standardInput ? kStandardInput : List;
     TInputFile file;
     if (!standardInput) {
-        file = OpenInputFile(List);
+        // A FIFO, as a shell's <(...) gives one, is read once as it comes: the lines are never read twice.
+        file = OpenInputFile(List, TInputKinds::RegularFilesAndFifos);
         if (!file.Handle.IsOpen()) {
             Warn(List + ": " + file.Failure, Io);
             return false;
@@ -111,6 +112,7 @@ bool CheckList(const std::string& List, const std::vector<THashRequest>& Algo, c
                                                                : ChecksumTypesOfListName(List);
     TChecksumListReader reader(standardInput ? Io.InFd : file.Handle.Fd());
     TListTally tally;
+    TGnuForm gnuForm = TGnuForm::Unknown;
     std::string text;
     for (std::uint64_t number = 1;; ++number) {
         const TChecksumListReader::TRead read = reader.Next(text);
@@ -123,8 +125,9 @@ bool CheckList(const std::string& List, const std::vector<THashRequest>& Algo, c
         TChecksumLine line = read == TChecksumListReader::TooLong
                                  ? TChecksumLine{TChecksumLine::TKind::Unreadable,
                                                  {},
-                                                 "longer than " + std::to_string(kLongestChecksumLine) + " bytes"}
-                                 : ParseChecksumLine(text, untagged);
+                                                 "longer than " + std::to_string(kLongestChecksumLine) +
+                                                     " bytes, which no name of a file that can be opened needs"}
+                                 : ParseChecksumLine(text, untagged, &gnuForm);
         if (line.Kind == TChecksumLine::TKind::Entry && standardInput && line.Entry.Name == "-")
             line = {TChecksumLine::TKind::Unreadable, {}, "names standard input, which holds the list"};
         if (line.Kind == TChecksumLine::TKind::Unreadable) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,7 +30,7 @@ namespace {
 struct THashOptions
 {
     std::string Algo;
-    bool All = false, Tag = false, Recursive = false, Progress = false;
+    bool All = false, Tag = false, Recursive = false, Warn = false, Progress = false;
     std::optional<std::int32_t> Passes;
     std::optional<std::string> Text, Identify;
     std::vector<std::string> Files;
@@ -149,9 +150,32 @@ int Print(const THashOutcome& Outcome, const std::string* File, const TChosenTyp
     return kExitOk;
 }
 
+// Why an entry found under a directory is passed over, or nothing when it is hashed or walked. Only
+// regular files are hashed, and only directories that are no links are walked: a link back up would
+// never end. What cannot be looked at is hashed, so that the failure is reported.
+std::optional<std::string> PassedOver(const std::string& Path)
+{
+    struct stat target = {}, link = {};
+    const bool reached = ::stat(Path.c_str(), &target) == 0;
+    const int error = errno;
+    const bool isLink = ::lstat(Path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (!reached) {
+        if (isLink && error == ELOOP)
+            return "a loop of links";
+        if (isLink && (error == ENOENT || error == ENOTDIR))
+            return "a link to nothing";
+        return std::nullopt;
+    }
+    if (S_ISREG(target.st_mode))
+        return std::nullopt;
+    if (S_ISDIR(target.st_mode))
+        return isLink ? std::optional<std::string>("a link to a directory") : std::nullopt;
+    return "not a regular file";
+}
+
 // The files to hash: each named one, or with --recursive every regular file under a named directory,
 // in byte order of the names so that two runs list them alike. A directory that cannot be walked is
-// reported and the walk goes on.
+// reported and the walk goes on; what is passed over is named only with --warn.
 std::vector<std::string> FilesToHash(const THashOptions& Options, const TCliContext& Io, int& Status)
 {
     namespace fs = std::filesystem;
@@ -174,9 +198,11 @@ std::vector<std::string> FilesToHash(const THashOptions& Options, const TCliCont
         std::ranges::sort(entries);
         for (const std::string& entry : entries) {
             const std::string path = Name.ends_with('/') ? Name + entry : Name + "/" + entry;
-            // Links to directories are not followed: a link back up would never end.
-            if (fs::is_symlink(path, error) && fs::is_directory(path, error))
+            if (const std::optional<std::string> why = PassedOver(path)) {
+                if (Options.Warn)
+                    Io.Err << "vexilock-cli: " << path << ": passed over: " << *why << '\n';
                 continue;
+            }
             walk(path);
         }
     };
@@ -270,14 +296,19 @@ void AddHashCommand(CLI::App& App, const TCliContext& Io, int& Status)
     auto* passes =
         cmd->add_option("--passes", options->Passes, "Number of passes: HAVAL 3 to 5, Tiger 1 to 16 (default 3)");
     auto* tag = cmd->add_flag("--tag", options->Tag, "Print \"NAME (FILE) = DIGEST\" lines, as for several types");
-    auto* recursive = cmd->add_flag("-r,--recursive", options->Recursive, "Hash the files under each directory named");
+    auto* recursive =
+        cmd->add_flag("-r,--recursive", options->Recursive, "Hash the regular files under each directory named");
+    auto* warn = cmd->add_flag("--warn", options->Warn,
+                               "With -r: name on standard error what is passed over (FIFOs, devices, sockets, "
+                               "links to nothing, loops of links, links to directories)")
+                     ->needs(recursive);
     auto* progress =
         cmd->add_flag("--progress", options->Progress, "Show bytes, speed and time left on standard error");
     auto* identify = cmd->add_option("--identify", options->Identify,
                                      "Name every type whose digest of the input is DIGEST (any case, blanks, colons)");
     auto* text = cmd->add_option("--text", options->Text, "Hash this text's Windows-1251 bytes");
     auto* files = cmd->add_option("FILE", options->Files, "Files to hash, - for standard input");
-    for (CLI::Option* other : {algo, all, passes, tag, recursive, progress, identify, text, files}) {
+    for (CLI::Option* other : {algo, all, passes, tag, recursive, warn, progress, identify, text, files}) {
         list->excludes(other);
         selfTest->excludes(other);
     }

@@ -1,6 +1,7 @@
-// Checksum list lines, on any text: parsing never fails in any other way than by naming the problem;
-// an entry's digest is lowercase hexadecimal of its types' length; and any name, written in a GNU or
-// a BSD-tag line as this program writes it, reads back as the same name and digest.
+// Checksum list lines, on any text and in a list of either GNU form: parsing never fails in any other
+// way than by naming the problem; an entry's digest is lowercase hexadecimal of its types' length; and
+// any name, written in a GNU or a BSD-tag line as this program writes it, reads back as the same name
+// and digest, also in a list whose GNU lines have the same form.
 #include "fuzz/FuzzSupport.h"
 #include "hash/ChecksumList.h"
 
@@ -39,12 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::string_view text = AsText(Data, Size);
     CheckEntry(ParseChecksumLine(text, {}));
     CheckEntry(ParseChecksumLine(text, kMd5));
+    for (TGnuForm form : {TGnuForm::Unknown, TGnuForm::Marked, TGnuForm::Tabbed})
+        CheckEntry(ParseChecksumLine(text, kMd5, &form));
 
     bool escaped = false;
     Check(UnescapeChecksumName(EscapeChecksumName(text, escaped)) == std::string(text), "escaping does not undo");
     if (text.empty() || text.find('\0') != std::string_view::npos)
         return 0;
     CheckReadsBack(ParseChecksumLine(GnuChecksumLine(text, kDigest), kMd5), text);
+    TGnuForm marked = TGnuForm::Marked;
+    CheckReadsBack(ParseChecksumLine(GnuChecksumLine(text, kDigest), kMd5, &marked), text);
     CheckReadsBack(ParseChecksumLine(BsdTagLine("MD5", text, kDigest), {}), text);
     return 0;
 }

@@ -107,6 +107,33 @@ TChecksumLine ParseGnuLine(std::string_view Digest, std::string_view Name, bool 
     return EntryLine(TChecksumFormat::Gnu, Untagged, Digest, std::move(*unescaped));
 }
 
+// The form of a GNU line whose digest ends at the blank Blank, if it has one: a marker (" " or "*")
+// after the blank and a name after that, or a tab and a name that starts with neither marker.
+std::optional<TGnuForm> GnuShape(std::string_view Rest, std::size_t Blank)
+{
+    if (Blank == std::string_view::npos || Rest.size() <= Blank + 1)
+        return std::nullopt;
+    if (Rest[Blank + 1] == ' ' || Rest[Blank + 1] == '*')
+        return Rest.size() > Blank + 2 ? std::optional(TGnuForm::Marked) : std::nullopt;
+    return Rest[Blank] == '\t' ? std::optional(TGnuForm::Tabbed) : std::nullopt;
+}
+
+// A GNU line of the shape Shape, in a list whose GNU lines have had Form so far (when given).
+TChecksumLine ParseGnuLineOfList(std::string_view Rest, std::size_t Blank, TGnuForm Shape, bool Escaped,
+                                 const std::vector<THashRequest>& Untagged, TGnuForm* Form)
+{
+    const TGnuForm listForm = Form ? *Form : TGnuForm::Unknown;
+    if (Shape == TGnuForm::Tabbed && listForm == TGnuForm::Marked)
+        return Unreadable("the name follows a tab alone, where the list's earlier lines have two spaces or a "
+                          "space and * before it");
+    // In a list of tabs the marker belongs to the name, as coreutils read it.
+    const bool marked = Shape == TGnuForm::Marked && listForm != TGnuForm::Tabbed;
+    TChecksumLine line = ParseGnuLine(Rest.substr(0, Blank), Rest.substr(Blank + (marked ? 2 : 1)), Escaped, Untagged);
+    if (Form && line.Kind == TChecksumLine::TKind::Entry && listForm == TGnuForm::Unknown)
+        *Form = Shape;
+    return line;
+}
+
 // "TYPE (NAME) = DIGEST"; Rest is what follows the opening parenthesis. The name ends at the last
 // closing parenthesis, so a name may hold parentheses itself.
 TChecksumLine ParseTagLine(std::string_view Tag, std::string_view Rest, bool Escaped)
@@ -233,7 +260,7 @@ std::vector<THashRequest> ChecksumTypesOfListName(std::string_view ListName)
     return typesBeforeSum(base.substr(0, base.find('.')));
 }
 
-TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRequest>& Untagged)
+TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRequest>& Untagged, TGnuForm* Form)
 {
     if (Line.ends_with('\r'))
         Line.remove_suffix(1);
@@ -246,13 +273,19 @@ TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRe
     const bool escaped = line.starts_with('\\');
     const std::string_view rest = line.substr(escaped ? 1 : 0);
 
-    // GNU: the digest, one blank, then " " or "*" and the name; every byte of the name counts.
+    // GNU: the digest, one blank, then " " or "*" and the name, or the digest, a tab and the name; every
+    // byte of the name counts. An SFV line whose name is hexadecimal may have the second shape: it is
+    // read as SFV when it reads as no GNU entry.
     const std::size_t digestEnd = rest.find_first_of(kBlanks);
     const std::string_view digest = rest.substr(0, digestEnd);
-    const bool gnuShape = digestEnd != std::string_view::npos && rest.size() > digestEnd + 2 &&
-                          (rest[digestEnd + 1] == ' ' || rest[digestEnd + 1] == '*');
-    if (gnuShape && IsHex(digest))
-        return ParseGnuLine(digest, rest.substr(digestEnd + 2), escaped, Untagged);
+    const std::optional<TGnuForm> gnuShape = GnuShape(rest, digestEnd);
+    std::optional<TChecksumLine> tabbed;
+    if (gnuShape && IsHex(digest)) {
+        TChecksumLine gnu = ParseGnuLineOfList(rest, digestEnd, *gnuShape, escaped, Untagged, Form);
+        if (gnuShape == TGnuForm::Marked || gnu.Kind == TChecksumLine::TKind::Entry)
+            return gnu;
+        tabbed = std::move(gnu);
+    }
 
     // A tag: a word of letters, digits and hyphens, then blanks (rhash aligns its tags), "(", the name,
     // ")" and "=". An SFV name may start like one ("photo (1).jpg 1c291ca3"), but has no "=" after it.
@@ -268,12 +301,14 @@ TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRe
     }
     if (std::optional<TChecksumLine> sfv = ParseSfvLine(line))
         return std::move(*sfv);
+    if (tabbed)
+        return std::move(*tabbed);
     if (tag)
         return std::move(*tag);
-    if (gnuShape)
+    if (gnuShape == TGnuForm::Marked)
         return Unreadable("the digest is not hexadecimal");
     if (IsHex(digest))
-        return Unreadable("the digest must be followed by two spaces, or a space and *, and the name");
+        return Unreadable("the digest must be followed by two spaces, a space and *, or a tab, and the name");
     return Unreadable("not a checksum line: DIGEST  NAME, TYPE (NAME) = DIGEST or NAME CRC32");
 }
 

@@ -33,7 +33,7 @@
 [[nodiscard]] std::vector<THashRequest> ChecksumTypesOfListName(std::string_view ListName);
 
 enum class TChecksumFormat {
-    Gnu,    // "DIGEST  NAME" or "DIGEST *NAME"
+    Gnu,    // "DIGEST  NAME", "DIGEST *NAME" or "DIGEST<TAB>NAME"
     BsdTag, // "TYPE (NAME) = DIGEST"
     Sfv,    // "NAME CRC32"
 };
@@ -54,10 +54,19 @@ struct TChecksumLine
     std::string Problem; // for Unreadable, a sentence fragment: "the digest is not hexadecimal"
 };
 
+// How a list's GNU lines put the name after the digest: after a blank and a marker (" " or "*"), or,
+// as coreutils also read it, right after a tab. The first GNU line of a list sets it, as in coreutils,
+// and a tab alone is refused after that in a list of markers; in a list of tabs a blank or "*" after
+// the tab is the name's own first byte. So a name that starts with a blank or "*" reads the same on
+// every line.
+enum class TGnuForm { Unknown, Marked, Tabbed };
+
 // Line is without its line feed; a carriage return before it is dropped here. Untagged gives the
 // types of GNU lines (from --algo or the list's name); empty, a GNU digest's length must name one
-// type. Tags and SFV lines carry their own types.
-[[nodiscard]] TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRequest>& Untagged);
+// type. Tags and SFV lines carry their own types. Form, for a line of a list, is the form its GNU
+// lines have had so far, and is updated; without it the line is read on its own.
+[[nodiscard]] TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRequest>& Untagged,
+                                              TGnuForm* Form = nullptr);
 
 // What checking an entry's file found.
 struct TChecksumVerdict

@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <string>
 
-// Bytes of a line beyond which it is not kept: no checksum line is anywhere near so long, and a list
-// without line breaks must not fill the memory.
-inline constexpr std::size_t kLongestChecksumLine = 64 * 1024;
+// Bytes of a line beyond which it is not kept. A name that the system can open is at most PATH_MAX
+// bytes (twice that escaped), and a line may hold a longer one that cannot be opened, as coreutils
+// read it; but a list without line breaks must not fill the memory.
+inline constexpr std::size_t kLongestChecksumLine = 1024 * 1024;
 
 // The lines of the list on Fd, which the caller keeps open, one at a time.
 class TChecksumListReader

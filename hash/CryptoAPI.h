@@ -75,13 +75,17 @@ struct THashContext
 // the hashing, few enough that each block is still in the processor's cache when it is hashed. A digest
 // never depends on it.
 inline constexpr std::size_t kHashReadSize = 256 * 1024;
+// The least a whole file is read with, however small its size: the size may say less than it holds (a
+// /proc file says 0), and the kernel gives such files a page at a time.
+inline constexpr std::size_t kHashLeastRead = 4096;
 
 // Sizes and offsets are 64-bit, so files of 4 GiB and more hash correctly.
 inline constexpr std::uint64_t kFileSizeUnknown = ~std::uint64_t{0};
+// The digest of every byte of a file, read to its end whatever its size says (/proc files say 0).
 // 5 when the file cannot be opened (missing, unreadable, not a regular file: a directory, a FIFO, a
-// device), 4 when it cannot be read whole (a read error, or shorter than its size said); never a
-// partial digest. The size and the bytes come from one open descriptor. After 4, errno holds the
-// read error, or 0 when the file ended before its size.
+// device), 4 when it cannot be read whole (a read error, or it shrank while it was read:
+// ShrankWhileRead); never a partial digest. After 4, errno holds the read error, or 0 when the file
+// shrank.
 [[nodiscard]] int HashFile(std::uint32_t HashType, const std::string& FileName, std::string& Digest,
                            const TProgressCallback& OnProgress = {});
 // HashFile through a context the caller has started (and may have given other Passes). The context

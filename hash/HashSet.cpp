@@ -275,7 +275,7 @@ bool FeedAll(THashSet& Set, std::uint64_t Size, const TReadBlock& Read)
         errno = error;
         return false;
     }
-    const auto capacity = static_cast<std::size_t>(std::clamp<std::uint64_t>(Size, 1, kHashReadSize));
+    const auto capacity = static_cast<std::size_t>(std::clamp<std::uint64_t>(Size, kHashLeastRead, kHashReadSize));
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     for (;;) {
         const ssize_t got = Read(buffer.get(), capacity);
@@ -294,7 +294,7 @@ int Failure(int Code, std::string* Reason, std::string Words)
 }
 
 // Feeds what Read gives into the requests' contexts; on a read error errno holds the system's error, or 0
-// when a file ended before its size.
+// when a file shrank while it was read.
 int FeedAndFinish(std::span<const THashRequest> Requests, std::uint64_t Size, const TReadBlock& Read,
                   std::vector<THashResult>& Results, std::string* Reason)
 {
@@ -323,21 +323,20 @@ int HashFileSet(std::span<const THashRequest> Requests, const std::string& FileN
     if (file.Size > static_cast<std::uint64_t>(LLONG_MAX))
         return Failure(HASH_FILEREADERROR, Reason, SystemReason(EFBIG));
     TProgressClock clock(OnProgress, file.Size);
+    const TInputStream input = file.Stream();
     std::uint64_t offset = 0;
-    // Exactly the size the file had when it was opened, as HashFile reads it.
+    // To its end whatever its size said, as HashFile reads it: /proc files say 0, sysfs files a page.
     const auto read = [&](std::uint8_t* Buffer, std::size_t Capacity) -> ssize_t {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(Capacity, file.Size - offset));
-        if (want == 0)
-            return 0;
-        const std::optional<std::size_t> read = ReadChunkAt(file.Handle.Fd(), Buffer, want, offset);
-        const ssize_t got = read ? static_cast<ssize_t>(*read) : -1;
-        if (got == 0)
-            errno = 0; // shrank
-        if (got <= 0)
+        const std::optional<std::size_t> got = ReadChunkAt(input.Fd, Buffer, Capacity, offset);
+        if (!got)
             return -1;
-        offset += static_cast<std::uint64_t>(got);
+        if (*got == 0 && ShrankWhileRead(input, offset)) {
+            errno = 0; // not a failed read: the file shrank
+            return -1;
+        }
+        offset += *got;
         clock.Tick(offset);
-        return got;
+        return static_cast<ssize_t>(*got);
     };
     return FeedAndFinish(Requests, file.Size, read, Results, Reason);
 }

@@ -54,8 +54,9 @@ private:
 // The requests' digests of a text, in the requests' order.
 [[nodiscard]] std::vector<THashResult> HashBufSet(std::span<const THashRequest> Requests, std::string_view Bytes);
 
-// The requests' digests of a file, read once, as HashFile reads it: HASH_FILEOPENERROR when it cannot
-// be opened, HASH_FILEREADERROR when it cannot be read whole; Results is filled only on HASH_NOERROR.
+// The requests' digests of a file, read once to its end whatever its size says, as HashFile reads it:
+// HASH_FILEOPENERROR when it cannot be opened, HASH_FILEREADERROR when it cannot be read whole or shrank
+// while it was read (ShrankWhileRead); Results is filled only on HASH_NOERROR.
 // Reason, when given, then receives the system's words for what failed (or that the file shrank), taken
 // when it failed rather than by asking again. OnProgress is called as HashFile calls it, with bytes done
 // of the file's size; what it throws stops every thread and is passed on.

@@ -61,7 +61,7 @@ _vexilock_cli()
         "") words="password hash blowfish rijndael xor dict rsa" options="$help --version" ;;
         password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength" ;;
         hash)
-            options="$help --algo --all --passes --tag -r --recursive --progress --text --identify --list --self-test
+            options="$help --algo --all --passes --tag -r --recursive --warn --progress --text --identify --list --self-test
                 -c --check --quiet --status --strict --ignore-missing"
             files=1
             ;;

@@ -2,9 +2,13 @@
 
 #include "cli/Cli.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -49,4 +53,32 @@ std::vector<std::string> LinesOf(const std::string& Text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::string ShellQuoted(const std::string& Word)
+{
+    std::string quoted = "'";
+    for (const char c : Word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool HaveTool(const std::string& Tool)
+{
+    return std::system(("command -v " + ShellQuoted(Tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TCliResult RunShell(const std::string& Command)
+{
+    std::string errors = (std::filesystem::temp_directory_path() / "vexilock-shell-XXXXXX").string();
+    const int errorsFd = ::mkstemp(errors.data());
+    FILE* pipe = ::popen((Command + " 2>" + ShellQuoted(errors)).c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    const int status = pipe ? ::pclose(pipe) : -1;
+    const std::string err = Contents(errorsFd);
+    ::unlink(errors.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
 }

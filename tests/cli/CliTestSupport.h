@@ -23,3 +23,10 @@ TCliResult RunCliWith(const std::vector<std::string>& Args, const std::string& I
 
 // Text split at its line feeds, without them.
 std::vector<std::string> LinesOf(const std::string& Text);
+
+// Word quoted for a POSIX shell.
+std::string ShellQuoted(const std::string& Word);
+// Whether the shell finds Tool.
+bool HaveTool(const std::string& Tool);
+// Runs a shell command in the current directory; its standard output, standard error and exit status.
+TCliResult RunShell(const std::string& Command);

@@ -1,15 +1,17 @@
 // `vexilock-cli hash --check`: lists written by sha256sum, md5sum --tag and rhash (--sfv, --bsd) over
 // the same files, checked with their matches, mismatches, missing files, malformed lines and escaped
-// names; and, where the formats agree, output and exit status held to what coreutils' own -c gives.
+// names; and, where the formats agree, output and exit status held to what coreutils' own -c gives:
+// also for tab-separated and very long lines, lists from FIFOs and lists of kernel files.
+#include "hash/ChecksumListReader.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/unit/TempDirTest.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,34 +21,12 @@ namespace fs = std::filesystem;
 constexpr const char* kRhashCrc32Abc = "352441c2";
 constexpr const char* kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
 
-std::string Quoted(const std::string& Word)
-{
-    std::string quoted = "'";
-    for (const char c : Word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 class HashCheckTest : public TempDirTest
 {
 protected:
-    static bool Have(const std::string& Tool)
-    {
-        return std::system(("command -v " + Tool + " >/dev/null 2>&1").c_str()) == 0;
-    }
-
-    // Runs a shell command; its standard output, standard error and exit status.
-    TCliResult Shell(const std::string& Command) const
-    {
-        const std::string errors = Path("shell.err");
-        FILE* pipe = ::popen((Command + " 2>" + Quoted(errors)).c_str(), "r");
-        std::string out;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, Read(errors)};
-    }
+    static bool Have(const std::string& Tool) { return HaveTool(Tool); }
+    static std::string Quoted(const std::string& Word) { return ShellQuoted(Word); }
+    static TCliResult Shell(const std::string& Command) { return RunShell(Command); }
 
     // Files of these names in the scratch directory, each holding its name; their paths.
     std::vector<std::string> Files(const std::vector<std::string>& Names) const
@@ -95,6 +75,20 @@ protected:
     }
 };
 
+// Runs a test in its scratch directory, so that lists can name files by relative names (which may start
+// with a blank or "*"), and goes back afterwards.
+class TWorkingDirectory
+{
+public:
+    explicit TWorkingDirectory(const fs::path& Dir) : m_before(fs::current_path()) { fs::current_path(Dir); }
+    TWorkingDirectory(const TWorkingDirectory&) = delete;
+    TWorkingDirectory& operator=(const TWorkingDirectory&) = delete;
+    ~TWorkingDirectory() { fs::current_path(m_before); }
+
+private:
+    fs::path m_before;
+};
+
 const std::vector<std::vector<std::string>> kOptionSets = {
     {}, {"--quiet"}, {"--status"}, {"--strict"}, {"--ignore-missing"}, {"--quiet", "--strict", "--ignore-missing"},
 };
@@ -122,6 +116,112 @@ TEST_F(HashCheckTest, Sha256sumListsGiveWhatSha256sumCheckGives)
         ExpectSameAsTool("sha256sum", options, good);
         ExpectSameAsTool("sha256sum", options, absent);
     }
+}
+
+// "DIGEST<TAB>NAME", which coreutils read as well: a tab alone before the name. The first GNU line sets
+// the form of the list, so after a tab alone a blank or "*" is the name's own, and a tab alone after
+// lines with a marker is a line that cannot be read.
+TEST_F(HashCheckTest, TabSeparatedListsGiveWhatSha256sumCheckGives)
+{
+    if (!Have("sha256sum"))
+        GTEST_SKIP() << "sha256sum is not installed";
+    const TWorkingDirectory here(m_dir);
+    const std::vector<std::string> names = {"plain.txt", " lead", "*star", "b c.txt", "gone", "changed"};
+    Files(names);
+    const std::vector<std::string> marked = LinesOf(Read(ListBy("sha256sum", names, "marked")));
+    fs::remove("gone");
+    Write("changed", "other bytes");
+    // A marked line "DIGEST  NAME" with its two separating bytes as a tab.
+    const auto tabbed = [&](std::size_t Index) {
+        return marked[Index].substr(0, 64) + "\t" + marked[Index].substr(66);
+    };
+    std::string allTabbed;
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        allTabbed += tabbed(i) + "\n";
+    const std::string lists[][2] = {
+        {"tabbed.sha256", allTabbed},
+        {"mixed.sha256", marked[0] + "\n" + tabbed(3) + "\n" + marked[1] + "\n"},
+        // After a tab alone, "  lead" names " lead" and " *star" names "*star".
+        {"tab-first.sha256",
+         tabbed(0) + "\n" + marked[1].substr(0, 64) + "  lead\n" + marked[2].substr(0, 64) + " *star\n"},
+    };
+    for (const auto& [name, lines] : lists) {
+        Write(name, lines);
+        for (const auto& options : kOptionSets)
+            ExpectSameAsTool("sha256sum", options, name);
+    }
+    const TCliResult mixed = RunCliWith({"hash", "--check", "mixed.sha256"});
+    EXPECT_NE(mixed.Err.find("mixed.sha256: 2: the name follows a tab alone, where the list's earlier lines have two "
+                             "spaces or a space and * before it\n"),
+              std::string::npos)
+        << mixed.Err;
+    EXPECT_EQ(RunCliWith({"hash", "--check", "tabbed.sha256"}).Out,
+              "plain.txt: OK\n lead: OK\n*star: OK\nb c.txt: OK\ngone: FAILED open or read\nchanged: FAILED\n");
+    EXPECT_EQ(RunCliWith({"hash", "--check", "tab-first.sha256"}).Out, "plain.txt: OK\n lead: OK\n*star: OK\n");
+}
+
+// Lines of any length a name may give are read as coreutils read them (a name too long to open is a file
+// that cannot be read); past a bound far above any name, a line is one that cannot be read.
+TEST_F(HashCheckTest, LongLinesGiveWhatSha256sumCheckGives)
+{
+    if (!Have("sha256sum"))
+        GTEST_SKIP() << "sha256sum is not installed";
+    const TWorkingDirectory here(m_dir);
+    const std::vector<std::string> marked = LinesOf(Read(ListBy("sha256sum", Files({"a.txt", "b.txt"}), "marked")));
+    const std::string tooLongToOpen = std::string(64, '0') + "  " + std::string(100'000, 'x');
+    Write("long.sha256", marked[0] + "\n" + tooLongToOpen + "\n" + marked[1] + "\n");
+    for (const auto& options : kOptionSets)
+        ExpectSameAsTool("sha256sum", options, "long.sha256");
+
+    Write("longer.sha256", marked[0] + "\n" + std::string(64, '0') + "  " + std::string(kLongestChecksumLine, 'x') +
+                               "\n" + marked[1] + "\n");
+    const TCliResult r = RunCliWith({"hash", "--check", "longer.sha256"});
+    EXPECT_EQ(r.Out, Path("a.txt") + ": OK\n" + Path("b.txt") + ": OK\n");
+    EXPECT_EQ(r.Err, "vexilock-cli: longer.sha256: 2: longer than " + std::to_string(kLongestChecksumLine) +
+                         " bytes, which no name of a file that can be opened needs\n"
+                         "vexilock-cli: WARNING: 1 line is improperly formatted\n");
+    EXPECT_EQ(r.Status, 0);
+}
+
+// A list from a shell's <(...) or a named FIFO is read once, as it comes, as sha256sum -c reads it.
+TEST_F(HashCheckTest, ListsFromProcessSubstitutionAndFifos)
+{
+    if (!Have("sha256sum") || !Have("bash"))
+        GTEST_SKIP() << "sha256sum or bash is not installed";
+    const TWorkingDirectory here(m_dir);
+    const std::string list = ListBy("sha256sum", Files({"a.txt", "b c.txt"}), "SHA256SUMS");
+    const std::string substituted = " --check <(cat " + Quoted(list) + ")";
+    const TCliResult theirs = Shell("bash -c " + Quoted("sha256sum" + substituted));
+    ASSERT_EQ(theirs.Status, 0) << theirs.Err;
+    const TCliResult ours = Shell("bash -c " + Quoted(Quoted(VX_CLI_BINARY) + " hash --algo sha256" + substituted));
+    EXPECT_EQ(ours.Out, theirs.Out);
+    EXPECT_EQ(ours.Err, "");
+    EXPECT_EQ(ours.Status, 0);
+
+    // The writer of a named FIFO starts first and waits for the check to open it.
+    ASSERT_EQ(::mkfifo("fifo.sha256", 0600), 0);
+    ASSERT_EQ(std::system(("cat " + Quoted(list) + " >fifo.sha256 &").c_str()), 0);
+    const TCliResult r = RunCliWith({"hash", "--check", "fifo.sha256"});
+    ::close(::open("fifo.sha256", O_RDONLY | O_NONBLOCK)); // lets the writer end, had the check not read it
+    EXPECT_EQ(r.Out, theirs.Out);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+}
+
+// md5sum's list of kernel files, whose sizes say 0 (/proc) or a page (sysfs), checks as md5sum -c checks it.
+TEST_F(HashCheckTest, KernelFilesCheckAsMd5sumChecksThem)
+{
+    if (!Have("md5sum"))
+        GTEST_SKIP() << "md5sum is not installed";
+    std::vector<std::string> files = {"/proc/version"};
+    const std::string sysfs = "/sys/devices/system/cpu/online";
+    if (fs::is_regular_file(sysfs) && fs::file_size(sysfs) > Read(sysfs).size())
+        files.push_back(sysfs);
+    const std::string list = ListBy("md5sum", files, "kernel.md5");
+    for (const auto& options : kOptionSets)
+        ExpectSameAsTool("md5sum", options, list);
+    const TCliResult r = RunCliWith({"hash", "--check", list});
+    EXPECT_TRUE(r.Out.starts_with("/proc/version: OK\n")) << r.Out;
+    EXPECT_EQ(r.Status, 0) << r.Err;
 }
 
 // A backslash alone makes a name escaped, as coreutils' newer releases print it (9.1 escapes only names
@@ -224,7 +324,7 @@ TEST_F(HashCheckTest, UnreadableLinesAreNamedWithTheirNumbersAndWhy)
     const auto r = RunCliWith({"hash", "--check", list});
     EXPECT_EQ(r.Out, abc + ": OK\n" + abc + ": OK (CRC32b, byte order of other tools)\n");
     EXPECT_EQ(r.Err, "vexilock-cli: " + list +
-                         ": 4: the digest must be followed by two spaces, or a space and *, and the name\n"
+                         ": 4: the digest must be followed by two spaces, a space and *, or a tab, and the name\n"
                          "vexilock-cli: " +
                          list + ": 5: SHA1 digests have 40 digits, this one 32\n" + "vexilock-cli: " + list +
                          ": 6: the name holds a backslash that is not \\\\, \\n or \\r\n"

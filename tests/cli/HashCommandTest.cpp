@@ -1,5 +1,6 @@
 // `vexilock-cli hash`: digests of texts, files and standard input, names in any letter case,
-// passes, the list, the self-test, and failures that leave the other files printed.
+// passes, the list, the self-test, failures that leave the other files printed, kernel files whose
+// size says nothing true, and what -r passes over.
 // Expected digests come from RFC 1321 A.5, FIPS 180-2, the hashing window's own vectors and
 // tests/data (tiger_reference.py).
 #include "tests/cli/CliTestSupport.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +93,86 @@ TEST_F(HashCommandTest, FailedFileIsReportedAndTheOthersStillPrint)
     EXPECT_EQ(r.Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + abc + "\n");
     EXPECT_EQ(r.Err, "vexilock-cli: " + missing + ": Could not open file: No such file or directory\n" +
                          "vexilock-cli: " + m_dir.string() + ": Could not open file: Is a directory\n");
+}
+
+// /proc files say they hold 0 bytes and sysfs files a page: each gives the digest md5sum gives, alone,
+// among several types, and for --identify.
+TEST_F(HashCommandTest, KernelFilesGiveWhatMd5sumGives)
+{
+    if (!HaveTool("md5sum"))
+        GTEST_SKIP() << "md5sum is not installed";
+    std::vector<std::string> files = {"/proc/version"};
+    const std::string sysfs = "/sys/devices/system/cpu/online";
+    if (fs::is_regular_file(sysfs) && fs::file_size(sysfs) > Read(sysfs).size())
+        files.push_back(sysfs);
+    for (const std::string& file : files) {
+        const TCliResult theirs = RunShell("md5sum " + ShellQuoted(file));
+        ASSERT_EQ(theirs.Status, 0) << theirs.Err;
+        const std::string digest = theirs.Out.substr(0, 32);
+        ASSERT_NE(digest, "d41d8cd98f00b204e9800998ecf8427e") << file << " read as empty";
+        auto r = RunCliWith({"hash", "--algo", "md5", file});
+        EXPECT_EQ(r.Out, theirs.Out);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        r = RunCliWith({"hash", "--algo", "sha1,md5,tiger192", file});
+        EXPECT_NE(r.Out.find("MD5 (" + file + ") = " + digest + "\n"), std::string::npos) << r.Out;
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        r = RunCliWith({"hash", "--identify", digest, file});
+        EXPECT_EQ(r.Out, "MD5\n") << file;
+        EXPECT_EQ(r.Status, 0) << r.Err;
+    }
+}
+
+// -r hashes every regular file under a directory and passes over the rest (a FIFO, links to nothing, a
+// loop of links, a link to a directory), naming each only with --warn; the exit status is untouched.
+// Named on the command line, the same entries are still files that cannot be hashed.
+TEST_F(HashCommandTest, RecursivePassesOverWhatIsNoRegularFile)
+{
+    fs::create_directories(m_dir / "t" / "d");
+    const std::string t = Path("t");
+    Write("t/a", "abc");
+    Write("t/d/b", "abc");
+    ASSERT_EQ(::mkfifo(Path("t/fifo").c_str(), 0600), 0);
+    fs::create_symlink(m_dir / "t" / "nowhere", m_dir / "t" / "dangling");
+    fs::create_symlink("loop2", m_dir / "t" / "loop1");
+    fs::create_symlink("loop1", m_dir / "t" / "loop2");
+    fs::create_symlink("fifo", m_dir / "t" / "to-fifo");
+    fs::create_symlink("a", m_dir / "t" / "to-a");
+    fs::create_directory_symlink("d", m_dir / "t" / "to-d");
+    const std::string abc = "900150983cd24fb0d6963f7d28e17f72  ";
+    const std::string hashed = abc + t + "/a\n" + abc + t + "/d/b\n" + abc + t + "/to-a\n";
+
+    auto r = RunCliWith({"hash", "-r", "--algo", "md5", t});
+    EXPECT_EQ(r.Out, hashed);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Status, 0);
+    r = RunCliWith({"hash", "-r", "--warn", "--algo", "md5", t});
+    EXPECT_EQ(r.Out, hashed);
+    EXPECT_EQ(r.Err, "vexilock-cli: " + t + "/dangling: passed over: a link to nothing\n" +     //
+                         "vexilock-cli: " + t + "/fifo: passed over: not a regular file\n" +    //
+                         "vexilock-cli: " + t + "/loop1: passed over: a loop of links\n" +      //
+                         "vexilock-cli: " + t + "/loop2: passed over: a loop of links\n" +      //
+                         "vexilock-cli: " + t + "/to-d: passed over: a link to a directory\n" + //
+                         "vexilock-cli: " + t + "/to-fifo: passed over: not a regular file\n");
+    EXPECT_EQ(r.Status, 0);
+
+    const struct
+    {
+        const char* Name;
+        const char* Reason;
+    } named[] = {
+        {"fifo", "Could not open file: Not a regular file"},
+        {"dangling", "Could not open file: No such file or directory"},
+        {"loop1", "Could not open file: Too many levels of symbolic links"},
+    };
+    for (const auto& n : named) {
+        const std::string path = t + "/" + n.Name;
+        r = RunCliWith({"hash", "-r", "--warn", "--algo", "md5", path, t + "/a"});
+        EXPECT_EQ(r.Out, abc + t + "/a\n") << n.Name;
+        EXPECT_EQ(r.Err, "vexilock-cli: " + path + ": " + n.Reason + "\n");
+        EXPECT_EQ(r.Status, 1) << n.Name;
+    }
+    // --warn says what -r passes over, and nothing without it.
+    EXPECT_EQ(RunCliWith({"hash", "--warn", "--algo", "md5", t + "/a"}).Status, 2);
 }
 
 TEST_F(HashCommandTest, UsageErrorsExitWithTwo)

@@ -150,17 +150,18 @@ TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
     ExpectInputsKept();
 }
 
-// A file that turns out shorter than its size said (a kernel file claims a page and gives a few bytes)
-// gives the read error, never a digest of what was read; the next file still gets its digest.
-TEST_F(HostileInputTest, AFileShorterThanItsSizeGivesNoDigest)
+// A file that is shorter than its size says without shrinking (a kernel file claims a page and gives a
+// few bytes) gives the digest of what it holds, as a read to its end gives it; one that shrinks while it
+// is read fails (HashFileTest).
+TEST_F(HostileInputTest, AFileShorterThanItsSizeIsHashedAsItHolds)
 {
     const std::string shorter = "/sys/devices/system/cpu/online";
     if (!fs::is_regular_file(shorter) || fs::file_size(shorter) <= Read(shorter).size())
         GTEST_SKIP() << "no kernel file that is shorter than its size";
     const auto r = RunCliWith({"hash", "--algo", "MD5", shorter, Path("plain")});
-    EXPECT_EQ(r.Status, 1);
-    EXPECT_EQ(r.Err, "vexilock-cli: " + shorter + ": Could not read file: the file shrank while it was read\n");
-    EXPECT_EQ(r.Out, RunCliWith({"hash", "--algo", "MD5", Path("plain")}).Out);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, RunCliWith({"hash", "--algo", "MD5", "-"}, Read(shorter)).Out.substr(0, 34) + shorter + "\n" +
+                         RunCliWith({"hash", "--algo", "MD5", Path("plain")}).Out);
 }
 
 // A full disk is an error with its message, never a success, and the input keeps its bytes.

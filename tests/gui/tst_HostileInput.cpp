@@ -8,6 +8,8 @@
 #include "gui/TRSAForm.h"
 #include "gui/TRijdaelForm.h"
 #include "gui/TXoRForm.h"
+#include "hash/CryptoAPI.h"
+#include "hash/HashTypeList.h"
 #include "rsa/Base64.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/GuiTests.h"
@@ -143,14 +145,18 @@ private slots:
         QVERIFY(!QFile::exists(Path("out")));
     }
 
-    // A file that turns out shorter than its size said (a kernel file claims a page and gives a few
-    // bytes) shows the read error, never a digest of what was read.
-    void aFileShorterThanItsSizeShowsTheReadError()
+    // A file that is shorter than its size says without shrinking (a kernel file claims a page and gives
+    // a few bytes) shows the digest of what it holds, in the type the window starts with.
+    void aFileShorterThanItsSizeShowsTheDigestOfWhatItHolds()
     {
         const QString shorter = "/sys/devices/system/cpu/online";
-        if (!QFileInfo(shorter).isFile() || QFileInfo(shorter).size() <= FileBytes(shorter).size())
+        const QByteArray bytes = FileBytes(shorter);
+        if (!QFileInfo(shorter).isFile() || QFileInfo(shorter).size() <= bytes.size())
             QSKIP("no kernel file that is shorter than its size");
-        QCOMPARE(ReadBy("hashing", shorter), QStringList{"Error: Could not read file"});
+        std::string digest;
+        QCOMPARE(HashStr(kHashTypeList.front().HashType, std::string_view(bytes.constData(), bytes.size()), digest),
+                 HASH_NOERROR);
+        QCOMPARE(ReadBy("hashing", shorter), QStringList{QString::fromLatin1(digest)});
     }
 
     // A full disk, and a FIFO that nobody reads (whose open would otherwise wait for a reader), fail

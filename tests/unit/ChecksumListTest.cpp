@@ -44,6 +44,10 @@ TEST(ChecksumLine, ReadsEveryFormOtherToolsWrite)
         {md5 + "  a.txt", {HASH_MD5}, Gnu, {HASH_MD5}, md5, "a.txt"},
         {md5 + " *a.txt", {HASH_MD5}, Gnu, {HASH_MD5}, md5, "a.txt"},
         {"900150983CD24FB0D6963F7D28E17F72\t a.txt\r", {HASH_MD5}, Gnu, {HASH_MD5}, md5, "a.txt"},
+        // A tab alone before the name, as coreutils read it too; what follows the tab is the name's.
+        {md5 + "\ta.txt", {HASH_MD5}, Gnu, {HASH_MD5}, md5, "a.txt"},
+        {md5 + "\t\ta b ", {HASH_MD5}, Gnu, {HASH_MD5}, md5, "\ta b "},
+        {"\\" + md5 + "\ta\\nb", {HASH_MD5}, Gnu, {HASH_MD5}, md5, "a\nb"},
         // Every byte after the marker is the name's, leading and trailing blanks too.
         {md5 + "    two  ", {HASH_MD5}, Gnu, {HASH_MD5}, md5, "  two  "},
         {"\\" + md5 + "  a\\nb\\\\c\\rd", {HASH_MD5}, Gnu, {HASH_MD5}, md5, "a\nb\\c\rd"},
@@ -87,6 +91,8 @@ TEST(ChecksumLine, ReadsEveryFormOtherToolsWrite)
         {"photo (1).jpg 352441c2", {}, Sfv, {HASH_CRC32B}, kRhashCrc32Abc, "photo (1).jpg"},
         {"MD5 (copy).iso 352441c2", {}, Sfv, {HASH_CRC32B}, kRhashCrc32Abc, "MD5 (copy).iso"},
         {"cafebabe 352441c2", {}, Sfv, {HASH_CRC32B}, kRhashCrc32Abc, "cafebabe"},
+        // With a tab, no GNU entry (eight digits may be several types) and so an SFV line.
+        {"cafebabe\t352441c2", {}, Sfv, {HASH_CRC32B}, kRhashCrc32Abc, "cafebabe"},
     };
     for (const TEntryCase& c : cases) {
         std::vector<THashRequest> untagged;
@@ -140,9 +146,16 @@ TEST(ChecksumLine, SaysWhyALineCannotBeRead)
         {"\\" + md5 + "  a\\", {HASH_MD5}, "the name holds a backslash that is not \\\\, \\n or \\r"},
         {"90015098gcd24fb0d6963f7d28e17f72  a", {HASH_MD5}, "the digest is not hexadecimal"},
         // The single-space form of BSD's reversed lines is not taken: SFV lines look like it.
-        {md5 + " a", {HASH_MD5}, "the digest must be followed by two spaces, or a space and *, and the name"},
-        {md5 + "  ", {HASH_MD5}, "the digest must be followed by two spaces, or a space and *, and the name"},
+        {md5 + " a", {HASH_MD5}, "the digest must be followed by two spaces, a space and *, or a tab, and the name"},
+        {md5 + "  ", {HASH_MD5}, "the digest must be followed by two spaces, a space and *, or a tab, and the name"},
+        {md5 + "\t", {HASH_MD5}, "the digest must be followed by two spaces, a space and *, or a tab, and the name"},
+        {md5 + "\t ", {HASH_MD5}, "the digest must be followed by two spaces, a space and *, or a tab, and the name"},
         {"hello world", {}, "not a checksum line: DIGEST  NAME, TYPE (NAME) = DIGEST or NAME CRC32"},
+        {"hello\tworld", {}, "not a checksum line: DIGEST  NAME, TYPE (NAME) = DIGEST or NAME CRC32"},
+        {md5 + "\ta",
+         {},
+         "a digest of 32 digits may be MD2, MD4, MD5, HAVAL128, TIGER128 or RIPE-MD128: name the type "
+         "with --algo"},
         {md5 + std::string("  a\0b", 5), {HASH_MD5}, "the line holds a NUL byte"},
     };
     for (const TProblemCase& c : cases) {
@@ -153,6 +166,48 @@ TEST(ChecksumLine, SaysWhyALineCannotBeRead)
         EXPECT_EQ(line.Kind, TChecksumLine::TKind::Unreadable) << c.Line;
         EXPECT_EQ(line.Problem, c.Problem) << c.Line;
     }
+}
+
+struct TListLine
+{
+    std::string Line;
+    std::string Name;   // the entry's, or empty for a line that cannot be read
+    TGnuForm FormAfter; // the list's form after the line
+};
+
+// The first GNU entry of a list sets where names start in the rest, as coreutils read lists: after a
+// tab alone a marker is the name's own; after a marker a tab alone is refused. A line that is no GNU
+// entry sets nothing.
+TEST(ChecksumLine, TheFirstGnuLineSetsTheFormOfTheList)
+{
+    using enum TGnuForm;
+    const std::string md5 = kMd5Abc;
+    const std::vector<TListLine> lists[] = {
+        {{md5 + "\ta", "a", Tabbed},
+         {md5 + "  b", " b", Tabbed},
+         {md5 + " *c", "*c", Tabbed},
+         {md5 + "\t d", " d", Tabbed},
+         {"MD5 (e) = " + md5, "e", Tabbed}},
+        {{"0123\tx", "", Unknown},
+         {md5 + "\t a", "a", Marked},
+         {md5 + "\tb", "", Marked},
+         {md5 + " *c", "c", Marked},
+         {"f 352441c2", "f", Marked}},
+    };
+    for (const std::vector<TListLine>& list : lists) {
+        TGnuForm form = Unknown;
+        for (const TListLine& l : list) {
+            const TChecksumLine line = ParseChecksumLine(l.Line, {{HASH_MD5, 3}}, &form);
+            EXPECT_EQ(line.Kind, l.Name.empty() ? TChecksumLine::TKind::Unreadable : TChecksumLine::TKind::Entry)
+                << l.Line;
+            EXPECT_EQ(line.Entry.Name, l.Name) << l.Line;
+            EXPECT_EQ(form, l.FormAfter) << l.Line;
+        }
+    }
+    TGnuForm marked = Marked;
+    EXPECT_EQ(
+        ParseChecksumLine(md5 + "\tb", {{HASH_MD5, 3}}, &marked).Problem,
+        "the name follows a tab alone, where the list's earlier lines have two spaces or a space and * before it");
 }
 
 TEST(ChecksumLine, NamesOfTypesAndOfLists)

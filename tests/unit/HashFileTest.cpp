@@ -1,10 +1,13 @@
-// Hashing files: block edges, the codes for files that cannot be opened or read whole, ranges,
-// and the progress callback.
+// Hashing files: block edges, the codes for files that cannot be opened or read whole, files whose
+// size says less or more than they hold, ranges, and the progress callback.
+#include "common/FileDescriptors.h"
+#include "hash/HashSet.h"
 #include "tests/unit/HashPieces.h"
 #include "tests/unit/TempDirTest.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +89,116 @@ TEST_F(HashFileTest, FileChangedWhileReadGivesFourOrItsOpenedBytes)
                        }),
               HASH_NOERROR);
     EXPECT_EQ(digest, expected);
+}
+
+// What one of the two readers of whole files gave: HashFile (MD5 on the calling thread) or the set
+// (several types, shared out among threads once the file is large enough).
+struct TFileOutcome
+{
+    int Code = HASH_NOERROR;
+    std::vector<std::string> Digests;
+    std::string Reason; // for a failure
+};
+
+const std::vector<THashRequest> kSeveral = {{HASH_MD5, 3}, {HASH_SHA1, 3}, {HASH_SHA256, 3}, {HASH_TIGER192, 3}};
+
+TFileOutcome HashedFile(bool Several, const std::string& Name, const TProgressCallback& OnProgress = {})
+{
+    TFileOutcome outcome;
+    if (Several) {
+        std::vector<THashResult> results;
+        outcome.Code = HashFileSet(kSeveral, Name, results, OnProgress, &outcome.Reason);
+        for (const THashResult& result : results)
+            outcome.Digests.push_back(result.Digest);
+        return outcome;
+    }
+    std::string digest;
+    outcome.Code = HashFile(HASH_MD5, Name, digest, OnProgress);
+    if (outcome.Code == HASH_FILEREADERROR)
+        outcome.Reason = errno ? SystemReason(errno) : kShrankReason;
+    if (outcome.Code == HASH_NOERROR)
+        outcome.Digests.push_back(digest);
+    return outcome;
+}
+
+std::vector<std::string> HashedBytes(bool Several, const std::string& Bytes)
+{
+    std::vector<std::string> digests;
+    for (const THashResult& result : HashBufSet(Several ? kSeveral : std::vector<THashRequest>{kSeveral[0]}, Bytes))
+        digests.push_back(result.Digest);
+    return digests;
+}
+
+// Kernel files do not say how much they hold: /proc files say 0, sysfs files a page and give a few
+// bytes. Each is read to its end, as a plain read of the same file to its end gives it.
+TEST_F(HashFileTest, KernelFilesAreReadToTheirEndWhateverTheirSizeSays)
+{
+    int checked = 0;
+    // /proc/crypto is longer than a page, so it is read in several parts.
+    for (const std::string name : {"/proc/version", "/proc/crypto", "/sys/devices/system/cpu/online",
+                                   "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        const std::string bytes = Read(name);
+        if (bytes.empty() || fs::file_size(name) == bytes.size())
+            continue; // not there, or a size that tells the truth
+        for (const bool several : {false, true}) {
+            const TFileOutcome outcome = HashedFile(several, name);
+            if (Read(name) != bytes)
+                continue; // changed between the reads
+            EXPECT_EQ(outcome.Code, HASH_NOERROR) << name << ": " << outcome.Reason;
+            EXPECT_EQ(outcome.Digests, HashedBytes(several, bytes)) << name;
+            ++checked;
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no kernel file whose size is not what it holds";
+}
+
+// A size that says less than the file holds: read on to the end, also by the threads of several
+// types. A file that shrinks (below what was read, or only below its size) is an error, never a digest.
+TEST_F(HashFileTest, AFileThatGrowsIsReadToItsEndAndOneThatShrinksFails)
+{
+    const std::uint64_t block = kHashReadSize;
+    const auto append = [](std::uint64_t Bytes) {
+        return
+            [=](const std::string& Name) { std::ofstream(Name, std::ios::app | std::ios::binary) << Pattern(Bytes); };
+    };
+    const auto cutTo = [](std::uint64_t Size) { return [=](const std::string& Name) { fs::resize_file(Name, Size); }; };
+    // Changed at that progress call: the first comes before any byte is read, each next one after a block.
+    const struct
+    {
+        const char* What;
+        int ChangeAt;
+        std::function<void(const std::string&)> Change;
+        bool Shrinks;
+    } cases[] = {
+        {"grown before the first read", 1, append(3 * block + 5), false},
+        {"grown after two blocks", 3, append(4 * block + 1), false},
+        {"cut before the first read", 1, cutTo(2 * block), true},
+        {"cut below what was read", 4, cutTo(block + 7), true},
+        {"cut between what was read and its size", 3, cutTo(4 * block), true},
+    };
+    for (const auto& c : cases) {
+        for (const bool several : {false, true}) {
+            SCOPED_TRACE(std::string(c.What) + (several ? ", several types" : ", one type"));
+            const std::string name = Write("changing", Pattern(6 * block + 3));
+            int calls = 0;
+            const TProgressCallback change(
+                [&] {
+                    if (++calls == c.ChangeAt)
+                        c.Change(name);
+                },
+                std::chrono::steady_clock::duration::zero());
+            const TFileOutcome outcome = HashedFile(several, name, change);
+            if (c.Shrinks) {
+                EXPECT_EQ(outcome.Code, HASH_FILEREADERROR);
+                EXPECT_EQ(outcome.Reason, kShrankReason);
+                EXPECT_TRUE(outcome.Digests.empty());
+            } else {
+                EXPECT_EQ(outcome.Code, HASH_NOERROR) << outcome.Reason;
+                EXPECT_EQ(outcome.Digests, HashedBytes(several, Read(name)));
+            }
+        }
+    }
 }
 
 TEST_F(HashFileTest, RangesFeedAStartedContext)
