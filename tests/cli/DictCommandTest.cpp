@@ -6,11 +6,20 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
 class DictCommandTest : public TempDirTest
-{};
+{
+protected:
+    std::string Fifo(const std::string& Name) const
+    {
+        const std::string path = Path(Name);
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        return path;
+    }
+};
 
 const std::string kFound = "Пароль знайдено в словнику!\n";
 const std::string kNotFound = "Пароль не знайдено!\n";
@@ -147,7 +156,26 @@ TEST_F(DictCommandTest, UnusableInputsFailWithAMessage)
         std::string Err; // a part of the message
     } cases[] = {
         {"missing list", {"dict", "--dict", Path("missing.txt"), "a"}, "", 2, "vexilock-cli: Словник не знайдено!\n"},
-        {"directory as list", {"dict", "--dict", m_dir.string(), "a"}, "", 2, "vexilock-cli: Словник не знайдено!\n"},
+        {"missing folder on the way",
+         {"dict", "--dict", Path("missing/dic.txt"), "a"},
+         "",
+         2,
+         "vexilock-cli: Словник не знайдено!\n"},
+        {"directory as list",
+         {"dict", "--dict", m_dir.string(), "a"},
+         "",
+         2,
+         "vexilock-cli: " + m_dir.string() + " — це папка\n"},
+        {"FIFO as list",
+         {"dict", "--dict", Fifo("fifo"), "a"},
+         "",
+         2,
+         "vexilock-cli: " + Path("fifo") + " — не звичайний файл\n"},
+        {"device as list",
+         {"dict", "--dict", "/dev/null", "a"},
+         "",
+         2,
+         "vexilock-cli: /dev/null — не звичайний файл\n"},
         {"no Windows-1251 byte", {"dict", "--dict", Write("dic.txt", "a\n"), "中"}, "", 2, "PASSWORD"},
         {"empty standard input", {"dict", "--dict", Write("dic.txt", "a\n")}, "", 2, "standard input is empty"},
         {"no --dict", {"dict", "a"}, "", 2, "--dict"},

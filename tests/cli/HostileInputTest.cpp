@@ -143,11 +143,11 @@ TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
          1,
          "vexilock-cli: /dev/zero: Could not open file: Not a regular file\n"},
     });
-    // The dictionary check prints nothing either, and fails as for a missing list: 2, as grep.
-    for (const char* list : {"fifo", "dir"}) {
+    // The dictionary check prints nothing either, and says what the list is: 2, as grep.
+    for (const auto& [list, what] : {std::pair{"fifo", "не звичайний файл"}, std::pair{"dir", "це папка"}}) {
         const auto r = RunCliWith({"dict", "--dict", Path(list), "a"});
         EXPECT_EQ(r.Status, 2) << list;
-        EXPECT_EQ(r.Err, "vexilock-cli: Словник не знайдено!\n") << list;
+        EXPECT_EQ(r.Err, "vexilock-cli: " + Path(list) + " — " + what + "\n") << list;
         EXPECT_EQ(r.Out, "") << list;
     }
     ExpectInputsKept();
