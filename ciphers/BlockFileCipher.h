@@ -103,7 +103,8 @@ public:
         Job(&TBlockFileCipher::DecryptBlocks).DecryptStream(Input, Output);
     }
 
-    // Opens a job's input, or raises the component's "input not found" with the reason.
+    // Opens a job's input, or raises the component's "input not found" or "could not open input" with
+    // the reason.
     static TInputFile OpenInput(const std::string& Input)
     {
         return OpenJobInput(Input, TCipher::kMessages, &RaiseFileError);

@@ -3,6 +3,7 @@
 #include "ciphers/BlockFileJob.h"
 
 #include "ciphers/Pkcs7Padding.h"
+#include "common/FileIdentity.h"
 #include "common/FileJobRefusal.h"
 
 #include <array>
@@ -20,6 +21,15 @@ namespace {
 {
     RaiseFileError(Message, std::move(Reason));
     std::terminate();
+}
+
+// "Not found" only for a name that reaches nothing: a folder, a FIFO or a file that may not be read is
+// there, and is reported as an input that could not be opened.
+[[noreturn]] void RaiseUnopened(TRaiseFileError RaiseFileError, const TCipherMessages& Messages,
+                                const std::string& Input, std::string Reason)
+{
+    const bool missing = FileKind(Input) == TFileKind::Missing;
+    Raise(RaiseFileError, missing ? Messages.InputNotFound : Messages.CouldNotOpenInput, std::move(Reason));
 }
 
 // The reading, the shrink check and the writing both directions share.
@@ -142,7 +152,7 @@ void RefuseFileJob(const TBlockFileJob& Job, const std::string& Input, const std
 {
     switch (FileJobRefusal(Input, Output, TNameCheck::IdentityOnly)) {
     case TFileJobRefusal::SourceNotFound:
-        Raise(Job.RaiseFileError, Job.Messages.InputNotFound, OpenInputFile(Input).Failure);
+        RaiseUnopened(Job.RaiseFileError, Job.Messages, Input, OpenInputFile(Input).Failure);
     case TFileJobRefusal::SameFile: Raise(Job.RaiseFileError, Job.Messages.SameFile);
     case TFileJobRefusal::None: break;
     }
@@ -192,7 +202,7 @@ TInputFile OpenJobInput(const std::string& Input, const TCipherMessages& Message
 {
     TInputFile input = OpenInputFile(Input);
     if (!input.Handle.IsOpen())
-        Raise(RaiseFileError, Messages.InputNotFound, input.Failure);
+        RaiseUnopened(RaiseFileError, Messages, Input, input.Failure);
     return input;
 }
 

@@ -19,7 +19,8 @@ struct TCipherMessages
 {
     const char* KeyNotSet;
     const char* IVNotSet;
-    const char* InputNotFound;
+    const char* InputNotFound;     // the input's name reaches no file
+    const char* CouldNotOpenInput; // it reaches one that cannot be read: a folder, a FIFO, no permission
     const char* CouldNotOpenOutput;
     const char* ErrorWritingOutput;
     const char* ErrorReadingInput;
@@ -65,7 +66,7 @@ struct TBlockFileJob
     void DecryptStream(TInputStream Input, TOutputFile& Output) const;
 };
 
-// Opens a job's input, or raises Messages.InputNotFound with the reason.
+// Opens a job's input, or raises Messages.InputNotFound or CouldNotOpenInput with the reason.
 TInputFile OpenJobInput(const std::string& Input, const TCipherMessages& Messages, TRaiseFileError RaiseFileError);
 // Opens a job's output, or raises Messages.CouldNotOpenOutput with the reason.
 TOutputFile CreateJobOutput(const std::string& Output, const TCipherMessages& Messages, TRaiseFileError RaiseFileError);

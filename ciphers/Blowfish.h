@@ -85,6 +85,7 @@ struct TBlowfishCipher
         .KeyNotSet = "Blowfish: Key not set",
         .IVNotSet = "Blowfish: IV not set",
         .InputNotFound = "Blowfish: Input file not found",
+        .CouldNotOpenInput = "Blowfish: Could not open input file",
         .CouldNotOpenOutput = "Blowfish: Could not open output file",
         .ErrorWritingOutput = "Blowfish: Error writing output file",
         .ErrorReadingInput = "Blowfish: Error reading input file",

@@ -81,6 +81,7 @@ struct TRijndaelCipher
         .KeyNotSet = "Rijndael: Key not set",
         .IVNotSet = "Rijndael: IV not set",
         .InputNotFound = "Rijndael: Input file not found",
+        .CouldNotOpenInput = "Rijndael: Could not open input file",
         .CouldNotOpenOutput = "Rijndael: Could not open output file",
         .ErrorWritingOutput = "Rijndael: Error writing output file",
         .ErrorReadingInput = "Rijndael: Error reading input file",

@@ -6,6 +6,7 @@
 #include "common/Exception.h"
 #include "common/FileDescriptors.h"
 #include "common/FileErrorText.h"
+#include "common/FileIdentity.h"
 #include "common/IntegerText.h"
 
 #include <cerrno>
@@ -100,8 +101,12 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
              const TProgressCallback& OnProgress)
 {
     if (const TFileJobRefusal refusal = FileJobRefusal(Source, Destination, kXorNameCheck);
-        refusal != TFileJobRefusal::None)
+        refusal != TFileJobRefusal::None) {
+        // A folder, a FIFO or a file that may not be read is there: its opening says why it is refused.
+        if (refusal == TFileJobRefusal::SourceNotFound && FileKind(Source) != TFileKind::Missing)
+            OpenInputOrThrow(Source);
         throw Exception(RefusalMessage(refusal, Source, Destination));
+    }
     const TInputFile input = OpenInputOrThrow(Source);
     TOutputFile destination = CreateOutputOrThrow(Destination);
     XorStream(input.Stream(), Source, destination, Destination, KeyText, OnProgress);

@@ -50,6 +50,19 @@ std::string PasswordLine(int In)
     }
 }
 
+// Only a name that reaches nothing is a missing list; a folder or a FIFO is there and is named as what
+// it is. A file that cannot be opened is refused by its opening, with the reason.
+void RefuseWhatIsNoList(const std::string& Name)
+{
+    switch (FileKind(Name)) {
+    case TFileKind::Missing: throw Exception(std::string(Texts::kDictionaryNotFound));
+    case TFileKind::Directory: throw Exception(Name + " — це папка");
+    case TFileKind::Other: throw Exception(Name + " — не звичайний файл");
+    case TFileKind::Regular:
+    case TFileKind::Unknown: break;
+    }
+}
+
 // A leaked-password list: looked up first, so a list refused costs no count of its lines. A password
 // it holds is the user's own word, when Words are wanted: the first an attacker with the list would try.
 bool ReportLeaked(const TLeakedList& List, const std::string& Password, TUserWords* Words, const TCliContext& Io)
@@ -81,8 +94,7 @@ int RunDict(const TDictOptions& Options, const TCliContext& Io)
 {
     const std::string password = Options.Password ? ArgumentToCp1251(*Options.Password, "PASSWORD")
                                                   : ArgumentToCp1251(PasswordLine(Io.InFd), "standard input");
-    if (!FileExists(Options.Dict))
-        throw Exception(std::string(Texts::kDictionaryNotFound));
+    RefuseWhatIsNoList(Options.Dict);
     // Only the estimate wants the list's words: without it the scan does nothing but its own search.
     std::optional<TUserWords> words;
     if (Options.Strength)

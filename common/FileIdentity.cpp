@@ -1,12 +1,23 @@
 // FileIdentity.cpp: stat(2)-based identity, so links and relative spellings are seen through.
 #include "common/FileIdentity.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 bool FileExists(const std::string& Name)
 {
     struct stat st = {};
     return stat(Name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+TFileKind FileKind(const std::string& Name)
+{
+    struct stat st = {};
+    if (stat(Name.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? TFileKind::Missing : TFileKind::Unknown;
+    if (S_ISREG(st.st_mode))
+        return TFileKind::Regular;
+    return S_ISDIR(st.st_mode) ? TFileKind::Directory : TFileKind::Other;
 }
 
 bool SameFile(const std::string& A, const std::string& B)

@@ -101,12 +101,14 @@ void FuzzKeySetter(const std::string& Text, bool Public)
     const char* incorrectLength = Public ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength;
     const char* unsafeExponent = Public ? kPublicExponentUnsafe : kPrivateExponentUnsafe;
     const char* unsafeModulus = Public ? kPublicModulusUnsafe : kPrivateModulusUnsafe;
+    const char* primeModulus = Public ? kPublicModulusPrime : unsafeModulus; // only a public key is tested for it
     const bool accepted = Completes(rsa, [&] { Public ? rsa.SetPublicKey(Text) : rsa.SetPrivateKey(Text); },
                                     {{typeid(EInvalidKey), notValid, notValid},
                                      {typeid(EConvertError), notValid, notValid},
                                      {typeid(EInvalidKey), incorrectLength, incorrectLength},
                                      {typeid(EInvalidKey), unsafeExponent, unsafeExponent},
-                                     {typeid(EInvalidKey), unsafeModulus, unsafeModulus}});
+                                     {typeid(EInvalidKey), unsafeModulus, unsafeModulus},
+                                     {typeid(EInvalidKey), primeModulus, primeModulus}});
     Check(accepted == (Public ? rsa.PublicKeyLoaded() : rsa.PrivateKeyLoaded()),
           "loaded flag disagrees with the outcome");
     if (accepted) {

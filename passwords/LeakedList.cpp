@@ -32,6 +32,10 @@ constexpr std::size_t kCountBlock = std::size_t(1) << 20;
 constexpr const char* kCannotUse = "Cannot use leaked-password list";
 constexpr const char* kBadLine = "is not HASH:COUNT (40 hexadecimal digits, a colon, a decimal count)";
 constexpr const char* kOutOfOrder = "is out of order: the list must be sorted by hash, each hash once";
+constexpr const char* kOnlySha1 = "; only lists of SHA-1 hashes (40 hexadecimal digits, a colon, a count) are read";
+// No published list has a shorter hash; a shorter hexadecimal word before a colon ("cafe:1") may as
+// well be a word of an ordinary list.
+constexpr std::size_t kShortestOtherHash = 16;
 
 int HexValue(char Digit)
 {
@@ -56,6 +60,34 @@ std::optional<TSha1Digest> DigestOfHex(std::string_view Hex)
         digest[i] = static_cast<std::uint8_t>(high << 4 | low);
     }
     return digest;
+}
+
+// How many hexadecimal digits the first line of Bytes has when it is HEX:COUNT (hexadecimal digits, a
+// colon, decimal digits, the end of the line) whatever the number of digits; nothing otherwise.
+std::optional<std::size_t> HexDigitsBeforeCount(const char* Bytes, std::size_t Size, bool AtEnd)
+{
+    std::size_t hex = 0;
+    while (hex < Size && HexValue(Bytes[hex]) >= 0)
+        ++hex;
+    if (hex == 0 || hex == Size || Bytes[hex] != ':')
+        return std::nullopt;
+    std::size_t at = hex + 1;
+    while (at < Size && Bytes[at] >= '0' && Bytes[at] <= '9')
+        ++at;
+    const bool lineEnds = at == Size ? AtEnd : Bytes[at] == '\n' || Bytes[at] == '\r';
+    if (at == hex + 1 || !lineEnds)
+        return std::nullopt;
+    return hex;
+}
+
+// The published form a first line of Digits hexadecimal digits and a count is in.
+std::string ListFormOf(std::size_t Digits)
+{
+    switch (Digits) {
+    case 32: return "NTLM hashes (32 hexadecimal digits)";
+    case 35: return "a range file of SHA-1 suffixes (35 hexadecimal digits)";
+    default: return "hashes of " + std::to_string(Digits) + " hexadecimal digits";
+    }
 }
 
 // One line of the list: where it starts, where the next one starts, and what it says.
@@ -128,8 +160,16 @@ std::optional<TLeakedList> TLeakedList::Open(const std::string& Name)
     char first[kFirstBlock];
     const std::size_t got = list.ReadAt(0, first, sizeof first);
     const bool atEnd = got == list.m_size;
-    if (!ParseLine(first, got, 0, 0, atEnd))
+    if (!ParseLine(first, got, 0, 0, atEnd)) {
+        // A list of another hash would answer every password "not found": it is refused, never searched
+        // as words. Forty digits are the format itself with a count too large.
+        const std::size_t digits = HexDigitsBeforeCount(first, got, atEnd).value_or(0);
+        if (digits == kHexDigits)
+            ThrowFileError(kCannotUse, Name, std::string("line 1 ") + kBadLine);
+        if (digits >= kShortestOtherHash)
+            ThrowFileError(kCannotUse, Name, "line 1 looks like " + ListFormOf(digits) + kOnlySha1);
         return std::nullopt;
+    }
     // The first line claims the format: every line of the first block must keep it, numbered as read.
     std::optional<TLine> previous;
     std::uint64_t number = 1;

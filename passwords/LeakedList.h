@@ -20,8 +20,10 @@ class TLeakedList
 {
 public:
     // The list in the file Name when its first line is in the format; nothing for any other file, which
-    // is an ordinary word list. Throws Exception naming the file when it cannot be opened or read, and
-    // naming the line when one of its first lines breaks the format or the order.
+    // is an ordinary word list. Throws Exception naming the file when it cannot be opened or read,
+    // naming the line when one of its first lines breaks the format or the order, and naming the form
+    // when the first line is a hash of another length and a count (an NTLM list, a range file of
+    // SHA-1 suffixes), which searched as words would never find a password.
     static std::optional<TLeakedList> Open(const std::string& Name);
 
     // How often the password whose SHA-1 is Digest was seen; nothing when the list does not hold it.

@@ -105,6 +105,16 @@ bool ModulusFitsKeySize(const TBigNumber& N, int KeyDigits)
     return (N[0] & 1) != 0 && (N[KeyDigits - 1] >> 24) != 0;
 }
 
+// The probable-prime test of key generation. Its Miller-Rabin bases come from the shared generator,
+// whose seed is put back: loading a key changes no sequence drawn after it.
+bool IsPrimeModulus(const TBigNumber& N)
+{
+    const std::uint32_t seed = RandSeed;
+    const bool prime = TPrimeFactory().IsProbablePrime(N);
+    RandSeed = seed;
+    return prime;
+}
+
 const char* UnsafePublicKey(const TBigNumber& E, const TBigNumber& N, int KeyDigits)
 {
     // An exponent of 1 leaves the text as it was, 0 turns every block into 1, and an even one has no inverse.
@@ -112,7 +122,9 @@ const char* UnsafePublicKey(const TBigNumber& E, const TBigNumber& N, int KeyDig
     three[0] = 3;
     if ((E[0] & 1) == 0 || BigCmp(E.data(), three.data(), kDigits) < 0)
         return kPublicExponentUnsafe;
-    return ModulusFitsKeySize(N, KeyDigits) ? nullptr : kPublicModulusUnsafe;
+    if (!ModulusFitsKeySize(N, KeyDigits))
+        return kPublicModulusUnsafe;
+    return IsPrimeModulus(N) ? kPublicModulusPrime : nullptr;
 }
 
 const char* UnsafePrivateKey(const TBigNumber& N, const TBigNumber& D, int KeyDigits)

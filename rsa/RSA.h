@@ -33,6 +33,8 @@ inline constexpr const char* kPrivateKeyIncorrectLength = "Private key has incor
 inline constexpr const char* kPublicExponentUnsafe = "Public key not safe: the exponent must be odd and at least 3";
 inline constexpr const char* kPublicModulusUnsafe =
     "Public key not safe: the modulus must be odd and as long as the key size";
+// A prime modulus gives away phi(N) = N - 1, from which anyone finds the private exponent.
+inline constexpr const char* kPublicModulusPrime = "Public key not safe: the modulus must not be a prime";
 inline constexpr const char* kPrivateModulusUnsafe =
     "Private key not safe: the modulus must be odd and as long as the key size";
 inline constexpr const char* kPrivateExponentUnsafe =

@@ -6,11 +6,20 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
 class DictCommandTest : public TempDirTest
-{};
+{
+protected:
+    std::string Fifo(const std::string& Name) const
+    {
+        const std::string path = Path(Name);
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        return path;
+    }
+};
 
 const std::string kFound = "Пароль знайдено в словнику!\n";
 const std::string kNotFound = "Пароль не знайдено!\n";
@@ -97,6 +106,36 @@ TEST_F(DictCommandTest, ALeakedListAnswersWithHowOftenThePasswordWasSeen)
     }
 }
 
+// Lists of other hashes in the published form would answer every password "not found" (1), which a
+// script takes for "never leaked": they are refused (2) with the form they are in and the one read.
+TEST_F(DictCommandTest, ALeakedListOfAnotherHashIsRefused)
+{
+    const std::string read = "; only lists of SHA-1 hashes (40 hexadecimal digits, a colon, a count) are read\n";
+    const struct
+    {
+        const char* Name;
+        std::string List;
+        std::string Form;
+    } cases[] = {
+        // NTLM of "password", as the NTLM list has it.
+        {"ntlm.txt", "8846F7EAEE8FB117AD06BDD830B7586C:3861493\n8846F7EAEE8FB117AD06BDD830B7586D:1\n",
+         "NTLM hashes (32 hexadecimal digits)"},
+        // The range of the SHA-1 prefix 5BAA6, with the suffix of "password", as the range query answers.
+        {"5BAA6.txt", "0018A45C4D1DEF81644B54AB7F969B88D65:10\r\n1E4C9B93F3F0682250B6CF8331B7EE68FD8:3861493\r\n",
+         "a range file of SHA-1 suffixes (35 hexadecimal digits)"},
+        {"sha256.txt", "5E884898DA28047151D0E56F8DC6292773603D0D6AABBDD62A11EF721D1542D8:3861493\n",
+         "hashes of 64 hexadecimal digits"},
+    };
+    for (const auto& c : cases) {
+        const std::string list = Write(c.Name, c.List);
+        const auto r = RunCliWith({"dict", "--dict", list, "password"});
+        EXPECT_EQ(r.Status, 2) << c.Name;
+        EXPECT_EQ(r.Err,
+                  "vexilock-cli: Cannot use leaked-password list \"" + list + "\": line 1 looks like " + c.Form + read);
+        EXPECT_EQ(r.Out, "") << c.Name;
+    }
+}
+
 // The number of bits in an estimate line "Оцінка: N біт, ...".
 int EstimateBits(const std::string& Line)
 {
@@ -147,7 +186,26 @@ TEST_F(DictCommandTest, UnusableInputsFailWithAMessage)
         std::string Err; // a part of the message
     } cases[] = {
         {"missing list", {"dict", "--dict", Path("missing.txt"), "a"}, "", 2, "vexilock-cli: Словник не знайдено!\n"},
-        {"directory as list", {"dict", "--dict", m_dir.string(), "a"}, "", 2, "vexilock-cli: Словник не знайдено!\n"},
+        {"missing folder on the way",
+         {"dict", "--dict", Path("missing/dic.txt"), "a"},
+         "",
+         2,
+         "vexilock-cli: Словник не знайдено!\n"},
+        {"directory as list",
+         {"dict", "--dict", m_dir.string(), "a"},
+         "",
+         2,
+         "vexilock-cli: " + m_dir.string() + " — це папка\n"},
+        {"FIFO as list",
+         {"dict", "--dict", Fifo("fifo"), "a"},
+         "",
+         2,
+         "vexilock-cli: " + Path("fifo") + " — не звичайний файл\n"},
+        {"device as list",
+         {"dict", "--dict", "/dev/null", "a"},
+         "",
+         2,
+         "vexilock-cli: /dev/null — не звичайний файл\n"},
         {"no Windows-1251 byte", {"dict", "--dict", Write("dic.txt", "a\n"), "中"}, "", 2, "PASSWORD"},
         {"empty standard input", {"dict", "--dict", Write("dic.txt", "a\n")}, "", 2, "standard input is empty"},
         {"no --dict", {"dict", "a"}, "", 2, "--dict"},

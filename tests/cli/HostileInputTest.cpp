@@ -97,15 +97,15 @@ TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
         {"blowfish encrypt FIFO",
          {"blowfish", "encrypt", "--key", "k", "@fifo", "@out"},
          1,
-         "vexilock-cli: Blowfish: Input file not found: Not a regular file\n"},
+         "vexilock-cli: Blowfish: Could not open input file: Not a regular file\n"},
         {"blowfish decrypt directory",
          {"blowfish", "decrypt", "--key", "k", "@dir", "@out"},
          1,
-         "vexilock-cli: Blowfish: Input file not found: Is a directory\n"},
+         "vexilock-cli: Blowfish: Could not open input file: Is a directory\n"},
         {"rijndael decrypt FIFO",
          {"rijndael", "decrypt", "--key", "k", "@fifo", "@out"},
          1,
-         "vexilock-cli: Rijndael: Input file not found: Not a regular file\n"},
+         "vexilock-cli: Rijndael: Could not open input file: Not a regular file\n"},
         {"blowfish key file FIFO",
          {"blowfish", "encrypt", "--key-file", "@fifo", "@plain", "@out"},
          1,
@@ -114,7 +114,10 @@ TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
          {"rijndael", "encrypt", "--key-file", "@dir", "@plain", "@out"},
          1,
          "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
-        {"xor FIFO", {"xor", "--key", "1", "@fifo", "@out"}, 1, "vexilock-cli: Source file not found: \"@fifo\"\n"},
+        {"xor FIFO",
+         {"xor", "--key", "1", "@fifo", "@out"},
+         1,
+         "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
         {"rsa public key FIFO",
          {"rsa", "encrypt", "--public", "@fifo", "@plain", "@out"},
          1,
@@ -140,11 +143,11 @@ TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
          1,
          "vexilock-cli: /dev/zero: Could not open file: Not a regular file\n"},
     });
-    // The dictionary check prints nothing either, and fails as for a missing list: 2, as grep.
-    for (const char* list : {"fifo", "dir"}) {
+    // The dictionary check prints nothing either, and says what the list is: 2, as grep.
+    for (const auto& [list, what] : {std::pair{"fifo", "не звичайний файл"}, std::pair{"dir", "це папка"}}) {
         const auto r = RunCliWith({"dict", "--dict", Path(list), "a"});
         EXPECT_EQ(r.Status, 2) << list;
-        EXPECT_EQ(r.Err, "vexilock-cli: Словник не знайдено!\n") << list;
+        EXPECT_EQ(r.Err, "vexilock-cli: " + Path(list) + " — " + what + "\n") << list;
         EXPECT_EQ(r.Out, "") << list;
     }
     ExpectInputsKept();

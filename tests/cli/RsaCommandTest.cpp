@@ -2,10 +2,12 @@
 // standard streams, and the failures a script must be able to tell apart.
 #include "common/Cp1251.h"
 #include "rsa/Base64.h"
+#include "rsa/KeyText.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/unit/FileSizeLimit.h"
 #include "tests/unit/RsaTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -143,6 +145,12 @@ TEST_F(RsaCommandTest, FailuresGiveTheComponentsMessageAndCreateNoOutput)
 {
     const auto cipher = RunCliWith({"rsa", "encrypt", "--public", Path("a.pub")}, m_plain).Out;
     Spill(Path("cipher"), cipher);
+    // 2^512 - 569, the largest prime below 2^512, as the modulus of a public key.
+    TBigNumber e{}, prime{};
+    e[0] = 65537;
+    std::fill_n(prime.begin(), 16, 0xFFFFFFFFu);
+    prime[0] -= 568;
+    Spill(Path("prime.pub"), PublicKeyText(e, prime));
     struct TCase
     {
         std::vector<std::string> Args;
@@ -161,6 +169,9 @@ TEST_F(RsaCommandTest, FailuresGiveTheComponentsMessageAndCreateNoOutput)
         {{"rsa", "decrypt", "--private", Path("a.key"), "-", Path("out")},
          cipher.substr(0, 40),
          "vexilock-cli: String has incorrect length\n"},
+        {{"rsa", "encrypt", "--public", Path("prime.pub"), "-", Path("out")},
+         m_plain,
+         "vexilock-cli: Public key not safe: the modulus must not be a prime\n"},
     };
     for (const auto& c : cases) {
         const auto r = RunCliWith(c.Args, c.Input);

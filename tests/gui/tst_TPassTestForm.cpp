@@ -196,6 +196,24 @@ private slots:
         QCOMPARE(Shown(Control<TWordListView>(form, "DictText")), QString("a|b"));
     }
 
+    // A list of another hash in the published form would find no password: the engine's refusal is
+    // shown, and the list and count shown before stay.
+    void aListOfAnotherHashIsRefused()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        Search(form, WriteList("dic.txt", "a\nb\n"), "a");
+        const QString ntlm = WriteList("ntlm.txt", "8846F7EAEE8FB117AD06BDD830B7586C:3861493\n");
+        Search(form, ntlm, "password");
+        QCOMPARE(dialogs.Messages(),
+                 QStringList({"Пароль знайдено в словнику!",
+                              "Cannot use leaked-password list \"" + ntlm +
+                                  "\": line 1 looks like NTLM hashes (32 hexadecimal digits); only lists of SHA-1 "
+                                  "hashes (40 hexadecimal digits, a colon, a count) are read"}));
+        QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString("Кількість рядків: 2"));
+        QCOMPARE(Shown(Control<TWordListView>(form, "DictText")), QString("a|b"));
+    }
+
     void aPasswordWithoutWindows1251BytesIsRefused()
     {
         ScriptedDialogs dialogs;

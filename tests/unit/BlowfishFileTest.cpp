@@ -211,8 +211,10 @@ TEST_F(BlowfishFileTest, InputsThatAreNoRegularFileAreRefusedBeforeTheOutputIsCr
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     Write("out", "kept");
     for (const std::string& input : {Path("dir"), Path("fifo")}) {
-        ExpectError<EFileError>([&] { m_cipher.EncryptFile(input, Path("out")); }, "Blowfish: Input file not found");
-        ExpectError<EFileError>([&] { m_cipher.DecryptFile(input, Path("out")); }, "Blowfish: Input file not found");
+        ExpectError<EFileError>([&] { m_cipher.EncryptFile(input, Path("out")); },
+                                "Blowfish: Could not open input file");
+        ExpectError<EFileError>([&] { m_cipher.DecryptFile(input, Path("out")); },
+                                "Blowfish: Could not open input file");
         EXPECT_EQ(Read(Path("out")), "kept") << input;
     }
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -33,6 +34,33 @@ TEST_F(FileIdentityTest, ExistsOnlyForFiles)
     EXPECT_FALSE(FileExists(Path("missing.txt")));
     fs::create_symlink(Path("a.txt"), Path("link"));
     EXPECT_TRUE(FileExists(Path("link")));
+}
+
+// Only a name that reaches nothing may be called missing; what is there is named as what it is.
+TEST_F(FileIdentityTest, KindTellsAMissingNameFromOneThatIsNoRegularFile)
+{
+    fs::create_symlink(Path("a.txt"), Path("link"));
+    fs::create_symlink(Path("gone"), Path("dangling"));
+    fs::create_symlink(Path("loop"), Path("loop"));
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    const struct
+    {
+        std::string Name;
+        TFileKind Kind;
+    } cases[] = {
+        {Path("a.txt"), TFileKind::Regular},
+        {Path("link"), TFileKind::Regular},
+        {Path("sub"), TFileKind::Directory},
+        {Path("fifo"), TFileKind::Other},
+        {"/dev/null", TFileKind::Other},
+        {Path("missing.txt"), TFileKind::Missing},
+        {Path("dangling"), TFileKind::Missing},
+        {Path("a.txt/inside"), TFileKind::Missing},
+        {"", TFileKind::Missing},
+        {Path("loop"), TFileKind::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileKind(c.Name), c.Kind) << c.Name;
 }
 
 TEST_F(FileIdentityTest, SameFileSeesThroughSpellingsAndLinks)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -89,6 +90,42 @@ std::string ReadFailure(const TWritingJob& Job, const std::string& Input, const 
     if (*Job.Tag)
         return std::string(Job.Tag) + ": Error reading input file: " + Reason;
     return "Cannot read file \"" + Input + "\": " + Reason;
+}
+
+// A missing input is "not found"; one that is there but cannot be opened is named with the reason.
+std::string OpenFailure(const TWritingJob& Job, const std::string& Input, bool Missing, const char* Reason)
+{
+    if (*Job.Tag)
+        return std::string(Job.Tag) + (Missing ? ": Input file not found: " : ": Could not open input file: ") + Reason;
+    return Missing ? "Source file not found: \"" + Input + "\"" : "Cannot open file \"" + Input + "\": " + Reason;
+}
+
+// Only an input whose name reaches nothing is "not found"; a folder, a FIFO or a device is there, and
+// the job says it could not be opened and why. Either way the output is never created.
+TEST_F(FileJobTest, AnInputThatCannotBeOpenedIsNamedForWhatItIs)
+{
+    fs::create_directories(m_dir / "dir");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    fs::create_symlink(Path("gone"), Path("dangling"));
+    Write("file", "x");
+    const struct
+    {
+        std::string Input;
+        bool Missing;
+        const char* Reason;
+    } inputs[] = {
+        {Path("missing"), true, "No such file or directory"}, {Path("dangling"), true, "No such file or directory"},
+        {Path("file/inside"), true, "Not a directory"},       {Path("dir"), false, "Is a directory"},
+        {Path("fifo"), false, "Not a regular file"},          {"/dev/null", false, "Not a regular file"},
+    };
+    for (const TWritingJob& job : kWritingJobs) {
+        for (const auto& input : inputs) {
+            EXPECT_EQ(FailureOf([&] { job.Run(input.Input, Path("out"), {}); }),
+                      OpenFailure(job, input.Input, input.Missing, input.Reason))
+                << job.Name;
+            EXPECT_FALSE(fs::exists(Path("out"))) << job.Name << ": " << input.Input;
+        }
+    }
 }
 
 // The progress callback also says how far the job is: bytes done, never back, of the input's size.

@@ -147,26 +147,62 @@ const std::string kA = "0000000000000000000000000000000000000000";
 const std::string kB = "5BAA61E4C9B93F3F0682250B6CF8331B7EE68FD8";
 const std::string kC = "ffffffffffffffffffffffffffffffffffffffff";
 
+// A first line of HEX:COUNT with another number of digits is a list of another hash, which searched as
+// words would find no password: it is refused with the form it looks like. A hexadecimal word alone,
+// or one too short for any hash, keeps the list a word list.
 TEST_F(LeakedListTest, TellsTheFormatFromTheFirstLine)
 {
+    enum class TRead { Words, Leaked, Refused };
     struct TCase
     {
         const char* Name;
         std::string Bytes;
-        bool Leaked;
+        TRead Read;
+        std::string Refusal = {}; // what follows the list's name
     };
+    const std::string ntlm = "8846F7EAEE8FB117AD06BDD830B7586C", suffix = kB.substr(5);
+    const std::string sha1Only = "; only lists of SHA-1 hashes (40 hexadecimal digits, a colon, a count) are read";
     const TCase cases[] = {
-        {"Empty", "", false},
-        {"Words", "password\n123456\n", false},
-        {"HashWithoutCount", kB + "\n", false},
-        {"HashWithBlankBeforeCount", kB + ": 3\n", false},
-        {"ShortHash", kB.substr(1) + ":3\n", false},
-        {"OneLineNoBreak", kB + ":3", true},
-        {"LowerCaseCrLf", "5baa61e4c9b93f3f0682250b6cf8331b7ee68fd8:3\r\n", true},
-        {"MixedCaseSorted", kA + ":1\n" + kB + ":2\r\n" + kC + ":18446744073709551615\n", true},
+        {"Empty", "", TRead::Words},
+        {"Words", "password\n123456\n", TRead::Words},
+        {"HashWithoutCount", kB + "\n", TRead::Words},
+        {"NtlmWithoutCount", ntlm + "\n" + kB + "\n", TRead::Words},
+        {"HashWithBlankBeforeCount", kB + ": 3\n", TRead::Words},
+        {"NtlmWithTextAfterCount", ntlm + ":3 times\n", TRead::Words},
+        {"ShortHexWord", "cafe:1\n", TRead::Words},
+        {"FifteenDigits", kB.substr(0, 15) + ":1\n", TRead::Words},
+        {"OneLineNoBreak", kB + ":3", TRead::Leaked},
+        {"LowerCaseCrLf", "5baa61e4c9b93f3f0682250b6cf8331b7ee68fd8:3\r\n", TRead::Leaked},
+        {"MixedCaseSorted", kA + ":1\n" + kB + ":2\r\n" + kC + ":18446744073709551615\n", TRead::Leaked},
+        {"Ntlm", ntlm + ":3861493\n", TRead::Refused,
+         "line 1 looks like NTLM hashes (32 hexadecimal digits)" + sha1Only},
+        {"NtlmLowerCaseCrLf", "8846f7eaee8fb117ad06bdd830b7586c:3861493\r\n", TRead::Refused,
+         "line 1 looks like NTLM hashes (32 hexadecimal digits)" + sha1Only},
+        {"RangeFile", suffix + ":3861493\r\n", TRead::Refused,
+         "line 1 looks like a range file of SHA-1 suffixes (35 hexadecimal digits)" + sha1Only},
+        {"RangeFileLowerCaseNoBreak", "1e4c9b93f3f0682250b6cf8331b7ee68fd8:1", TRead::Refused,
+         "line 1 looks like a range file of SHA-1 suffixes (35 hexadecimal digits)" + sha1Only},
+        {"ShortHash", kB.substr(1) + ":3\n", TRead::Refused,
+         "line 1 looks like hashes of 39 hexadecimal digits" + sha1Only},
+        {"LongHash", kB + "0:3\n", TRead::Refused, "line 1 looks like hashes of 41 hexadecimal digits" + sha1Only},
+        {"SixteenDigits", kB.substr(0, 16) + ":1\n", TRead::Refused,
+         "line 1 looks like hashes of 16 hexadecimal digits" + sha1Only},
+        {"CountPast64Bits", kB + ":18446744073709551616\n", TRead::Refused, "line 1 is not HASH:COUNT"},
     };
-    for (const TCase& c : cases)
-        EXPECT_EQ(Open(c.Bytes).has_value(), c.Leaked) << c.Name;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = Write("list.txt", c.Bytes);
+        try {
+            const std::optional<TLeakedList> list = TLeakedList::Open(name);
+            EXPECT_NE(c.Read, TRead::Refused) << "not refused";
+            EXPECT_EQ(list.has_value(), c.Read == TRead::Leaked);
+        } catch (const Exception& e) {
+            EXPECT_EQ(c.Read, TRead::Refused) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot use leaked-password list \"" + name + "\": " + c.Refusal, 0),
+                      0u)
+                << e.what();
+        }
+    }
 }
 
 TEST_F(LeakedListTest, AnswersSmallListsLineByLine)

@@ -155,8 +155,8 @@ TEST_F(RijndaelFileTest, FileErrorsCarryRijndaelsTexts)
         {false, cipher, cipher, "Rijndael: Input and output are the same file"},
         {false, notWhole, Path("out"), "Rijndael: Input is not a whole number of 16-byte blocks"},
         {false, empty, Path("out"), "Rijndael: Input is not a whole number of 16-byte blocks"},
-        {true, Path("dir"), Path("from-dir"), "Rijndael: Input file not found"},
-        {false, Path("fifo"), Path("from-fifo"), "Rijndael: Input file not found"}, // never waits for a writer
+        {true, Path("dir"), Path("from-dir"), "Rijndael: Could not open input file"},
+        {false, Path("fifo"), Path("from-fifo"), "Rijndael: Could not open input file"}, // never waits for a writer
         {true, plain, "/dev/full", "Rijndael: Error writing output file"},
         {false, cipher, "/dev/full", "Rijndael: Error writing output file"},
     };

@@ -4,6 +4,7 @@
 #include "rsa/KeyText.h"
 #include "tests/unit/RsaTestSupport.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <gtest/gtest.h>
@@ -433,6 +434,34 @@ TEST(Rsa, PrivateExponentWithZeroTopDigitIsWrittenInFull)
     ExpectFailure(
         rsa, [&] { rsa.SetPrivateKey(shortText); }, TRaised::InvalidKey, "Private key has incorrect length",
         "Private key has incorrect length");
+}
+
+// A prime modulus gives away phi(N) = N - 1 and with it the private exponent, so such a public key is
+// refused at every size: here the largest prime below the size's power of two. Its test draws from
+// the shared generator, which it leaves as it found it.
+TEST(Rsa, APublicKeyWithAPrimeModulusIsRefused)
+{
+    const struct
+    {
+        TKeyBits Bits;
+        unsigned long Size, Below;
+    } primes[] = {{kb0512, 512, 569}, {kb1024, 1024, 105}, {kb2048, 2048, 1557}};
+    for (const auto& prime : primes) {
+        const mpz_class n = PowerOfTwo(prime.Size) - prime.Below;
+        ASSERT_NE(mpz_probab_prime_p(n.get_mpz_t(), 30), 0) << prime.Size;
+        TBigNumber e{}, bigN{};
+        e[0] = 65537;
+        const TDigits digits = ToDigits(n, NumberDigits);
+        std::copy_n(digits.begin(), NumberDigits, bigN.begin());
+        TRSA rsa;
+        rsa.SetKeyBits(prime.Bits);
+        RandSeed = 20240229;
+        ExpectFailure(
+            rsa, [&] { rsa.SetPublicKey(PublicKeyText(e, bigN)); }, TRaised::InvalidKey, kPublicModulusPrime,
+            kPublicModulusPrime);
+        EXPECT_EQ(RandSeed, 20240229u) << prime.Size;
+        EXPECT_FALSE(rsa.PublicKeyLoaded()) << prime.Size;
+    }
 }
 
 TEST(Rsa, SignatureIsKeptWithoutAStatusChange)

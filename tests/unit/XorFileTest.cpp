@@ -146,9 +146,17 @@ TEST_F(XorFileTest, SourcesThatAreNoFileAreRefusedBeforeTheDestinationIsCreated)
 {
     EXPECT_EQ(FileJobRefusal(Path("missing"), Path("missing"), kXorNameCheck), TFileJobRefusal::SameFile);
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
-    for (const std::string& source : {Path("missing"), m_dir.string(), Path("fifo")}) {
+    const struct
+    {
+        std::string Source, Failure;
+    } sources[] = {
+        {Path("missing"), "Source file not found: \"" + Path("missing") + "\""},
+        {m_dir.string(), "Cannot open file \"" + m_dir.string() + "\": Is a directory"},
+        {Path("fifo"), "Cannot open file \"" + Path("fifo") + "\": Not a regular file"},
+    };
+    for (const auto& [source, failure] : sources) {
         EXPECT_EQ(FileJobRefusal(source, Path("out"), kXorNameCheck), TFileJobRefusal::SourceNotFound);
-        EXPECT_EQ(FailureOf([&] { XorFile(source, Path("out"), "1"); }), "Source file not found: \"" + source + "\"");
+        EXPECT_EQ(FailureOf([&] { XorFile(source, Path("out"), "1"); }), failure);
     }
     EXPECT_FALSE(fs::exists(Path("out")));
 }
