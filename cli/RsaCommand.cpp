@@ -40,7 +40,7 @@ void WriteKey(TOutputFile& Output, const std::string& Name, const std::string& T
 
 int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
 {
-    if (Options.PublicFile == Options.PrivateFile || SameFile(Options.PublicFile, Options.PrivateFile))
+    if (Options.PublicFile == Options.PrivateFile || SameDestination(Options.PublicFile, Options.PrivateFile))
         throw TUsageError("--public and --private name the same file");
     TRSA rsa;
     rsa.SetKeyBits(KeyBitsOf(*Options.Bits));

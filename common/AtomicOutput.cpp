@@ -2,6 +2,8 @@
 // and a small fixed list of them that a signal handler can walk without allocating.
 #include "common/AtomicOutput.h"
 
+#include "common/FileIdentity.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -58,33 +60,6 @@ extern "C" void RemoveScratchAndDie(int Signal)
     std::raise(Signal);
 }
 
-std::string DirectoryOf(const std::string& Name)
-{
-    const auto slash = Name.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : Name.substr(0, slash);
-}
-
-// The name a content goes to: symbolic links followed to the name they give, which need not exist
-// yet, so that the link stays a link. Nothing when a link cannot be read or they loop.
-std::optional<std::string> FollowLinks(std::string Name)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st = {};
-        if (::lstat(Name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return Name;
-        char link[PATH_MAX];
-        const ssize_t length = ::readlink(Name.c_str(), link, sizeof link - 1);
-        if (length < 0)
-            return std::nullopt;
-        const std::string target(link, static_cast<std::size_t>(length));
-        Name = target.front() == '/' ? target : DirectoryOf(Name) + "/" + target;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
 // The process's umask, read without changing it (changing it would race with other threads).
 unsigned CurrentUmask()
 {
@@ -122,7 +97,7 @@ int OpenDirectly(const std::string& Name)
 
 TOutputFile::TOutputFile(const std::string& Name, TNewFileAccess Access)
 {
-    const std::optional<std::string> target = FollowLinks(Name);
+    const std::optional<std::string> target = OutputTarget(Name);
     if (!target)
         return;
     struct stat st = {};
@@ -140,7 +115,7 @@ TOutputFile::TOutputFile(const std::string& Name, TNewFileAccess Access)
     else
         m_mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
     // Hidden, and named after the target so that a leftover says what it was for.
-    const std::string directory = DirectoryOf(*target);
+    const std::string directory = FolderOf(*target);
     const std::string base = target->substr(target->find_last_of('/') + 1).substr(0, 200);
     std::string scratch = directory + "/." + base + ".vexilock-XXXXXX";
     const int fd = ::mkostemp(scratch.data(), O_CLOEXEC); // 0600, created exclusively

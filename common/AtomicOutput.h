@@ -16,8 +16,10 @@ class TOutputFile
 public:
     TOutputFile() = default;
     // Opens Name for a new content. A symbolic link is followed, so the file it names receives the
-    // content and the link stays. Not open on failure (errno says why): a missing directory, a
-    // directory as Name, a FIFO with no reader, no room or no permission for the scratch file.
+    // content and the link stays; links are followed as open(O_CREAT) follows them (OutputTarget), so
+    // another user's link in a sticky shared folder is refused (EACCES). Not open on failure (errno
+    // says why): a missing directory, a directory as Name, a FIFO with no reader, no room or no
+    // permission for the scratch file.
     // Access says who may read the result: OwnerOnly makes it 0600 whatever it was; Everyone gives
     // a new file 0666 less the umask and keeps an existing file's permissions.
     explicit TOutputFile(const std::string& Name, TNewFileAccess Access = TNewFileAccess::Everyone);

@@ -1,10 +1,13 @@
 // Outputs appear whole or not at all: the target keeps its old bytes (or stays absent) until the job
-// commits, whatever else happens; links stay links, devices are written directly, and the scratch
-// file is the owner's alone while it is written.
+// commits, whatever else happens; links stay links (and another user's link in a shared folder is
+// not followed), devices are written directly, and the scratch file is the owner's alone while it
+// is written.
 #include "common/AtomicOutput.h"
 #include "tests/unit/FileSizeLimit.h"
+#include "tests/unit/OtherUser.h"
 #include "tests/unit/TempDirTest.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -177,6 +180,63 @@ TEST_F(OutputFileTest, TheLastOfTwoJobsWinsWhole)
     EXPECT_EQ(Read(Path("target")), std::string(20000, 'b'));
     ASSERT_TRUE(first.Commit());
     EXPECT_EQ(Read(Path("target")), std::string(20000, 'a'));
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// A link in a sticky folder that everyone may write (as /tmp) is followed only where the kernel
+// would follow it for open(O_CREAT): when it is the caller's or the folder owner's. Another user's
+// link there is refused with "Permission denied", at any hop of a chain, and the file it names
+// stays as it was; the same link in a folder that is not both sticky and world-writable is followed.
+TEST_F(OutputFileTest, LinksInASharedStickyFolderAreFollowedOnlyFromTheirOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user (nobody) to follow";
+    Write("secret", "root's own");
+    fs::permissions(Path("secret"), kOwner);
+    for (const auto& [folder, mode] :
+         {std::pair{"shared", 01777}, {"open", 0777}, {"sticky", 01755}, {"nobodys", 01777}}) {
+        fs::create_directory(Path(folder));
+        ASSERT_EQ(::chmod(Path(folder).c_str(), mode), 0);
+    }
+    ASSERT_TRUE(GiveToNobody(Path("nobodys")));
+    struct TLinkCase
+    {
+        const char* Link;
+        std::string To;
+        bool Nobodys, Followed;
+    };
+    const TLinkCase cases[] = {
+        {"shared/theirs", Path("secret"), true, false},   {"shared/mine", Path("secret"), false, true},
+        {"chain", Path("shared/theirs"), false, false}, // the second hop is the refused one
+        {"shared/to-chain", Path("chain"), false, false}, {"open/theirs", Path("secret"), true, true}, // not sticky
+        {"sticky/theirs", Path("secret"), true, true},  // not world-writable
+        {"nobodys/theirs", Path("secret"), true, true}, // the folder's owner's
+        {"nobodys/mine", Path("secret"), false, true},  // the caller's
+    };
+    for (const TLinkCase& c : cases) {
+        fs::create_symlink(c.To, Path(c.Link));
+        if (c.Nobodys) {
+            ASSERT_TRUE(GiveToNobody(Path(c.Link))) << c.Link;
+        }
+    }
+    for (const TLinkCase& c : cases) {
+        {
+            errno = 0;
+            TOutputFile output(Path(c.Link));
+            EXPECT_EQ(output.IsOpen(), c.Followed) << c.Link;
+            if (c.Followed) {
+                ASSERT_TRUE(Put(output, std::string("through ") + c.Link));
+                ASSERT_TRUE(output.Commit());
+            } else {
+                EXPECT_EQ(errno, EACCES) << c.Link;
+            }
+        }
+        EXPECT_EQ(Read(Path("secret")), c.Followed ? std::string("through ") + c.Link : "root's own") << c.Link;
+        EXPECT_TRUE(fs::is_symlink(Path(c.Link))) << c.Link;
+        Write("secret", "root's own");
+    }
+    for (const char* folder : {"shared", "open", "sticky", "nobodys"})
+        EXPECT_EQ(ScratchFilesIn(m_dir / folder), 0u) << folder;
     EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
 }
 
