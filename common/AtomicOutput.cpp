@@ -1,17 +1,13 @@
-// AtomicOutput.cpp: scratch files beside their targets, renamed on success, removed on anything else,
-// and a small fixed list of them that a signal handler can walk without allocating.
+// AtomicOutput.cpp: scratch files beside their targets, renamed on success, removed on anything else.
 #include "common/AtomicOutput.h"
 
 #include "common/FileIdentity.h"
+#include "common/ScratchFiles.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -19,46 +15,6 @@
 #include <utility>
 
 namespace {
-
-// The scratch files open at this moment, for the signal handler. A slot is claimed (1) while its
-// name is copied in, and only a ready slot (2) is read by the handler.
-constexpr int kSlots = 32;
-struct TScratchSlot
-{
-    std::atomic<int> State{0};
-    char Name[PATH_MAX];
-};
-TScratchSlot g_scratch[kSlots];
-
-int RememberScratch(const std::string& Name)
-{
-    if (Name.size() >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < kSlots; ++i) {
-        int free = 0;
-        if (g_scratch[i].State.compare_exchange_strong(free, 1)) {
-            std::memcpy(g_scratch[i].Name, Name.c_str(), Name.size() + 1);
-            g_scratch[i].State.store(2, std::memory_order_release);
-            return i;
-        }
-    }
-    return -1; // more outputs at once than slots: still removed on failure, only not on a signal
-}
-
-void ForgetScratch(int Slot)
-{
-    if (Slot >= 0)
-        g_scratch[Slot].State.store(0, std::memory_order_release);
-}
-
-extern "C" void RemoveScratchAndDie(int Signal)
-{
-    for (TScratchSlot& slot : g_scratch)
-        if (slot.State.load(std::memory_order_acquire) == 2)
-            ::unlink(slot.Name);
-    std::signal(Signal, SIG_DFL);
-    std::raise(Signal);
-}
 
 // The process's umask, read without changing it (changing it would race with other threads).
 unsigned CurrentUmask()
@@ -114,20 +70,27 @@ TOutputFile::TOutputFile(const std::string& Name, TNewFileAccess Access)
         m_mode = 0600;
     else
         m_mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    // Hidden, and named after the target so that a leftover says what it was for.
-    const std::string directory = FolderOf(*target);
-    const std::string base = target->substr(target->find_last_of('/') + 1).substr(0, 200);
-    std::string scratch = directory + "/." + base + ".vexilock-XXXXXX";
-    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC); // 0600, created exclusively
+    std::string scratch;
+    const int fd = CreateScratchFile(FolderOf(*target), target->substr(target->find_last_of('/') + 1), scratch);
     if (fd < 0)
         return;
+    // The lock that marks the scratch file as being written outlives the checked close of Finish.
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock < 0) {
+        const int error = errno;
+        ::unlink(scratch.c_str());
+        ::close(fd);
+        errno = error;
+        return;
+    }
     // A replaced file keeps its owner where that is allowed; where not, the result is the caller's.
     if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0)
         errno = 0;
     m_fd = fd;
+    m_lock = lock;
     m_scratch = std::move(scratch);
     m_target = *target;
-    m_slot = RememberScratch(m_scratch);
+    m_slot = RememberScratchFile(m_scratch);
 }
 
 TOutputFile TOutputFile::OnDescriptor(int Fd)
@@ -141,6 +104,7 @@ TOutputFile TOutputFile::OnDescriptor(int Fd)
 TOutputFile::TOutputFile(TOutputFile&& Other) noexcept
     : m_fd(std::exchange(Other.m_fd, -1))
     , m_ownsFd(Other.m_ownsFd)
+    , m_lock(std::exchange(Other.m_lock, -1))
     , m_scratch(std::exchange(Other.m_scratch, {}))
     , m_target(std::exchange(Other.m_target, {}))
     , m_mode(Other.m_mode)
@@ -161,9 +125,16 @@ void TOutputFile::Discard() noexcept
     m_fd = -1;
     if (!m_scratch.empty())
         ::unlink(m_scratch.c_str());
-    m_scratch.clear();
-    ForgetScratch(std::exchange(m_slot, -1));
+    Forget();
     errno = error;
+}
+
+void TOutputFile::Forget() noexcept
+{
+    m_scratch.clear();
+    ForgetScratchFile(std::exchange(m_slot, -1));
+    if (m_lock >= 0)
+        ::close(std::exchange(m_lock, -1));
 }
 
 void TOutputFile::Reserve(std::uint64_t Bytes)
@@ -193,16 +164,6 @@ bool TOutputFile::Commit()
         return true;
     if (::rename(m_scratch.c_str(), m_target.c_str()) != 0)
         return false;
-    m_scratch.clear();
-    ForgetScratch(std::exchange(m_slot, -1));
+    Forget();
     return true;
-}
-
-void RemoveScratchFilesOnSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = RemoveScratchAndDie;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
 }

@@ -17,9 +17,10 @@ public:
     TOutputFile() = default;
     // Opens Name for a new content. A symbolic link is followed, so the file it names receives the
     // content and the link stays; links are followed as open(O_CREAT) follows them (OutputTarget), so
-    // another user's link in a sticky shared folder is refused (EACCES). Not open on failure (errno
-    // says why): a missing directory, a directory as Name, a FIFO with no reader, no room or no
-    // permission for the scratch file.
+    // another user's link in a sticky shared folder is refused (EACCES). Stale scratch files of the
+    // same target, whose writer no longer runs, are removed first (ScratchFiles). Not open on failure
+    // (errno says why): a missing directory, a directory as Name, a FIFO with no reader, no room or
+    // no permission for the scratch file.
     // Access says who may read the result: OwnerOnly makes it 0600 whatever it was; Everyone gives
     // a new file 0666 less the umask and keeps an existing file's permissions.
     explicit TOutputFile(const std::string& Name, TNewFileAccess Access = TNewFileAccess::Everyone);
@@ -50,15 +51,13 @@ public:
 
 private:
     void Discard() noexcept;
+    void Forget() noexcept; // the scratch file is no longer this output's to remove
 
     int m_fd = -1;
     bool m_ownsFd = true;
+    int m_lock = -1;       // holds the scratch file's lock until it is renamed or removed
     std::string m_scratch; // empty when written directly
     std::string m_target;  // the name the scratch file is renamed to: links resolved
     unsigned m_mode = 0;   // the permissions the result gets
     int m_slot = -1;       // in the list of scratch files removed on a signal
 };
-
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every scratch file still open and
-// then end the process by the same signal, as if unhandled.
-void RemoveScratchFilesOnSignals();

@@ -1,17 +1,21 @@
 // Outputs appear whole or not at all: the target keeps its old bytes (or stays absent) until the job
 // commits, whatever else happens; links stay links (and another user's link in a shared folder is
-// not followed), devices are written directly, and the scratch file is the owner's alone while it
-// is written.
+// not followed), devices are written directly, the scratch file is the owner's alone while it is
+// written, and a scratch file whose writer was killed is removed by the next writer of its target.
 #include "common/AtomicOutput.h"
 #include "tests/unit/FileSizeLimit.h"
 #include "tests/unit/OtherUser.h"
 #include "tests/unit/TempDirTest.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,16 @@ protected:
 };
 
 constexpr fs::perms kOwner = fs::perms::owner_read | fs::perms::owner_write;
+
+// Every name in Dir that a scratch file could have.
+std::set<std::string> LeftoversIn(const fs::path& Dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Dir))
+        if (entry.path().filename().string().find(".vexilock-") != std::string::npos)
+            names.insert(entry.path().filename().string());
+    return names;
+}
 
 TEST_F(OutputFileTest, TheTargetChangesOnlyWhenTheJobCommits)
 {
@@ -238,6 +252,54 @@ TEST_F(OutputFileTest, LinksInASharedStickyFolderAreFollowedOnlyFromTheirOwners)
     for (const char* folder : {"shared", "open", "sticky", "nobodys"})
         EXPECT_EQ(ScratchFilesIn(m_dir / folder), 0u) << folder;
     EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// A writer killed mid-job (SIGKILL, a crash) leaves its scratch file; the next writer of the same
+// target removes it, and a crafted unlocked one, while the scratch file of a writer still at work
+// stays, as do names that only look like scratch files of this target: another target's, an old
+// file a pair kept, one with other letters, one that is a second name of another file or a link.
+TEST_F(OutputFileTest, StaleScratchFilesOfTheTargetGoWithItsNextWriter)
+{
+    Write("target", "former content");
+    TOutputFile live(Path("target"));
+    const std::set<std::string> living = LeftoversIn(m_dir);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TOutputFile output(Path("target"));
+        (void)Put(output, "half a result");
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::set<std::string> killed = LeftoversIn(m_dir);
+    std::erase_if(killed, [&](const std::string& Name) { return living.contains(Name); });
+    ASSERT_EQ(killed.size(), 1u);
+    Write(".target.vexilock-Crash1", "left by a crash");
+    const std::string lookalikes[] = {
+        Write(".other.vexilock-abcdef", "another target's"),
+        Write(".target.vexilock-abcdef.old", "an old key a pair kept"),
+        Write(".target.vexilock-abcde", "five letters"),
+        Write(".target.vexilock-abc-ef", "not a letter"),
+    };
+    fs::create_hard_link(Path("target"), Path(".target.vexilock-hardln"));
+    fs::create_symlink(Path("target"), Path(".target.vexilock-symlnk"));
+    const std::set<std::string> before = LeftoversIn(m_dir);
+    TOutputFile next(Path("target"));
+    const std::set<std::string> after = LeftoversIn(m_dir);
+
+    EXPECT_FALSE(fs::exists(m_dir / *killed.begin()));
+    EXPECT_FALSE(fs::exists(Path(".target.vexilock-Crash1")));
+    for (const std::string& name : before) {
+        if (!killed.contains(name) && name != ".target.vexilock-Crash1") {
+            EXPECT_TRUE(after.contains(name)) << name << " was removed";
+        }
+    }
+    EXPECT_EQ(after.size(), before.size() - 1) << "two removed, the next writer's added";
+    for (const std::string& name : lookalikes)
+        EXPECT_TRUE(fs::exists(name)) << name;
+    EXPECT_EQ(Read(Path("target")), "former content");
 }
 
 } // namespace
