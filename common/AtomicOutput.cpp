@@ -1,4 +1,5 @@
-// AtomicOutput.cpp: scratch files beside their targets, renamed on success, removed on anything else.
+// AtomicOutput.cpp: scratch files beside their targets, renamed on success, removed on anything else;
+// a group of them keeps the old files under a second name until every one is in place.
 #include "common/AtomicOutput.h"
 
 #include "common/FileIdentity.h"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,50 @@ int OpenDirectly(const std::string& Name)
         return -1;
     }
     return fd;
+}
+
+// One output of a group on its way in: the old file it replaces stays reachable until every output
+// of the group is in place.
+struct TGroupStep
+{
+    std::string Kept;        // the old file's second name, "" when the target was absent
+    bool MovedAside = false; // kept by moving it there: the target's name is then free
+    bool Replaced = false;
+};
+
+// Keeps the file Target names reachable as Kept: a hard link where the file system and its rules
+// allow one, else the file itself moved there (a FAT stick, another user's file in one's own folder).
+// True with nothing kept when there is no file yet; false, errno set, when it cannot be kept.
+bool KeepOld(const std::string& Target, const std::string& Kept, TGroupStep& Step)
+{
+    if (::link(Target.c_str(), Kept.c_str()) == 0) {
+        Step.Kept = Kept;
+        return true;
+    }
+    if (errno == ENOENT)
+        return true;
+    const int error = errno;
+    struct stat st = {};
+    if (error != EEXIST && ::lstat(Target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::rename(Target.c_str(), Kept.c_str()) != 0)
+            return false;
+        Step.Kept = Kept;
+        Step.MovedAside = true;
+        return true;
+    }
+    errno = S_ISDIR(st.st_mode) ? EISDIR : error;
+    return false;
+}
+
+// Undoes a step: the old file back under its name (or no file, where there was none).
+void PutBack(const std::string& Target, const TGroupStep& Step)
+{
+    if (Step.MovedAside || (Step.Replaced && !Step.Kept.empty()))
+        ::rename(Step.Kept.c_str(), Target.c_str());
+    else if (!Step.Kept.empty())
+        ::unlink(Step.Kept.c_str());
+    else if (Step.Replaced)
+        ::unlink(Target.c_str());
 }
 
 } // namespace
@@ -158,12 +204,54 @@ bool TOutputFile::Finish()
 
 bool TOutputFile::Commit()
 {
-    if (!Finish())
-        return false;
+    return Finish() && Replace(&::rename);
+}
+
+bool TOutputFile::Replace(TRename Rename)
+{
     if (m_scratch.empty())
         return true;
-    if (::rename(m_scratch.c_str(), m_target.c_str()) != 0)
+    if (Rename(m_scratch.c_str(), m_target.c_str()) != 0)
         return false;
     Forget();
     return true;
+}
+
+std::optional<std::size_t> CommitTogether(std::span<TOutputFile* const> Outputs, TRename Rename)
+{
+    for (std::size_t i = 0; i < Outputs.size(); ++i)
+        if (!Outputs[i]->Finish())
+            return i;
+    if (!HoldCleanupSignals()) {
+        errno = EINTR;
+        return 0;
+    }
+    // Every old file is kept before any is replaced: a refusal (another user's file in a sticky
+    // folder, a busy mount point) mostly shows here, when nothing has changed yet.
+    std::vector<TGroupStep> steps(Outputs.size());
+    std::optional<std::size_t> failed;
+    for (std::size_t i = 0; i < Outputs.size() && !failed; ++i) {
+        const TOutputFile& output = *Outputs[i];
+        if (!output.m_scratch.empty() && !KeepOld(output.m_target, output.m_scratch + ".old", steps[i]))
+            failed = i;
+    }
+    for (std::size_t i = 0; i < Outputs.size() && !failed; ++i) {
+        const bool renamed = !Outputs[i]->m_scratch.empty();
+        if (!Outputs[i]->Replace(Rename))
+            failed = i;
+        steps[i].Replaced = renamed && !failed;
+    }
+    // A failure, or a signal that came meanwhile, puts every old file back; otherwise the second
+    // names go, and the old files with them.
+    const bool undo = failed || HeldSignalArrived();
+    const int error = errno;
+    for (std::size_t i = 0; i < Outputs.size(); ++i) {
+        if (undo)
+            PutBack(Outputs[i]->m_target, steps[i]);
+        else if (!steps[i].Kept.empty())
+            ::unlink(steps[i].Kept.c_str());
+    }
+    ReleaseCleanupSignals();
+    errno = error;
+    return failed;
 }

@@ -6,10 +6,16 @@
 // Failures are returned with errno set, as the chunk I/O does, so each engine raises its own error.
 #include "common/FileDescriptors.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 
 enum class TNewFileAccess { Everyone, OwnerOnly };
+// How a scratch file takes its target's place: rename(2).
+using TRename = int (*)(const char* From, const char* To);
 
 class TOutputFile
 {
@@ -50,6 +56,8 @@ public:
     [[nodiscard]] bool Commit();
 
 private:
+    friend std::optional<std::size_t> CommitTogether(std::span<TOutputFile* const> Outputs, TRename Rename);
+    [[nodiscard]] bool Replace(TRename Rename);
     void Discard() noexcept;
     void Forget() noexcept; // the scratch file is no longer this output's to remove
 
@@ -61,3 +69,14 @@ private:
     unsigned m_mode = 0;   // the permissions the result gets
     int m_slot = -1;       // in the list of scratch files removed on a signal
 };
+
+// Finishes every output, then replaces every target or none (a key pair): each old file is kept
+// under a second name, the scratch file's name and ".old" (a hard link, or the file moved there
+// where no link can be made), until all the scratch files are in place; then the second names go.
+// When a step fails, or SIGINT, SIGTERM or SIGHUP arrives meanwhile (held until the group is
+// whole, ScratchFiles), every old file is put back. Nothing when all are committed; else which
+// output failed, errno set, with every target as it was. Only SIGKILL or a power cut between the
+// renames can leave a group half replaced, with the old files under their second names. Rename is
+// rename(2); tests pass one that fails or is interrupted.
+[[nodiscard]] std::optional<std::size_t> CommitTogether(std::span<TOutputFile* const> Outputs,
+                                                        TRename Rename = &::rename);

@@ -1,5 +1,6 @@
-// ScratchFiles.cpp: a small fixed list that a signal handler can walk without allocating, and flock(2)
-// as the sign that a writer still runs (the lock goes with the process however it ends).
+// ScratchFiles.cpp: a small fixed list that a signal handler can walk without allocating, flock(2)
+// as the sign that a writer still runs (the lock goes with the process however it ends), and the
+// state that lets a group of outputs hold the handlers off.
 #include "common/ScratchFiles.h"
 
 #include <algorithm>
@@ -31,13 +32,32 @@ struct TScratchSlot
 };
 TScratchSlot g_scratch[kSlots];
 
-extern "C" void RemoveScratchAndEnd(int Signal)
+// What a clean-up signal does when it arrives: act at once; wait while a group is replaced (held,
+// or the number of the signal that came while held); or nothing new, the process is ending by one.
+constexpr int kAtOnce = 0, kHeld = -1, kEnding = -2;
+std::atomic<int> g_signals{kAtOnce};
+
+// Called from a handler or, for a held signal, after the group: only async-signal-safe calls.
+void RemoveScratchAndEnd(int Signal)
 {
     for (TScratchSlot& slot : g_scratch)
         if (slot.State.load(std::memory_order_acquire) == 2)
             ::unlink(slot.Name);
     std::signal(Signal, SIG_DFL);
     std::raise(Signal);
+}
+
+extern "C" void OnCleanupSignal(int Signal)
+{
+    int state = g_signals.load();
+    for (;;) {
+        if (state > 0)
+            return; // one is held already; the group's end acts on it
+        if (g_signals.compare_exchange_weak(state, state == kHeld ? Signal : kEnding))
+            break;
+    }
+    if (state != kHeld)
+        RemoveScratchAndEnd(Signal);
 }
 
 // The prefix of every scratch file of the target Base: hidden, and named after the target so that a
@@ -133,7 +153,8 @@ void ForgetScratchFile(int Slot)
 void RemoveScratchFilesOnSignals()
 {
     struct sigaction action = {};
-    action.sa_handler = RemoveScratchAndEnd;
+    action.sa_handler = OnCleanupSignal;
+    action.sa_flags = SA_RESTART; // a held signal returns to the group's file calls
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction current = {};
@@ -141,4 +162,24 @@ void RemoveScratchFilesOnSignals()
             ::sigaction(signal, &action, nullptr);
     }
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool HoldCleanupSignals()
+{
+    int state = kAtOnce;
+    return g_signals.compare_exchange_strong(state, kHeld);
+}
+
+bool HeldSignalArrived()
+{
+    return g_signals.load() > 0;
+}
+
+void ReleaseCleanupSignals()
+{
+    const int state = g_signals.exchange(kAtOnce);
+    if (state > 0) {
+        g_signals.store(kEnding);
+        RemoveScratchAndEnd(state);
+    }
 }

@@ -21,3 +21,12 @@ void ForgetScratchFile(int Slot);
 // write past the file-size limit (ulimit -f) fails with EFBIG and the job cleans up and says why,
 // as on a full disk.
 void RemoveScratchFilesOnSignals();
+
+// For a group of outputs that replace their targets together, one group at a time: while the
+// signals are held, one that arrives is only recorded, so the group is put in place or restored
+// whole first. Hold is false when the process is already ending by a signal (or a group holds them).
+// Release ends the hold and, when a signal came, removes the listed scratch files and ends the
+// process by it.
+[[nodiscard]] bool HoldCleanupSignals();
+[[nodiscard]] bool HeldSignalArrived();
+void ReleaseCleanupSignals();

@@ -1,9 +1,10 @@
 // The shipped vexilock-cli as a process: interrupted in the middle of a file by SIGINT, SIGTERM or
 // SIGHUP it leaves no scratch file and the target as it was, unless it was started with the signal
 // ignored; a file-size limit and memory that runs out are messages; the scratch file of a run killed
-// by SIGKILL goes with the next run on its target.
+// by SIGKILL goes with the next run on its target; and a key pair as another user is both or neither.
 #include "ciphers/FileSlices.h"
 #include "tests/cli/RunningProcess.h"
+#include "tests/unit/OtherUser.h"
 #include "tests/unit/RsaTestSupport.h"
 #include "tests/unit/SparseFile.h"
 #include "tests/unit/TempDirTest.h"
@@ -163,6 +164,31 @@ TEST_F(CliProcessTest, TheScratchFileOfAKilledRunGoesWithTheNextRunOnItsTarget)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(Path("log"));
     EXPECT_EQ(Read(Path("target")), "new content");
     EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// A user's `rsa keygen` in a sticky folder everyone may write, where the private key is the user's
+// but the public key another's: that one may not be replaced ("Operation not permitted"), so
+// neither is, and the private key the user had is still there.
+TEST_F(CliProcessTest, KeygenKeepsThePairWhereOneKeyMayNotBeReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start the command as another user (nobody)";
+    fs::create_directory(Path("drop"));
+    ASSERT_EQ(::chmod(Path("drop").c_str(), 01777), 0);
+    Write("drop/key", "nobody's private key");
+    ASSERT_EQ(::chmod(Path("drop/key").c_str(), 0600), 0);
+    ASSERT_TRUE(GiveToNobody(Path("drop/key")));
+    Write("drop/pub", "root's public key");
+    TRunningProcess cli({"rsa", "keygen", "--bits", "512", "--public", Path("drop/pub"), "--private", Path("drop/key")},
+                        Path("log"), {.User = kNobody});
+    cli.EndInput();
+    const int status = cli.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(Read(Path("log")),
+              "vexilock-cli: Cannot write file \"" + Path("drop/pub") + "\": Operation not permitted\n");
+    EXPECT_EQ(Read(Path("drop/key")), "nobody's private key");
+    EXPECT_EQ(Read(Path("drop/pub")), "root's public key");
+    EXPECT_EQ(ScratchFilesIn(m_dir / "drop"), 0u);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Outputs appear whole or not at all: the target keeps its old bytes (or stays absent) until the job
 // commits, whatever else happens; links stay links (and another user's link in a shared folder is
 // not followed), devices are written directly, the scratch file is the owner's alone while it is
-// written, and a scratch file whose writer was killed is removed by the next writer of its target.
+// written, a group of outputs replaces its targets together or not at all, and a scratch file whose
+// writer was killed is removed by the next writer of its target.
 #include "common/AtomicOutput.h"
+#include "common/ScratchFiles.h"
 #include "tests/unit/FileSizeLimit.h"
 #include "tests/unit/OtherUser.h"
 #include "tests/unit/TempDirTest.h"
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -33,7 +36,7 @@ protected:
 
 constexpr fs::perms kOwner = fs::perms::owner_read | fs::perms::owner_write;
 
-// Every name in Dir that a scratch file could have.
+// Every name in Dir that a scratch file or a kept old file of a group could have.
 std::set<std::string> LeftoversIn(const fs::path& Dir)
 {
     std::set<std::string> names;
@@ -41,6 +44,37 @@ std::set<std::string> LeftoversIn(const fs::path& Dir)
         if (entry.path().filename().string().find(".vexilock-") != std::string::npos)
             names.insert(entry.path().filename().string());
     return names;
+}
+
+// rename(2), except that call number FailAt fails with Error, or is preceded by Signal: a second key
+// that cannot replace its target (a busy mount point, another user's file in a sticky folder), or
+// an interrupt between the two renames of a pair.
+struct TRenameFault
+{
+    int FailAt = 0, Error = 0, Signal = 0;
+};
+TRenameFault g_fault;
+int g_renames = 0;
+
+int FaultyRename(const char* From, const char* To)
+{
+    if (++g_renames == g_fault.FailAt) {
+        if (g_fault.Signal != 0)
+            ::raise(g_fault.Signal);
+        if (g_fault.Error != 0) {
+            errno = g_fault.Error;
+            return -1;
+        }
+    }
+    return ::rename(From, To);
+}
+
+std::optional<std::size_t> CommitPairWith(TRenameFault Fault, TOutputFile& First, TOutputFile& Second)
+{
+    g_fault = Fault;
+    g_renames = 0;
+    TOutputFile* const pair[] = {&First, &Second};
+    return CommitTogether(pair, FaultyRename);
 }
 
 TEST_F(OutputFileTest, TheTargetChangesOnlyWhenTheJobCommits)
@@ -252,6 +286,95 @@ TEST_F(OutputFileTest, LinksInASharedStickyFolderAreFollowedOnlyFromTheirOwners)
     for (const char* folder : {"shared", "open", "sticky", "nobodys"})
         EXPECT_EQ(ScratchFilesIn(m_dir / folder), 0u) << folder;
     EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// A pair of outputs replaces both targets or neither. When the second rename fails (a busy mount
+// point, another user's file in a sticky folder) the first target gets its old file back, or is
+// gone again where there was none, and nothing of the attempt stays beside them; so too when the
+// second target has become a directory since it was opened, which a real rename refuses.
+TEST_F(OutputFileTest, AGroupReplacesEveryTargetOrNone)
+{
+    struct TGroupCase
+    {
+        const char* Name;
+        bool FirstExists, SecondExists;
+        TRenameFault Fault;
+        int Error;
+    };
+    const TGroupCase cases[] = {
+        {"busy second", true, true, {.FailAt = 2, .Error = EBUSY}, EBUSY},
+        {"second not permitted", true, true, {.FailAt = 2, .Error = EPERM}, EPERM},
+        {"new first", false, true, {.FailAt = 2, .Error = EBUSY}, EBUSY},
+        {"new second", true, false, {.FailAt = 2, .Error = EPERM}, EPERM},
+        {"second now a folder", true, true, {}, EISDIR},
+    };
+    for (const TGroupCase& c : cases) {
+        fs::remove_all(Path("first"));
+        fs::remove_all(Path("second"));
+        if (c.FirstExists)
+            Write("first", "old first");
+        if (c.SecondExists)
+            Write("second", "old second");
+        {
+            TOutputFile first(Path("first")), second(Path("second"));
+            ASSERT_TRUE(Put(first, "new first") && Put(second, "new second"));
+            if (c.Error == EISDIR) {
+                fs::remove(Path("second"));
+                fs::create_directories(Path("second/inside"));
+            }
+            errno = 0;
+            EXPECT_EQ(CommitPairWith(c.Fault, first, second), 1u) << c.Name;
+            EXPECT_EQ(errno, c.Error) << c.Name;
+        }
+        EXPECT_EQ(fs::exists(Path("first")), c.FirstExists) << c.Name;
+        if (c.FirstExists) {
+            EXPECT_EQ(Read(Path("first")), "old first") << c.Name;
+        }
+        if (c.Error == EISDIR) {
+            EXPECT_TRUE(fs::is_directory(Path("second/inside"))) << c.Name;
+        } else if (c.SecondExists) {
+            EXPECT_EQ(Read(Path("second")), "old second") << c.Name;
+        } else {
+            EXPECT_FALSE(fs::exists(Path("second"))) << c.Name;
+        }
+        EXPECT_EQ(LeftoversIn(m_dir), std::set<std::string>{}) << c.Name;
+    }
+    // The same pair with nothing in the way: both new, the old files gone with their second names.
+    fs::remove_all(Path("second"));
+    Write("second", "old second");
+    TOutputFile first(Path("first")), second(Path("second"));
+    ASSERT_TRUE(Put(first, "new first") && Put(second, "new second"));
+    EXPECT_EQ(CommitPairWith({}, first, second), std::nullopt);
+    EXPECT_EQ(Read(Path("first")), "new first");
+    EXPECT_EQ(Read(Path("second")), "new second");
+    EXPECT_EQ(LeftoversIn(m_dir), std::set<std::string>{});
+}
+
+// SIGINT, SIGTERM or SIGHUP while a pair replaces its targets, before the first rename or between
+// the two: the process still ends by that signal, once both old files are back in place.
+TEST_F(OutputFileTest, ASignalWhileAGroupIsReplacedPutsTheOldFilesBackFirst)
+{
+    const std::pair<int, int> cases[] = {{SIGTERM, 2}, {SIGINT, 1}, {SIGHUP, 2}};
+    for (const auto& [signal, atRename] : cases) {
+        Write("first", "old first");
+        Write("second", "old second");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RemoveScratchFilesOnSignals();
+            TOutputFile first(Path("first")), second(Path("second"));
+            if (!Put(first, "new first") || !Put(second, "new second"))
+                ::_exit(2);
+            (void)CommitPairWith({.FailAt = atRename, .Signal = signal}, first, second);
+            ::_exit(3); // not reached: the held signal ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+        EXPECT_EQ(Read(Path("first")), "old first") << signal;
+        EXPECT_EQ(Read(Path("second")), "old second") << signal;
+        EXPECT_EQ(LeftoversIn(m_dir), std::set<std::string>{}) << signal;
+    }
 }
 
 // A writer killed mid-job (SIGKILL, a crash) leaves its scratch file; the next writer of the same
