@@ -1,6 +1,6 @@
 // main.cpp: start-up. The program's only command-line options are --help and --version.
-#include "common/AtomicOutput.h"
 #include "common/ProcessGuard.h"
+#include "common/ScratchFiles.h"
 #include "gui/QtTranslations.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"

@@ -80,7 +80,7 @@ void RefuseOutputThatIs(const std::string& Output, const std::string& Input, con
 {
     if (Output == "-")
         return;
-    const bool same = Input == "-" ? SameFileAsDescriptor(Output, Io.InFd) : SameFile(Output, Input);
+    const bool same = Input == "-" ? SameFileAsDescriptor(Output, Io.InFd) : SameDestination(Output, Input);
     if (same)
         throw TUsageError(std::string("OUTPUT is the same file as ") + What +
                           (Input == "-" ? std::string(" (read from standard input)") : std::string()));

@@ -10,10 +10,10 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -40,7 +40,7 @@ void WriteKey(TOutputFile& Output, const std::string& Name, const std::string& T
 
 int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
 {
-    if (Options.PublicFile == Options.PrivateFile || SameFile(Options.PublicFile, Options.PrivateFile))
+    if (Options.PublicFile == Options.PrivateFile || SameDestination(Options.PublicFile, Options.PrivateFile))
         throw TUsageError("--public and --private name the same file");
     TRSA rsa;
     rsa.SetKeyBits(KeyBitsOf(*Options.Bits));
@@ -52,15 +52,15 @@ int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
     rsa.GenerateKeys(seed1, seed2);
     SecureWipe(seed1.data(), sizeof seed1);
     SecureWipe(seed2.data(), sizeof seed2);
-    // As the window saves them: the bare text, no line break. Both are written whole before either
-    // replaces anything, so a pair is never half new.
+    // As the window saves them: the bare text, no line break. Both are written whole, then replace
+    // the old pair together, so a pair is never half new.
     TOutputFile publicKey = OpenNamedOutput(Options.PublicFile, Io);
     TOutputFile privateKey = OpenNamedOutput(Options.PrivateFile, Io, TNewFileAccess::OwnerOnly);
     WriteKey(publicKey, Options.PublicFile, rsa.PublicKey());
     WriteKey(privateKey, Options.PrivateFile, rsa.PrivateKey());
-    for (auto [key, name] : {std::pair{&privateKey, &Options.PrivateFile}, std::pair{&publicKey, &Options.PublicFile}})
-        if (!key->Commit())
-            ThrowSystemFileError("Cannot write file", *name, errno);
+    TOutputFile* const pair[] = {&privateKey, &publicKey};
+    if (const std::optional<std::size_t> failed = CommitTogether(pair))
+        ThrowSystemFileError("Cannot write file", *failed == 0 ? Options.PrivateFile : Options.PublicFile, errno);
     return kExitOk;
 }
 

@@ -1,7 +1,7 @@
 // main.cpp: vexilock-cli.
 #include "cli/Cli.h"
-#include "common/AtomicOutput.h"
 #include "common/ProcessGuard.h"
+#include "common/ScratchFiles.h"
 
 int main(int argc, char** argv)
 {

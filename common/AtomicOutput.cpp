@@ -1,89 +1,22 @@
-// AtomicOutput.cpp: scratch files beside their targets, renamed on success, removed on anything else,
-// and a small fixed list of them that a signal handler can walk without allocating.
+// AtomicOutput.cpp: scratch files beside their targets, renamed on success, removed on anything else;
+// a group of them keeps the old files under a second name until every one is in place.
 #include "common/AtomicOutput.h"
 
-#include <atomic>
+#include "common/FileIdentity.h"
+#include "common/ScratchFiles.h"
+
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
-
-// The scratch files open at this moment, for the signal handler. A slot is claimed (1) while its
-// name is copied in, and only a ready slot (2) is read by the handler.
-constexpr int kSlots = 32;
-struct TScratchSlot
-{
-    std::atomic<int> State{0};
-    char Name[PATH_MAX];
-};
-TScratchSlot g_scratch[kSlots];
-
-int RememberScratch(const std::string& Name)
-{
-    if (Name.size() >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < kSlots; ++i) {
-        int free = 0;
-        if (g_scratch[i].State.compare_exchange_strong(free, 1)) {
-            std::memcpy(g_scratch[i].Name, Name.c_str(), Name.size() + 1);
-            g_scratch[i].State.store(2, std::memory_order_release);
-            return i;
-        }
-    }
-    return -1; // more outputs at once than slots: still removed on failure, only not on a signal
-}
-
-void ForgetScratch(int Slot)
-{
-    if (Slot >= 0)
-        g_scratch[Slot].State.store(0, std::memory_order_release);
-}
-
-extern "C" void RemoveScratchAndDie(int Signal)
-{
-    for (TScratchSlot& slot : g_scratch)
-        if (slot.State.load(std::memory_order_acquire) == 2)
-            ::unlink(slot.Name);
-    std::signal(Signal, SIG_DFL);
-    std::raise(Signal);
-}
-
-std::string DirectoryOf(const std::string& Name)
-{
-    const auto slash = Name.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : Name.substr(0, slash);
-}
-
-// The name a content goes to: symbolic links followed to the name they give, which need not exist
-// yet, so that the link stays a link. Nothing when a link cannot be read or they loop.
-std::optional<std::string> FollowLinks(std::string Name)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st = {};
-        if (::lstat(Name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return Name;
-        char link[PATH_MAX];
-        const ssize_t length = ::readlink(Name.c_str(), link, sizeof link - 1);
-        if (length < 0)
-            return std::nullopt;
-        const std::string target(link, static_cast<std::size_t>(length));
-        Name = target.front() == '/' ? target : DirectoryOf(Name) + "/" + target;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
 
 // The process's umask, read without changing it (changing it would race with other threads).
 unsigned CurrentUmask()
@@ -118,11 +51,55 @@ int OpenDirectly(const std::string& Name)
     return fd;
 }
 
+// One output of a group on its way in: the old file it replaces stays reachable until every output
+// of the group is in place.
+struct TGroupStep
+{
+    std::string Kept;        // the old file's second name, "" when the target was absent
+    bool MovedAside = false; // kept by moving it there: the target's name is then free
+    bool Replaced = false;
+};
+
+// Keeps the file Target names reachable as Kept: a hard link where the file system and its rules
+// allow one, else the file itself moved there (a FAT stick, another user's file in one's own folder).
+// True with nothing kept when there is no file yet; false, errno set, when it cannot be kept.
+bool KeepOld(const std::string& Target, const std::string& Kept, TGroupStep& Step)
+{
+    if (::link(Target.c_str(), Kept.c_str()) == 0) {
+        Step.Kept = Kept;
+        return true;
+    }
+    if (errno == ENOENT)
+        return true;
+    const int error = errno;
+    struct stat st = {};
+    if (error != EEXIST && ::lstat(Target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::rename(Target.c_str(), Kept.c_str()) != 0)
+            return false;
+        Step.Kept = Kept;
+        Step.MovedAside = true;
+        return true;
+    }
+    errno = S_ISDIR(st.st_mode) ? EISDIR : error;
+    return false;
+}
+
+// Undoes a step: the old file back under its name (or no file, where there was none).
+void PutBack(const std::string& Target, const TGroupStep& Step)
+{
+    if (Step.MovedAside || (Step.Replaced && !Step.Kept.empty()))
+        ::rename(Step.Kept.c_str(), Target.c_str());
+    else if (!Step.Kept.empty())
+        ::unlink(Step.Kept.c_str());
+    else if (Step.Replaced)
+        ::unlink(Target.c_str());
+}
+
 } // namespace
 
 TOutputFile::TOutputFile(const std::string& Name, TNewFileAccess Access)
 {
-    const std::optional<std::string> target = FollowLinks(Name);
+    const std::optional<std::string> target = OutputTarget(Name);
     if (!target)
         return;
     struct stat st = {};
@@ -139,20 +116,27 @@ TOutputFile::TOutputFile(const std::string& Name, TNewFileAccess Access)
         m_mode = 0600;
     else
         m_mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    // Hidden, and named after the target so that a leftover says what it was for.
-    const std::string directory = DirectoryOf(*target);
-    const std::string base = target->substr(target->find_last_of('/') + 1).substr(0, 200);
-    std::string scratch = directory + "/." + base + ".vexilock-XXXXXX";
-    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC); // 0600, created exclusively
+    std::string scratch;
+    const int fd = CreateScratchFile(FolderOf(*target), target->substr(target->find_last_of('/') + 1), scratch);
     if (fd < 0)
         return;
+    // The lock that marks the scratch file as being written outlives the checked close of Finish.
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock < 0) {
+        const int error = errno;
+        ::unlink(scratch.c_str());
+        ::close(fd);
+        errno = error;
+        return;
+    }
     // A replaced file keeps its owner where that is allowed; where not, the result is the caller's.
     if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0)
         errno = 0;
     m_fd = fd;
+    m_lock = lock;
     m_scratch = std::move(scratch);
     m_target = *target;
-    m_slot = RememberScratch(m_scratch);
+    m_slot = RememberScratchFile(m_scratch);
 }
 
 TOutputFile TOutputFile::OnDescriptor(int Fd)
@@ -166,6 +150,7 @@ TOutputFile TOutputFile::OnDescriptor(int Fd)
 TOutputFile::TOutputFile(TOutputFile&& Other) noexcept
     : m_fd(std::exchange(Other.m_fd, -1))
     , m_ownsFd(Other.m_ownsFd)
+    , m_lock(std::exchange(Other.m_lock, -1))
     , m_scratch(std::exchange(Other.m_scratch, {}))
     , m_target(std::exchange(Other.m_target, {}))
     , m_mode(Other.m_mode)
@@ -186,9 +171,16 @@ void TOutputFile::Discard() noexcept
     m_fd = -1;
     if (!m_scratch.empty())
         ::unlink(m_scratch.c_str());
-    m_scratch.clear();
-    ForgetScratch(std::exchange(m_slot, -1));
+    Forget();
     errno = error;
+}
+
+void TOutputFile::Forget() noexcept
+{
+    m_scratch.clear();
+    ForgetScratchFile(std::exchange(m_slot, -1));
+    if (m_lock >= 0)
+        ::close(std::exchange(m_lock, -1));
 }
 
 void TOutputFile::Reserve(std::uint64_t Bytes)
@@ -212,22 +204,54 @@ bool TOutputFile::Finish()
 
 bool TOutputFile::Commit()
 {
-    if (!Finish())
-        return false;
+    return Finish() && Replace(&::rename);
+}
+
+bool TOutputFile::Replace(TRename Rename)
+{
     if (m_scratch.empty())
         return true;
-    if (::rename(m_scratch.c_str(), m_target.c_str()) != 0)
+    if (Rename(m_scratch.c_str(), m_target.c_str()) != 0)
         return false;
-    m_scratch.clear();
-    ForgetScratch(std::exchange(m_slot, -1));
+    Forget();
     return true;
 }
 
-void RemoveScratchFilesOnSignals()
+std::optional<std::size_t> CommitTogether(std::span<TOutputFile* const> Outputs, TRename Rename)
 {
-    struct sigaction action = {};
-    action.sa_handler = RemoveScratchAndDie;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < Outputs.size(); ++i)
+        if (!Outputs[i]->Finish())
+            return i;
+    if (!HoldCleanupSignals()) {
+        errno = EINTR;
+        return 0;
+    }
+    // Every old file is kept before any is replaced: a refusal (another user's file in a sticky
+    // folder, a busy mount point) mostly shows here, when nothing has changed yet.
+    std::vector<TGroupStep> steps(Outputs.size());
+    std::optional<std::size_t> failed;
+    for (std::size_t i = 0; i < Outputs.size() && !failed; ++i) {
+        const TOutputFile& output = *Outputs[i];
+        if (!output.m_scratch.empty() && !KeepOld(output.m_target, output.m_scratch + ".old", steps[i]))
+            failed = i;
+    }
+    for (std::size_t i = 0; i < Outputs.size() && !failed; ++i) {
+        const bool renamed = !Outputs[i]->m_scratch.empty();
+        if (!Outputs[i]->Replace(Rename))
+            failed = i;
+        steps[i].Replaced = renamed && !failed;
+    }
+    // A failure, or a signal that came meanwhile, puts every old file back; otherwise the second
+    // names go, and the old files with them.
+    const bool undo = failed || HeldSignalArrived();
+    const int error = errno;
+    for (std::size_t i = 0; i < Outputs.size(); ++i) {
+        if (undo)
+            PutBack(Outputs[i]->m_target, steps[i]);
+        else if (!steps[i].Kept.empty())
+            ::unlink(steps[i].Kept.c_str());
+    }
+    ReleaseCleanupSignals();
+    errno = error;
+    return failed;
 }

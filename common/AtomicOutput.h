@@ -6,18 +6,27 @@
 // Failures are returned with errno set, as the chunk I/O does, so each engine raises its own error.
 #include "common/FileDescriptors.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 
 enum class TNewFileAccess { Everyone, OwnerOnly };
+// How a scratch file takes its target's place: rename(2).
+using TRename = int (*)(const char* From, const char* To);
 
 class TOutputFile
 {
 public:
     TOutputFile() = default;
     // Opens Name for a new content. A symbolic link is followed, so the file it names receives the
-    // content and the link stays. Not open on failure (errno says why): a missing directory, a
-    // directory as Name, a FIFO with no reader, no room or no permission for the scratch file.
+    // content and the link stays; links are followed as open(O_CREAT) follows them (OutputTarget), so
+    // another user's link in a sticky shared folder is refused (EACCES). Stale scratch files of the
+    // same target, whose writer no longer runs, are removed first (ScratchFiles). Not open on failure
+    // (errno says why): a missing directory, a directory as Name, a FIFO with no reader, no room or
+    // no permission for the scratch file.
     // Access says who may read the result: OwnerOnly makes it 0600 whatever it was; Everyone gives
     // a new file 0666 less the umask and keeps an existing file's permissions.
     explicit TOutputFile(const std::string& Name, TNewFileAccess Access = TNewFileAccess::Everyone);
@@ -47,16 +56,27 @@ public:
     [[nodiscard]] bool Commit();
 
 private:
+    friend std::optional<std::size_t> CommitTogether(std::span<TOutputFile* const> Outputs, TRename Rename);
+    [[nodiscard]] bool Replace(TRename Rename);
     void Discard() noexcept;
+    void Forget() noexcept; // the scratch file is no longer this output's to remove
 
     int m_fd = -1;
     bool m_ownsFd = true;
+    int m_lock = -1;       // holds the scratch file's lock until it is renamed or removed
     std::string m_scratch; // empty when written directly
     std::string m_target;  // the name the scratch file is renamed to: links resolved
     unsigned m_mode = 0;   // the permissions the result gets
     int m_slot = -1;       // in the list of scratch files removed on a signal
 };
 
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every scratch file still open and
-// then end the process by the same signal, as if unhandled.
-void RemoveScratchFilesOnSignals();
+// Finishes every output, then replaces every target or none (a key pair): each old file is kept
+// under a second name, the scratch file's name and ".old" (a hard link, or the file moved there
+// where no link can be made), until all the scratch files are in place; then the second names go.
+// When a step fails, or SIGINT, SIGTERM or SIGHUP arrives meanwhile (held until the group is
+// whole, ScratchFiles), every old file is put back. Nothing when all are committed; else which
+// output failed, errno set, with every target as it was. Only SIGKILL or a power cut between the
+// renames can leave a group half replaced, with the old files under their second names. Rename is
+// rename(2); tests pass one that fails or is interrupted.
+[[nodiscard]] std::optional<std::size_t> CommitTogether(std::span<TOutputFile* const> Outputs,
+                                                        TRename Rename = &::rename);

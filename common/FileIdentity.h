@@ -1,5 +1,7 @@
 #pragma once
-// File tests the windows and components make before they open anything.
+// File tests the windows and components make before they open anything, and the name an output
+// through a given name lands on.
+#include <optional>
 #include <string>
 
 // True for an existing regular file (links followed); a directory or a device does not count.
@@ -17,3 +19,19 @@ bool SameFile(const std::string& A, const std::string& B);
 
 // True when Name reaches the file that the open descriptor Fd reads (standard input, say).
 bool SameFileAsDescriptor(const std::string& Name, int Fd);
+
+// The folder part of Name: "." when it has none, "/" for a name at the root.
+std::string FolderOf(const std::string& Name);
+
+// The name that a file created or replaced through Name lands on: symbolic links followed hop by
+// hop, as open(O_CREAT) follows them, to a name that need not exist yet, so that the link stays a
+// link. A link in a sticky folder that everyone may write is followed only when it belongs to the
+// caller or to the folder's owner (the kernel's protected_symlinks rule, applied whatever that
+// setting says): another user's link there could aim the output at any file. Nothing, errno set,
+// when a link is refused so (EACCES), cannot be read or the links loop (ELOOP).
+std::optional<std::string> OutputTarget(const std::string& Name);
+
+// True when writing through both names would reach one file: for existing files as SameFile says;
+// for names where nothing is yet, the same last name in the same folder once links are followed as
+// OutputTarget follows them, so that "k", "./k" and a dangling link to k are one new file.
+bool SameDestination(const std::string& A, const std::string& B);

@@ -9,7 +9,7 @@ TFileJobRefusal FileJobRefusal(const std::string& Source, const std::string& Tar
         return TFileJobRefusal::SameFile;
     if (!FileExists(Source))
         return TFileJobRefusal::SourceNotFound;
-    if (SameFile(Source, Target))
+    if (SameDestination(Source, Target))
         return TFileJobRefusal::SameFile;
     return TFileJobRefusal::None;
 }

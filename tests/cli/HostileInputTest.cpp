@@ -5,6 +5,7 @@
 #include "rsa/Base64.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/unit/FileSizeLimit.h"
+#include "tests/unit/OtherUser.h"
 #include "tests/unit/RsaTestSupport.h"
 #include "tests/unit/SparseFile.h"
 #include "tests/unit/TempDirTest.h"
@@ -293,6 +294,44 @@ TEST_F(HostileInputTest, OutputsThatReachAnInputAreRefused)
          2,
          "vexilock-cli: OUTPUT is the same file as the key\n"},
     });
+    ExpectInputsKept();
+}
+
+// A link that another user left in a sticky folder everyone may write (/tmp), aimed at a file only
+// root may read: root's outputs do not follow it, as neither `cp` nor a shell redirection does, and
+// the file keeps its bytes. `rsa keygen` creates neither key.
+TEST_F(HostileInputTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user (nobody)";
+    Write("rootonly", "root's file");
+    ASSERT_EQ(::chmod(Path("rootonly").c_str(), 0600), 0);
+    fs::create_directory(Path("drop"));
+    ASSERT_EQ(::chmod(Path("drop").c_str(), 01777), 0);
+    fs::create_symlink(Path("rootonly"), Path("drop/out"));
+    ASSERT_TRUE(GiveToNobody(Path("drop/out")));
+    RunCases({
+        {"xor",
+         {"xor", "--key", "1", "@plain", "@drop/out"},
+         1,
+         "vexilock-cli: Cannot create file \"@drop/out\": Permission denied\n"},
+        {"blowfish",
+         {"blowfish", "encrypt", "--key", "k", "@plain", "@drop/out"},
+         1,
+         "vexilock-cli: Blowfish: Could not open output file: Permission denied\n"},
+        {"rsa",
+         {"rsa", "encrypt", "--public", "@a.pub", "@plain", "@drop/out"},
+         1,
+         "vexilock-cli: Cannot create file \"@drop/out\": Permission denied\n"},
+        {"rsa keygen",
+         {"rsa", "keygen", "--bits", "512", "--public", "@drop/out", "--private", "@new.key"},
+         1,
+         "vexilock-cli: Cannot create file \"@drop/out\": Permission denied\n"},
+    });
+    EXPECT_EQ(Read(Path("rootonly")), "root's file");
+    EXPECT_TRUE(fs::is_symlink(Path("drop/out")));
+    EXPECT_FALSE(fs::exists(Path("new.key")));
+    EXPECT_EQ(ScratchFilesIn(m_dir / "drop"), 0u);
     ExpectInputsKept();
 }
 

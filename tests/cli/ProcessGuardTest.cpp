@@ -5,6 +5,7 @@
 // it to others: the files under /proc/PID of a process that is not dumpable belong to root. That says
 // nothing about a process running as root, so a test run as root starts the binaries as nobody.
 #include "tests/cli/RunningProcess.h"
+#include "tests/unit/OtherUser.h"
 #include "tests/unit/TempDirTest.h"
 
 #include <chrono>
@@ -18,8 +19,6 @@
 #include <thread>
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 // The guard's switch, off whatever the environment of the test run says.
 const std::string kGuarded = "VEXILOCK_ALLOW_CORE_DUMPS=";

@@ -1,7 +1,10 @@
 // The shipped vexilock-cli as a process: interrupted in the middle of a file by SIGINT, SIGTERM or
-// SIGHUP it leaves no scratch file and the target as it was, and memory that runs out is a message.
+// SIGHUP it leaves no scratch file and the target as it was, unless it was started with the signal
+// ignored; a file-size limit and memory that runs out are messages; the scratch file of a run killed
+// by SIGKILL goes with the next run on its target; and a key pair as another user is both or neither.
 #include "ciphers/FileSlices.h"
 #include "tests/cli/RunningProcess.h"
+#include "tests/unit/OtherUser.h"
 #include "tests/unit/RsaTestSupport.h"
 #include "tests/unit/SparseFile.h"
 #include "tests/unit/TempDirTest.h"
@@ -95,6 +98,97 @@ TEST_F(CliProcessTest, MemoryThatRunsOutIsAMessageNotAnAbort)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(Read(Path("log")), "vexilock-cli: out of memory\n");
     EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+// Started with a signal ignored (nohup, `trap '' INT`, a background job), the program keeps it
+// ignored: the signal mid-file changes nothing and the run ends as it would have.
+TEST_F(CliProcessTest, ASignalIgnoredAtStartStaysIgnored)
+{
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        Write("target", "former content");
+        TRunningProcess cli({"xor", "--key", "0", "-", Path("target")}, Path("log"), {.IgnoredSignals = {signal}});
+        const std::string content(kSliceSize + 44 * 1024, 'x');
+        ASSERT_TRUE(cli.Feed(content));
+        ASSERT_TRUE(ScratchGrownTo(m_dir, kSliceSize)) << signal << ": no scratch file grew";
+        cli.Signal(signal);
+        ASSERT_TRUE(cli.Feed("the end"));
+        cli.EndInput();
+        const int status = cli.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << signal << ": " << status << Read(Path("log"));
+        EXPECT_EQ(Read(Path("target")), content + "the end") << signal;
+        EXPECT_EQ(ScratchFilesIn(m_dir), 0u) << signal;
+    }
+}
+
+// A write past the file-size limit (ulimit -f) fails as a full disk does, with the component's
+// message and exit 1, instead of ending the process by SIGXFSZ with a scratch file of the limit's size.
+TEST_F(CliProcessTest, AFileSizeLimitIsAMessageAndLeavesNoScratchFile)
+{
+    Write("large", std::string(100000, 'p'));
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"xor", "--key", "1", Path("large"), Path("target")},
+         "vexilock-cli: Cannot write file \"" + Path("target") + "\": File too large\n"},
+        {{"blowfish", "encrypt", "--key", "k", Path("large"), Path("target")},
+         "vexilock-cli: Blowfish: Error writing output file: File too large\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        Write("target", "former content");
+        TRunningProcess cli(args, Path("log"), {.FileSize = 30000});
+        cli.EndInput();
+        const int status = cli.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args[0] << ": " << status;
+        EXPECT_EQ(Read(Path("log")), message);
+        EXPECT_EQ(Read(Path("target")), "former content") << args[0];
+        EXPECT_EQ(ScratchFilesIn(m_dir), 0u) << args[0];
+    }
+}
+
+// SIGKILL cannot be caught, so a run killed mid-file leaves its scratch file; the next run that
+// writes the same target removes it, since no running writer holds it any more.
+TEST_F(CliProcessTest, TheScratchFileOfAKilledRunGoesWithTheNextRunOnItsTarget)
+{
+    Write("target", "former content");
+    {
+        TRunningProcess cli({"xor", "--key", "0", "-", Path("target")}, Path("log"));
+        ASSERT_TRUE(cli.Feed(std::string(kSliceSize + 44 * 1024, 'x')));
+        ASSERT_TRUE(ScratchGrownTo(m_dir, kSliceSize)) << "no scratch file grew";
+        cli.Signal(SIGKILL);
+        const int status = cli.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
+    ASSERT_EQ(ScratchFilesIn(m_dir), 1u);
+    TRunningProcess cli({"xor", "--key", "0", "-", Path("target")}, Path("log"));
+    ASSERT_TRUE(cli.Feed("new content"));
+    cli.EndInput();
+    const int status = cli.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(Path("log"));
+    EXPECT_EQ(Read(Path("target")), "new content");
+    EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// A user's `rsa keygen` in a sticky folder everyone may write, where the private key is the user's
+// but the public key another's: that one may not be replaced ("Operation not permitted"), so
+// neither is, and the private key the user had is still there.
+TEST_F(CliProcessTest, KeygenKeepsThePairWhereOneKeyMayNotBeReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start the command as another user (nobody)";
+    fs::create_directory(Path("drop"));
+    ASSERT_EQ(::chmod(Path("drop").c_str(), 01777), 0);
+    Write("drop/key", "nobody's private key");
+    ASSERT_EQ(::chmod(Path("drop/key").c_str(), 0600), 0);
+    ASSERT_TRUE(GiveToNobody(Path("drop/key")));
+    Write("drop/pub", "root's public key");
+    TRunningProcess cli({"rsa", "keygen", "--bits", "512", "--public", Path("drop/pub"), "--private", Path("drop/key")},
+                        Path("log"), {.User = kNobody});
+    cli.EndInput();
+    const int status = cli.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(Read(Path("log")),
+              "vexilock-cli: Cannot write file \"" + Path("drop/pub") + "\": Operation not permitted\n");
+    EXPECT_EQ(Read(Path("drop/key")), "nobody's private key");
+    EXPECT_EQ(Read(Path("drop/pub")), "root's public key");
+    EXPECT_EQ(ScratchFilesIn(m_dir / "drop"), 0u);
 }
 
 } // namespace

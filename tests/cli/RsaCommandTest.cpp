@@ -231,6 +231,27 @@ TEST_F(RsaCommandTest, OutputThatIsAnInputIsRefusedUntouched)
     EXPECT_EQ(Slurp(Path("a.pub")), pub);
 }
 
+// Two spellings of one key file that does not exist yet would leave one key where two were asked
+// for: the public key over the private one. They are refused as two names of one existing file are.
+TEST_F(RsaCommandTest, KeygenRefusesTwoSpellingsOfOneNewFile)
+{
+    fs::create_directory(Path("sub"));
+    fs::create_symlink(Path("fresh"), Path("to-fresh"));
+    fs::create_symlink("sub/../fresh", Path("also-to-fresh"));
+    const std::pair<std::string, std::string> spellings[] = {
+        {s_dir.string() + "/./fresh", Path("fresh")},
+        {Path("sub/../fresh"), Path("fresh")},
+        {Path("to-fresh"), Path("fresh")},
+        {Path("to-fresh"), Path("also-to-fresh")},
+    };
+    for (const auto& [pub, key] : spellings) {
+        const auto r = RunCliWith({"rsa", "keygen", "--bits", "512", "--public", pub, "--private", key});
+        EXPECT_EQ(r.Status, 2) << pub << " " << key;
+        EXPECT_EQ(r.Err, "vexilock-cli: --public and --private name the same file\n") << pub << " " << key;
+        EXPECT_FALSE(fs::exists(Path("fresh"))) << pub << " " << key;
+    }
+}
+
 TEST_F(RsaCommandTest, UsageErrorsExitWithTwo)
 {
     const std::vector<std::vector<std::string>> bad = {

@@ -1,6 +1,7 @@
 #pragma once
 // A shipped binary running as a process, reading standard input from a pipe the test holds open.
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -22,6 +23,8 @@ struct TProcessSettings
     std::optional<rlim_t> AddressSpace{};   // limits its memory
     std::optional<uid_t> User{};            // runs it as this user and group; the test must be root
     std::vector<std::string> Environment{}; // NAME=VALUE, in place of the test's own value of NAME
+    std::optional<rlim_t> FileSize{};       // limits the files it writes, with SIGXFSZ as a shell leaves it
+    std::vector<int> IgnoredSignals{};      // started with these ignored, as nohup or `trap ''` starts it
 };
 
 class TRunningProcess
@@ -58,6 +61,13 @@ public:
                 const rlimit limit{*Settings.AddressSpace, *Settings.AddressSpace};
                 ::setrlimit(RLIMIT_AS, &limit);
             }
+            if (Settings.FileSize) {
+                std::signal(SIGXFSZ, SIG_DFL);
+                const rlimit limit{*Settings.FileSize, *Settings.FileSize};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            for (const int signal : Settings.IgnoredSignals)
+                std::signal(signal, SIG_IGN);
             if (Settings.User &&
                 (::setgroups(0, nullptr) != 0 || ::setgid(*Settings.User) != 0 || ::setuid(*Settings.User) != 0))
                 ::_exit(126);
@@ -79,9 +89,13 @@ public:
 
     [[nodiscard]] pid_t Pid() const { return m_pid; }
 
+    // False once the process has ended: the write then fails (EPIPE) instead of ending the test by SIGPIPE.
     bool Feed(const std::string& Bytes) const
     {
-        return ::write(m_input, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size());
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        const bool fed = ::write(m_input, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size());
+        std::signal(SIGPIPE, previous);
+        return fed;
     }
     // Bytes fed and not yet read by the process.
     [[nodiscard]] int Unread() const

@@ -1,4 +1,5 @@
-// File identity: names that reach one file are seen as one, whatever their spelling.
+// File identity: names that reach one file are seen as one, whatever their spelling, and so are
+// names that would create one file.
 #include "common/FileIdentity.h"
 
 #include <filesystem>
@@ -79,6 +80,39 @@ TEST_F(FileIdentityTest, SameFileSeesThroughSpellingsAndLinks)
     EXPECT_FALSE(SameFile(Path("a.txt"), Path("b.txt"))); // equal contents, two files
     EXPECT_FALSE(SameFile(Path("a.txt"), Path("missing")));
     EXPECT_FALSE(SameFile(Path("missing"), Path("missing")));
+}
+
+// Where nothing is yet, two names are one output when, links followed, they give one last name in
+// one folder: two spellings of a new key, a dangling link and its name, two dangling links to it.
+TEST_F(FileIdentityTest, SameDestinationSeesOneNewFileThroughItsSpellings)
+{
+    fs::create_symlink(Path("new"), Path("dangling"));
+    fs::create_symlink("sub/../new", Path("relative"));
+    fs::create_symlink(Path("dangling"), Path("chain"));
+    fs::create_symlink(Path("a.txt"), Path("link"));
+    struct TCase
+    {
+        const char *A, *B;
+        bool Same;
+    };
+    const TCase cases[] = {
+        {"new", "new", true},           {"new", "./new", true},
+        {"new", "sub/../new", true},    {"dangling", "new", true},
+        {"dangling", "relative", true}, {"chain", "sub/./../new", true},
+        {"a.txt", "link", true},        {"new", "other", false},
+        {"new", "sub/new", false},      {"a.txt", "new", false},
+        {"a.txt", "b.txt", false},      {"no/folder/new", "no/folder/new", false}, // nothing can be created there
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(SameDestination(Path(c.A), Path(c.B)), c.Same) << c.A << " and " << c.B;
+        EXPECT_EQ(SameDestination(Path(c.B), Path(c.A)), c.Same) << c.B << " and " << c.A;
+    }
+    const auto cwd = fs::current_path();
+    fs::current_path(m_dir);
+    EXPECT_TRUE(SameDestination("new", Path("new")));
+    EXPECT_TRUE(SameDestination("./new", "dangling"));
+    fs::current_path(cwd);
+    EXPECT_FALSE(fs::exists(Path("new")));
 }
 
 } // namespace
