@@ -308,6 +308,19 @@ TEST_F(HostileInputTest, TextsWithNoWindows1251ByteAreUsageErrors)
              {"dict", "--dict", "@key"},
              2,
              "vexilock-cli: standard input: " + noByte},
+            // Beyond the Basic Multilingual Plane: quoted as typed, never as bytes that are no UTF-8.
+            {"blowfish key emoji",
+             {"blowfish", "encrypt", "--key", "ключ😀", "@plain", "@out"},
+             2,
+             "vexilock-cli: --key: The character '😀' (U+1F600) has no Windows-1251 code\n"},
+            {"dict password emoji",
+             {"dict", "--dict", "@key", "pass🔑"},
+             2,
+             "vexilock-cli: PASSWORD: The character '🔑' (U+1F511) has no Windows-1251 code\n"},
+            {"hash text emoji",
+             {"hash", "--algo", "MD5", "--text", "𝔸"},
+             2,
+             "vexilock-cli: --text: The character '𝔸' (U+1D538) has no Windows-1251 code\n"},
         },
         "中\n");
     ExpectInputsKept();
