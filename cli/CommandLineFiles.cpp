@@ -11,18 +11,6 @@
 #include <cstdint>
 #include <ostream>
 
-namespace {
-
-// `Cannot read file "<Name>": <reason>`, or for "-" `Cannot read standard input: <reason>`.
-[[noreturn]] void ThrowTransferError(const char* Verb, const char* Stream, const std::string& Name, int Error)
-{
-    if (Name == "-")
-        throw Exception(std::string("Cannot ") + Verb + " " + Stream + ": " + SystemReason(Error));
-    ThrowSystemFileError((std::string("Cannot ") + Verb + " file").c_str(), Name, Error);
-}
-
-} // namespace
-
 TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io)
 {
     if (Name == "-")
@@ -49,7 +37,7 @@ std::string ReadNamedFile(const std::string& Name, const TCliContext& Io, std::s
         const std::size_t want = std::min(sizeof buffer, AtMost - bytes.size());
         const std::optional<std::size_t> got = ReadChunk(input.Stream.Fd, buffer, want);
         if (!got)
-            ThrowTransferError("read", kStandardInput, Name, errno);
+            ThrowReadError(Name, errno);
         if (*got == 0)
             break;
         bytes.append(reinterpret_cast<const char*>(buffer), *got);
@@ -64,7 +52,7 @@ TSecretBytes ReadKeyFile(const std::string& Name, const TCliContext& Io, std::si
     const std::optional<std::size_t> got =
         ReadChunk(input.Stream.Fd, reinterpret_cast<std::uint8_t*>(bytes.data()), AtMost);
     if (!got)
-        ThrowTransferError("read", kStandardInput, Name, errno);
+        ThrowReadError(Name, errno);
     bytes.resize(LengthWithoutTrailingLineBreak(std::string_view(bytes).substr(0, *got)));
     return bytes;
 }
@@ -73,7 +61,7 @@ void WriteNamedFile(const std::string& Name, std::string_view Bytes, const TCliC
 {
     TOutputFile output = OpenNamedOutput(Name, Io, Access);
     if (!WriteChunk(output.Fd(), reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()) || !output.Commit())
-        ThrowTransferError("write", "standard output", Name, errno);
+        ThrowWriteError(Name, errno);
 }
 
 void RefuseOutputThatIs(const std::string& Output, const std::string& Input, const TCliContext& Io, const char* What)

@@ -25,11 +25,7 @@ int RunXor(const TXorOptions& Options, const TCliContext& Io)
     RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");
     const TNamedInput input = OpenNamedInput(Options.Input, Io);
     TOutputFile output = OpenNamedOutput(Options.Output, Io);
-    const auto shown = [](const std::string& Name, const char* Stream) -> std::string {
-        return Name == "-" ? Stream : Name;
-    };
-    XorStream(input.Stream, shown(Options.Input, kStandardInput), output, shown(Options.Output, "standard output"),
-              Options.Key);
+    XorStream(input.Stream, Options.Input, output, Options.Output, Options.Key);
     return kExitOk;
 }
 

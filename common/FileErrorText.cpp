@@ -15,6 +15,20 @@ void ThrowSystemFileError(const char* What, const std::string& Name, int Error)
     ThrowFileError(What, Name, SystemReason(Error));
 }
 
+void ThrowReadError(const std::string& Name, int Error)
+{
+    if (Name == "-")
+        throw Exception("Cannot read standard input: " + SystemReason(Error));
+    ThrowSystemFileError("Cannot read file", Name, Error);
+}
+
+void ThrowWriteError(const std::string& Name, int Error)
+{
+    if (Name == "-")
+        throw Exception("write error: standard output: " + SystemReason(Error));
+    ThrowSystemFileError("Cannot write file", Name, Error);
+}
+
 TInputFile OpenInputOrThrow(const std::string& Name)
 {
     TInputFile input = OpenInputFile(Name);

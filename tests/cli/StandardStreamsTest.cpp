@@ -214,7 +214,10 @@ TEST_F(StandardStreamsTest, InputThatCannotBeReadIsAFailure)
          "vexilock-cli: Blowfish: Error reading input file: Is a directory\n"},
         {{"xor", "--key", "1", "-", Path("out")},
          closed,
-         "vexilock-cli: Cannot read file \"standard input\": Bad file descriptor\n"},
+         "vexilock-cli: Cannot read standard input: Bad file descriptor\n"},
+        {{"xor", "--key", "1", "-", Path("out")},
+         directory,
+         "vexilock-cli: Cannot read standard input: Is a directory\n"},
         {{"dict", "--dict", Path("a.pub")}, closed, "vexilock-cli: Cannot read standard input: Bad file descriptor\n"},
     };
     for (const auto& c : cases) {
@@ -224,6 +227,22 @@ TEST_F(StandardStreamsTest, InputThatCannotBeReadIsAFailure)
         EXPECT_EQ(r.Out, "");
     }
     EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+// Standard output that cannot be written is named as coreutils name it, whichever command writes it.
+TEST_F(StandardStreamsTest, StreamWriteErrorsNameStandardOutput)
+{
+    Write("plain", "plain text");
+    Write("a.pub", FixedKeys(kb0512).Public);
+    const int full = Descriptor("/dev/full", O_WRONLY);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"xor", "--key", "1", Path("plain"), "-"},
+             {"rsa", "encrypt", "--public", Path("a.pub"), Path("plain"), "-"},
+         }) {
+        const auto r = RunCliWith(args, "", {.In = {}, .Out = full});
+        EXPECT_EQ(r.Status, 1) << args[0];
+        EXPECT_EQ(r.Err, "vexilock-cli: write error: standard output: No space left on device\n") << args[0];
+    }
 }
 
 } // namespace
