@@ -77,6 +77,7 @@ int RunFileCipher(bool Encrypt, const TCipherOptions& Options, const TCliContext
 {
     // Refused before anything is read or created: the output would replace the only copy of the key
     // or of the input, which may come by name or through standard input.
+    RefuseClosedStandardStreams({Options.Input, Options.KeyFile.value_or("")}, {Options.Output}, Io);
     if (Options.KeyFile) {
         if (*Options.KeyFile == "-" && Options.Input == "-")
             throw TUsageError("standard input cannot hold both the key and INPUT");

@@ -23,6 +23,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A standard descriptor that was closed when the program started is -1 here: a "-" that names it fails.
 struct TCliContext
 {
     int InFd;          // standard input: read for "-", and compared by identity with every output

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <ostream>
 
 TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io)
@@ -62,6 +63,17 @@ void WriteNamedFile(const std::string& Name, std::string_view Bytes, const TCliC
     TOutputFile output = OpenNamedOutput(Name, Io, Access);
     if (!WriteChunk(output.Fd(), reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()) || !output.Commit())
         ThrowWriteError(Name, errno);
+}
+
+void RefuseClosedStandardStreams(std::initializer_list<std::string_view> Inputs,
+                                 std::initializer_list<std::string_view> Outputs, const TCliContext& Io)
+{
+    const auto refuseClosed = [](std::initializer_list<std::string_view> Names, int Fd, const char* Stream) {
+        if (std::ranges::find(Names, "-") != Names.end() && ::fcntl(Fd, F_GETFD) == -1)
+            throw Exception(Stream, SystemReason(errno));
+    };
+    refuseClosed(Inputs, Io.InFd, kStandardInput);
+    refuseClosed(Outputs, Io.OutFd, kStandardOutput);
 }
 
 void RefuseOutputThatIs(const std::string& Output, const std::string& Input, const TCliContext& Io, const char* What)

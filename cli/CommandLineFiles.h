@@ -7,11 +7,13 @@
 #include "common/FileDescriptors.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 // How a message names "-".
 inline constexpr const char* kStandardInput = "standard input";
+inline constexpr const char* kStandardOutput = "standard output";
 
 // An input named on the command line, open for streaming; the file is closed with it.
 struct TNamedInput
@@ -32,6 +34,12 @@ std::string ReadNamedFile(const std::string& Name, const TCliContext& Io, std::s
 TSecretBytes ReadKeyFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost);
 void WriteNamedFile(const std::string& Name, std::string_view Bytes, const TCliContext& Io,
                     TNewFileAccess Access = TNewFileAccess::Everyone);
+
+// Fails as coreutils do ("standard input: Bad file descriptor") when an input or output among the
+// names is "-" and its standard descriptor is closed. Each command asks before it reads or creates
+// anything; "" stands for a file the command does not have.
+void RefuseClosedStandardStreams(std::initializer_list<std::string_view> Inputs,
+                                 std::initializer_list<std::string_view> Outputs, const TCliContext& Io);
 
 // A usage error when Output, about to be written, is the file that Input names or that standard
 // input reads for "-"; What names the input in the message ("INPUT", "the key").

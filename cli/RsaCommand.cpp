@@ -40,6 +40,7 @@ void WriteKey(TOutputFile& Output, const std::string& Name, const std::string& T
 
 int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
 {
+    RefuseClosedStandardStreams({}, {Options.PublicFile, Options.PrivateFile}, Io);
     if (Options.PublicFile == Options.PrivateFile || SameFile(Options.PublicFile, Options.PrivateFile))
         throw TUsageError("--public and --private name the same file");
     TRSA rsa;
@@ -70,6 +71,7 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     const std::string& keyFile = encrypt ? Options.PublicFile : Options.PrivateFile;
     // Refused before anything is read or created, so no input is ever lost, whether it comes by
     // name or through standard input.
+    RefuseClosedStandardStreams({Options.Input, keyFile}, {Options.Output}, Io);
     if (keyFile == "-" && Options.Input == "-")
         throw TUsageError("standard input cannot hold both the key and INPUT");
     RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");

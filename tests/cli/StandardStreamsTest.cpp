@@ -1,7 +1,9 @@
 // "-" in every file command: streaming gives the same bytes as files; what comes through standard
-// input is compared by identity with the outputs as a named file is; and every failure to read
-// standard input or to write standard output is an exit status with its reason.
+// input is compared by identity with the outputs as a named file is; every failure to read standard
+// input or to write standard output is an exit status with its reason; and a standard descriptor the
+// caller closed is never taken by a file.
 #include "tests/cli/CliTestSupport.h"
+#include "tests/cli/RunningProcess.h"
 #include "tests/unit/RsaTestSupport.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -206,15 +208,11 @@ TEST_F(StandardStreamsTest, InputThatCannotBeReadIsAFailure)
         const char* Err;
     } cases[] = {
         {{"hash", "--algo", "MD5", "-"}, directory, "vexilock-cli: -: Could not read file: Is a directory\n"},
-        {{"rsa", "encrypt", "--public", Path("a.pub")},
-         closed,
-         "vexilock-cli: Cannot read standard input: Bad file descriptor\n"},
+        {{"rsa", "encrypt", "--public", Path("a.pub")}, closed, "vexilock-cli: standard input: Bad file descriptor\n"},
         {{"blowfish", "encrypt", "--key", "k", "-", Path("out")},
          directory,
          "vexilock-cli: Blowfish: Error reading input file: Is a directory\n"},
-        {{"xor", "--key", "1", "-", Path("out")},
-         closed,
-         "vexilock-cli: Cannot read standard input: Bad file descriptor\n"},
+        {{"xor", "--key", "1", "-", Path("out")}, closed, "vexilock-cli: standard input: Bad file descriptor\n"},
         {{"xor", "--key", "1", "-", Path("out")},
          directory,
          "vexilock-cli: Cannot read standard input: Is a directory\n"},
@@ -242,6 +240,55 @@ TEST_F(StandardStreamsTest, StreamWriteErrorsNameStandardOutput)
         const auto r = RunCliWith(args, "", {.In = {}, .Out = full});
         EXPECT_EQ(r.Status, 1) << args[0];
         EXPECT_EQ(r.Err, "vexilock-cli: write error: standard output: No space left on device\n") << args[0];
+    }
+}
+
+// The shipped binary started with standard input or output closed (`<&-`, `>&-`): "-" fails as
+// coreutils fail on it, before any file is created; no file the run opens takes the closed number,
+// and printed output that cannot arrive is still a failure.
+TEST_F(StandardStreamsTest, ClosedStandardDescriptorsAreNeverTakenByAFile)
+{
+    Write("plain", "plain text");
+    Write("a.pub", FixedKeys(kb0512).Public);
+    const struct
+    {
+        int Closed;
+        std::vector<std::string> Args;
+        int Status;
+        std::string Log; // what standard error received
+    } cases[] = {
+        {0, {"xor", "--key", "5", "-", Path("out")}, 1, "vexilock-cli: standard input: Bad file descriptor\n"},
+        {0,
+         {"blowfish", "encrypt", "--key-file", "-", Path("plain"), Path("out")},
+         1,
+         "vexilock-cli: standard input: Bad file descriptor\n"},
+        {0, {"rsa", "encrypt", "--public", Path("a.pub")}, 1, "vexilock-cli: standard input: Bad file descriptor\n"},
+        {1,
+         {"rsa", "keygen", "--bits", "512", "--public", "-", "--private", Path("out")},
+         1,
+         "vexilock-cli: standard output: Bad file descriptor\n"},
+        {1,
+         {"rsa", "keygen", "--bits", "512", "--public", Path("out"), "--private", "-"},
+         1,
+         "vexilock-cli: standard output: Bad file descriptor\n"},
+        {1,
+         {"rijndael", "encrypt", "--key", "k", Path("plain"), "-"},
+         1,
+         "vexilock-cli: standard output: Bad file descriptor\n"},
+        {1, {"password", "--seed", "0"}, 1, "vexilock-cli: write error: Bad file descriptor\n"},
+        {1, {"hash", "--algo", "MD5", Path("plain")}, 1, "vexilock-cli: write error: Bad file descriptor\n"},
+        {0, {"xor", "--key", "0", Path("plain"), Path("out")}, 0, ""},
+        {1, {"xor", "--key", "0", Path("plain"), Path("out")}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Path("out"));
+        TRunningProcess cli(c.Args, Path("log"), {.Closed = {c.Closed}});
+        const int status = cli.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.Status) << c.Args[0] << ": " << Read(Path("log"));
+        EXPECT_EQ(Read(Path("log")), c.Log) << c.Args[0] << " with " << c.Closed << " closed";
+        EXPECT_EQ(fs::exists(Path("out")) ? Read(Path("out")) : "(none)", c.Status == 0 ? "plain text" : "(none)")
+            << c.Args[0];
+        EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
     }
 }
 
