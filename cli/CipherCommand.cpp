@@ -76,14 +76,15 @@ template <class TComponent>
 int RunFileCipher(bool Encrypt, const TCipherOptions& Options, const TCliContext& Io)
 {
     // Refused before anything is read or created: the output would replace the only copy of the key
-    // or of the input, which may come by name or through standard input.
+    // or of the input, which may come by name or through standard input. Two named files are the
+    // component's to compare.
     RefuseClosedStandardStreams({Options.Input, Options.KeyFile.value_or("")}, {Options.Output}, Io);
     if (Options.KeyFile) {
         if (*Options.KeyFile == "-" && Options.Input == "-")
             throw TUsageError("standard input cannot hold both the key and INPUT");
         RefuseOutputThatIs(Options.Output, *Options.KeyFile, Io, "the key");
     }
-    if (Options.Input == "-")
+    if (Options.Input == "-" || Options.Output == "-")
         RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");
     TComponent cipher;
     SetKey(cipher, Options, KeyBytes(Options, Io, MaxKeyLength(cipher)));

@@ -11,6 +11,23 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <ostream>
+#include <sys/stat.h>
+
+namespace {
+
+// Whether standard output is a regular file that Input names or that standard input reads. Only a
+// regular file can be both, as cat sees it: a terminal or /dev/null written is never an input's bytes.
+bool StandardOutputReaches(const std::string& Input, const TCliContext& Io)
+{
+    struct stat out = {}, in = {};
+    if (::fstat(Io.OutFd, &out) != 0 || !S_ISREG(out.st_mode))
+        return false;
+    if (Input != "-")
+        return SameFileAsDescriptor(Input, Io.OutFd);
+    return ::fstat(Io.InFd, &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
+} // namespace
 
 TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io)
 {
@@ -78,10 +95,10 @@ void RefuseClosedStandardStreams(std::initializer_list<std::string_view> Inputs,
 
 void RefuseOutputThatIs(const std::string& Output, const std::string& Input, const TCliContext& Io, const char* What)
 {
-    if (Output == "-")
-        return;
-    const bool same = Input == "-" ? SameFileAsDescriptor(Output, Io.InFd) : SameFile(Output, Input);
+    const bool same = Output == "-"  ? StandardOutputReaches(Input, Io)
+                      : Input == "-" ? SameFileAsDescriptor(Output, Io.InFd)
+                                     : SameFile(Output, Input);
     if (same)
-        throw TUsageError(std::string("OUTPUT is the same file as ") + What +
+        throw TUsageError(std::string(Output == "-" ? kStandardOutput : "OUTPUT") + " is the same file as " + What +
                           (Input == "-" ? std::string(" (read from standard input)") : std::string()));
 }

@@ -42,5 +42,7 @@ void RefuseClosedStandardStreams(std::initializer_list<std::string_view> Inputs,
                                  std::initializer_list<std::string_view> Outputs, const TCliContext& Io);
 
 // A usage error when Output, about to be written, is the file that Input names or that standard
-// input reads for "-"; What names the input in the message ("INPUT", "the key").
+// input reads for "-"; What names the input in the message ("INPUT", "the key"). Output "-" is
+// standard output, refused when it is a regular file that is the input (as cat refuses it): writing
+// it would overwrite the input while it is read, or grow it for as long as the disk has room.
 void RefuseOutputThatIs(const std::string& Output, const std::string& Input, const TCliContext& Io, const char* What);

@@ -1,7 +1,7 @@
 // "-" in every file command: streaming gives the same bytes as files; what comes through standard
-// input is compared by identity with the outputs as a named file is; every failure to read standard
-// input or to write standard output is an exit status with its reason; and a standard descriptor the
-// caller closed is never taken by a file.
+// input is compared by identity with the outputs as a named file is, and standard output with the
+// inputs; every failure to read standard input or to write standard output is an exit status with its
+// reason; and a standard descriptor the caller closed is never taken by a file.
 #include "tests/cli/CliTestSupport.h"
 #include "tests/cli/RunningProcess.h"
 #include "tests/unit/RsaTestSupport.h"
@@ -225,6 +225,81 @@ TEST_F(StandardStreamsTest, InputThatCannotBeReadIsAFailure)
         EXPECT_EQ(r.Out, "");
     }
     EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+// Standard output that is a regular file an input reaches is refused before anything is read, as cat
+// refuses it: `xor grow - >> grow` would grow the file until the disk is full, and decrypting onto the
+// cipher text (1<> in.bf) would overwrite it while it is read.
+TEST_F(StandardStreamsTest, StandardOutputThatIsAnInputIsRefused)
+{
+    Write("grow", "grows without end");
+    Write("key", "the only copy of the key");
+    Write("a.key", FixedKeys(kb0512).Private);
+    Write("a.pub", FixedKeys(kb0512).Public);
+    ASSERT_EQ(RunCliWith({"blowfish", "encrypt", "--key", "k", Write("plain", "plain text"), Path("in.bf")}).Status, 0);
+    const std::string cipher = Read(Path("in.bf"));
+    fs::create_symlink(Path("grow"), Path("link"));
+    const int append = O_WRONLY | O_APPEND, both = O_RDWR;
+    const struct
+    {
+        const char* StandardOutput;
+        int Flags;
+        std::optional<const char*> StandardInput;
+        std::vector<std::string> Args;
+        const char* Err;
+    } cases[] = {
+        {"grow", append, {}, {"xor", "--key", "5", Path("grow"), "-"}, "standard output is the same file as INPUT"},
+        {"grow", append, {}, {"xor", "--key", "5", Path("link"), "-"}, "standard output is the same file as INPUT"},
+        {"in.bf",
+         both,
+         {},
+         {"blowfish", "decrypt", "--key", "wrong", Path("in.bf"), "-"},
+         "standard output is the same file as INPUT"},
+        {"in.bf",
+         both,
+         {},
+         {"rijndael", "decrypt", "--key", "k", Path("dir/../in.bf"), "-"},
+         "standard output is the same file as INPUT"},
+        {"key",
+         append,
+         {},
+         {"blowfish", "encrypt", "--key-file", Path("key"), Path("plain"), "-"},
+         "standard output is the same file as the key"},
+        {"a.key",
+         append,
+         {},
+         {"rsa", "decrypt", "--private", Path("a.key"), Path("in.bf"), "-"},
+         "standard output is the same file as the key"},
+        {"grow",
+         both,
+         "grow",
+         {"xor", "--key", "5", "-", "-"},
+         "standard output is the same file as INPUT (read from standard input)"},
+        {"grow",
+         append,
+         "grow",
+         {"rsa", "encrypt", "--public", Path("a.pub"), "-", "-"},
+         "standard output is the same file as INPUT (read from standard input)"},
+    };
+    fs::create_directory(Path("dir"));
+    for (const auto& c : cases) {
+        const TCliStreams streams{.In = c.StandardInput ? std::optional(Descriptor(Path(*c.StandardInput), O_RDONLY))
+                                                        : std::nullopt,
+                                  .Out = Descriptor(Path(c.StandardOutput), c.Flags)};
+        const auto r = RunCliWith(c.Args, "", streams);
+        EXPECT_EQ(r.Status, 2) << c.Args[0] << " " << c.StandardOutput;
+        EXPECT_EQ(r.Err, std::string("vexilock-cli: ") + c.Err + "\n") << c.Args[0];
+    }
+    EXPECT_EQ(Read(Path("grow")), "grows without end");
+    EXPECT_EQ(Read(Path("in.bf")), cipher);
+    EXPECT_EQ(Read(Path("key")), "the only copy of the key");
+    EXPECT_EQ(Read(Path("a.key")), FixedKeys(kb0512).Private);
+    // Another regular file as standard output is written as ever.
+    Write("other", "");
+    const auto other =
+        RunCliWith({"xor", "--key", "0", Path("grow"), "-"}, "", {.In = {}, .Out = Descriptor(Path("other"), append)});
+    EXPECT_EQ(other.Status, 0) << other.Err;
+    EXPECT_EQ(Read(Path("other")), "grows without end");
 }
 
 // Standard output that cannot be written is named as coreutils name it, whichever command writes it.
