@@ -105,15 +105,21 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
             encrypt ? "encrypt" : "decrypt", encrypt ? "Encrypt INPUT into OUTPUT." : "Decrypt INPUT into OUTPUT.");
         auto* key = action->add_option("--key", options->Key, "Key text");
         auto* keyFile =
-            action->add_option("--key-file", options->KeyFile,
-                               "File whose bytes are the key (one trailing line break dropped), - for standard input");
+            action
+                ->add_option("--key-file", options->KeyFile,
+                             "File whose bytes are the key (one trailing line break dropped), - for standard input")
+                ->transform(InputArgument);
         key->excludes(keyFile);
         if (WithKeySize)
             action->add_option("--key-size", options->KeySize, "Key size in bits")
                 ->check(CLI::IsMember({128, 192, 256}))
                 ->capture_default_str();
-        action->add_option("INPUT", options->Input, "Input file, - for standard input")->required();
-        action->add_option("OUTPUT", options->Output, "Output file, - for standard output")->required();
+        action->add_option("INPUT", options->Input, "Input file, - for standard input")
+            ->transform(InputArgument)
+            ->required();
+        action->add_option("OUTPUT", options->Output, "Output file, - for standard output")
+            ->transform(OutputArgument)
+            ->required();
         action->callback(
             [options, encrypt, &Io, &Status] { Status = RunFileCipher<TComponent>(encrypt, *options, Io); });
     }

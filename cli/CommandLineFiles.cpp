@@ -27,7 +27,26 @@ bool StandardOutputReaches(const std::string& Input, const TCliContext& Io)
     return ::fstat(Io.InFd, &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
+// Name, or "-" when it is one of the system's names of descriptor Fd.
+std::string StandardStreamAs(std::string Name, const char* Device, int Fd)
+{
+    const std::string descriptor = std::to_string(Fd);
+    if (Name == Device || Name == "/dev/fd/" + descriptor || Name == "/proc/self/fd/" + descriptor)
+        return "-";
+    return Name;
+}
+
 } // namespace
+
+std::string InputArgument(std::string Name)
+{
+    return StandardStreamAs(std::move(Name), "/dev/stdin", 0);
+}
+
+std::string OutputArgument(std::string Name)
+{
+    return StandardStreamAs(std::move(Name), "/dev/stdout", 1);
+}
 
 TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io)
 {

@@ -15,6 +15,13 @@
 inline constexpr const char* kStandardInput = "standard input";
 inline constexpr const char* kStandardOutput = "standard output";
 
+// A file argument as the commands take it: the system's names of standard input (/dev/stdin,
+// /dev/fd/0) are "-" for an input, and those of standard output (/dev/stdout, /dev/fd/1) for an
+// output. Opened by name they would reach what the descriptor reaches: a pipe, which no file may
+// replace, or a file that would be replaced rather than written.
+std::string InputArgument(std::string Name);
+std::string OutputArgument(std::string Name);
+
 // An input named on the command line, open for streaming; the file is closed with it.
 struct TNamedInput
 {

@@ -37,7 +37,11 @@ void AddXorCommand(CLI::App& App, const TCliContext& Io, int& Status)
     auto options = std::make_shared<TXorOptions>();
     CLI::App* command = App.add_subcommand("xor", "XOR every byte of INPUT with the key's lowest 8 bits into OUTPUT.");
     command->add_option("--key", options->Key, "Whole number: decimal, or hexadecimal after $, x or 0x")->required();
-    command->add_option("INPUT", options->Input, "Input file, - for standard input")->required();
-    command->add_option("OUTPUT", options->Output, "Output file, - for standard output")->required();
+    command->add_option("INPUT", options->Input, "Input file, - for standard input")
+        ->transform(InputArgument)
+        ->required();
+    command->add_option("OUTPUT", options->Output, "Output file, - for standard output")
+        ->transform(OutputArgument)
+        ->required();
     command->callback([options, &Io, &Status] { Status = RunXor(*options, Io); });
 }

@@ -258,7 +258,7 @@ TEST_F(StandardStreamsTest, StandardOutputThatIsAnInputIsRefused)
         {"in.bf",
          both,
          {},
-         {"rijndael", "decrypt", "--key", "k", Path("dir/../in.bf"), "-"},
+         {"rijndael", "decrypt", "--key", "k", Path("dir/../in.bf"), "/dev/stdout"},
          "standard output is the same file as INPUT"},
         {"key",
          append,
@@ -302,6 +302,33 @@ TEST_F(StandardStreamsTest, StandardOutputThatIsAnInputIsRefused)
     EXPECT_EQ(Read(Path("other")), "grows without end");
 }
 
+// The system's names of the standard streams are the streams: /dev/stdout on a pipe cannot be
+// replaced by a file, and a file behind it is written, not replaced.
+TEST_F(StandardStreamsTest, DevStdoutAndDevStdinAreTheStandardStreams)
+{
+    const std::string plain = Sample();
+    Write("plain", plain);
+    for (const auto& directions : kDirections) {
+        const std::string expected = RunCliWith(With(directions[0], Path("plain"), "-")).Out;
+        for (const char* output : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+            const auto r = RunCliWith(With(directions[0], Path("plain"), output));
+            EXPECT_EQ(r.Status, 0) << r.Err;
+            EXPECT_EQ(r.Out, expected) << directions[0][0] << " " << output;
+        }
+        for (const char* input : {"/dev/stdin", "/dev/fd/0", "/proc/self/fd/0"}) {
+            const auto r = RunCliWith(With(directions[0], input, "-"), plain);
+            EXPECT_EQ(r.Status, 0) << r.Err;
+            EXPECT_EQ(r.Out, expected) << directions[0][0] << " " << input;
+        }
+    }
+    // A key pair with the public key printed, and that key read back as standard input: a round trip.
+    const auto keys = RunCliWith({"rsa", "keygen", "--bits", "512", "--public", "/dev/stdout", "--private", Path("k")});
+    ASSERT_EQ(keys.Status, 0) << keys.Err;
+    const auto encrypted = RunCliWith({"rsa", "encrypt", "--public", "/dev/stdin", Write("short", "short")}, keys.Out);
+    ASSERT_EQ(encrypted.Status, 0) << encrypted.Err;
+    EXPECT_EQ(RunCliWith({"rsa", "decrypt", "--private", Path("k")}, encrypted.Out).Out, "short");
+}
+
 // Standard output that cannot be written is named as coreutils name it, whichever command writes it.
 TEST_F(StandardStreamsTest, StreamWriteErrorsNameStandardOutput)
 {
@@ -343,7 +370,7 @@ TEST_F(StandardStreamsTest, ClosedStandardDescriptorsAreNeverTakenByAFile)
          1,
          "vexilock-cli: standard output: Bad file descriptor\n"},
         {1,
-         {"rsa", "keygen", "--bits", "512", "--public", Path("out"), "--private", "-"},
+         {"rsa", "keygen", "--bits", "512", "--public", Path("out"), "--private", "/dev/stdout"},
          1,
          "vexilock-cli: standard output: Bad file descriptor\n"},
         {1,
