@@ -79,6 +79,7 @@ int RunFileCipher(bool Encrypt, const TCipherOptions& Options, const TCliContext
     // or of the input, which may come by name or through standard input. Two named files are the
     // component's to compare.
     RefuseClosedStandardStreams({Options.Input, Options.KeyFile.value_or("")}, {Options.Output}, Io);
+    RefuseFifoInput(Options.Input);
     if (Options.KeyFile) {
         if (*Options.KeyFile == "-" && Options.Input == "-")
             throw TUsageError("standard input cannot hold both the key and INPUT");

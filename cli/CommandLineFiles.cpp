@@ -48,11 +48,11 @@ std::string OutputArgument(std::string Name)
     return StandardStreamAs(std::move(Name), "/dev/stdout", 1);
 }
 
-TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io)
+TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io, TInputKinds Kinds)
 {
     if (Name == "-")
         return {TInputFile{}, TInputStream{Io.InFd, 0}};
-    TInputFile file = OpenInputOrThrow(Name);
+    TInputFile file = OpenInputOrThrow(Name, Kinds);
     const TInputStream stream = file.Stream();
     return {std::move(file), stream};
 }
@@ -82,9 +82,17 @@ std::string ReadNamedFile(const std::string& Name, const TCliContext& Io, std::s
     return bytes;
 }
 
+void RefuseFifoInput(const std::string& Name)
+{
+    struct stat st = {};
+    if (Name != "-" && ::stat(Name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        throw Exception("INPUT \"" + Name + "\" is a FIFO: a named INPUT is read as a regular file, whose size is " +
+                        "known before it is read; give a stream as standard input (-)");
+}
+
 TSecretBytes ReadKeyFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost)
 {
-    const TNamedInput input = OpenNamedInput(Name, Io);
+    const TNamedInput input = OpenNamedInput(Name, Io, TInputKinds::RegularFilesAndFifos);
     TSecretBytes bytes(AtMost, '\0');
     const std::optional<std::size_t> got =
         ReadChunk(input.Stream.Fd, reinterpret_cast<std::uint8_t*>(bytes.data()), AtMost);

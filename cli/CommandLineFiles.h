@@ -22,13 +22,17 @@ inline constexpr const char* kStandardOutput = "standard output";
 std::string InputArgument(std::string Name);
 std::string OutputArgument(std::string Name);
 
-// An input named on the command line, open for streaming; the file is closed with it.
+// An input named on the command line, open for streaming; the file is closed with it. Kinds says
+// whether a FIFO is taken besides regular files.
 struct TNamedInput
 {
     TInputFile File;     // not open for "-"
     TInputStream Stream; // what to read: the file, or standard input
 };
-TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io);
+TNamedInput OpenNamedInput(const std::string& Name, const TCliContext& Io,
+                           TInputKinds Kinds = TInputKinds::RegularFiles);
+// Refuses, with the reason and the way out, a named INPUT that is a FIFO (a shell's <(...) gives one).
+void RefuseFifoInput(const std::string& Name);
 // An output named on the command line: a scratch file to commit, or standard output written directly.
 TOutputFile OpenNamedOutput(const std::string& Name, const TCliContext& Io,
                             TNewFileAccess Access = TNewFileAccess::Everyone);
@@ -37,7 +41,9 @@ TOutputFile OpenNamedOutput(const std::string& Name, const TCliContext& Io,
 // AtMost bytes and is read no further, so an oversized key is refused without being read whole.
 std::string ReadNamedFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost = std::string::npos);
 // A key file named on the command line, or standard input, read as ReadNamedFile reads it with one
-// trailing line break dropped, straight into a buffer that is wiped when it goes.
+// trailing line break dropped, straight into a buffer that is wiped when it goes. A FIFO is taken
+// too (--key-file <(pass show ...) keeps the key out of the process list) and read once: its open
+// waits for a writer, as cat's does.
 TSecretBytes ReadKeyFile(const std::string& Name, const TCliContext& Io, std::size_t AtMost);
 void WriteNamedFile(const std::string& Name, std::string_view Bytes, const TCliContext& Io,
                     TNewFileAccess Access = TNewFileAccess::Everyone);

@@ -72,6 +72,7 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     // Refused before anything is read or created, so no input is ever lost, whether it comes by
     // name or through standard input.
     RefuseClosedStandardStreams({Options.Input, keyFile}, {Options.Output}, Io);
+    RefuseFifoInput(Options.Input);
     if (keyFile == "-" && Options.Input == "-")
         throw TUsageError("standard input cannot hold both the key and INPUT");
     RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");

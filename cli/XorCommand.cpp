@@ -16,6 +16,7 @@ struct TXorOptions
 int RunXor(const TXorOptions& Options, const TCliContext& Io)
 {
     RefuseClosedStandardStreams({Options.Input}, {Options.Output}, Io);
+    RefuseFifoInput(Options.Input);
     // A key with no Windows-1251 text is a usage error, as every text argument's is. It is then
     // passed as typed: every valid key is ASCII, and a refusal quotes the text as given.
     ArgumentToCp1251(Options.Key, "--key");

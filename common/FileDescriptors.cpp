@@ -27,7 +27,7 @@ bool TFileHandle::Close()
     return ::close(fd) == 0;
 }
 
-TInputFile OpenInputFile(const std::string& Name)
+TInputFile OpenInputFile(const std::string& Name, TInputKinds Kinds)
 {
     const auto refused = [](std::string Failure) { return TInputFile{TFileHandle(), std::move(Failure), 0}; };
     const auto systemReason = [] { return SystemReason(errno); };
@@ -37,20 +37,22 @@ TInputFile OpenInputFile(const std::string& Name)
         return refused(systemReason());
     if (S_ISDIR(st.st_mode))
         return refused(std::generic_category().message(EISDIR));
-    if (!S_ISREG(st.st_mode))
+    const bool fifo = Kinds == TInputKinds::RegularFilesAndFifos && S_ISFIFO(st.st_mode);
+    if (!S_ISREG(st.st_mode) && !fifo)
         return refused(kNotARegularFile);
-    // Without blocking, in case the name was replaced by a FIFO meanwhile; checked again once open.
-    TFileHandle file(::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // A regular file without blocking, in case the name was replaced by a FIFO meanwhile; checked again
+    // once open. A FIFO that is taken waits for its writer.
+    TFileHandle file(::open(Name.c_str(), O_RDONLY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK)));
     if (!file.IsOpen())
         return refused(systemReason());
     if (::fstat(file.Fd(), &st) != 0)
         return refused(systemReason());
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode) && !(fifo && S_ISFIFO(st.st_mode)))
         return refused(kNotARegularFile);
     const int flags = ::fcntl(file.Fd(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return refused(systemReason());
-    return {std::move(file), {}, static_cast<std::uint64_t>(st.st_size)};
+    return {std::move(file), {}, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0};
 }
 
 std::optional<std::uint64_t> RegularFileSize(int Fd)

@@ -51,14 +51,19 @@ struct TInputFile
 {
     TFileHandle Handle;     // not open when the input was refused
     std::string Failure;    // then the reason: the system's words, or "Not a regular file"
-    std::uint64_t Size = 0; // what the file said when it was opened; /proc files say 0
+    std::uint64_t Size = 0; // what the file said when it was opened; /proc files and FIFOs say 0
 
     [[nodiscard]] TInputStream Stream() const { return {Handle.Fd(), Size}; }
 };
 
-// Opens Name for reading when it reaches a regular file (links followed). Anything else is refused at
-// once: a directory, a device that may never end, and a FIFO without waiting for a writer to appear.
-TInputFile OpenInputFile(const std::string& Name);
+// What OpenInputFile takes besides regular files: a FIFO (a pipe by name, as a shell's <(...) gives
+// one), for an input read once as it comes. Its open waits for a writer, as cat's does.
+enum class TInputKinds { RegularFiles, RegularFilesAndFifos };
+
+// Opens Name for reading when it reaches a regular file (links followed), or a FIFO when Kinds takes
+// one. Anything else is refused at once: a directory, a device that may never end, and a FIFO, when
+// it is not taken, without waiting for a writer to appear.
+TInputFile OpenInputFile(const std::string& Name, TInputKinds Kinds = TInputKinds::RegularFiles);
 
 // The size of an open regular file; nothing for pipes, devices and other streams.
 std::optional<std::uint64_t> RegularFileSize(int Fd);

@@ -29,9 +29,9 @@ void ThrowWriteError(const std::string& Name, int Error)
     ThrowSystemFileError("Cannot write file", Name, Error);
 }
 
-TInputFile OpenInputOrThrow(const std::string& Name)
+TInputFile OpenInputOrThrow(const std::string& Name, TInputKinds Kinds)
 {
-    TInputFile input = OpenInputFile(Name);
+    TInputFile input = OpenInputFile(Name, Kinds);
     if (!input.Handle.IsOpen())
         ThrowFileError("Cannot open file", Name, input.Failure);
     return input;

@@ -18,7 +18,7 @@
 [[noreturn]] void ThrowReadError(const std::string& Name, int Error);
 [[noreturn]] void ThrowWriteError(const std::string& Name, int Error);
 
-// OpenInputFile(Name), open; a refusal throws `Cannot open file "Name": <reason>`.
-TInputFile OpenInputOrThrow(const std::string& Name);
+// OpenInputFile(Name, Kinds), open; a refusal throws `Cannot open file "Name": <reason>`.
+TInputFile OpenInputOrThrow(const std::string& Name, TInputKinds Kinds = TInputKinds::RegularFiles);
 // TOutputFile(Name, Access), open; a failure throws `Cannot create file "Name": <reason>`.
 TOutputFile CreateOutputOrThrow(const std::string& Name, TNewFileAccess Access = TNewFileAccess::Everyone);
