@@ -104,12 +104,12 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
     for (const bool encrypt : {true, false}) {
         CLI::App* action = command->add_subcommand(
             encrypt ? "encrypt" : "decrypt", encrypt ? "Encrypt INPUT into OUTPUT." : "Decrypt INPUT into OUTPUT.");
-        auto* key = action->add_option("--key", options->Key, "Key text");
-        auto* keyFile =
-            action
-                ->add_option("--key-file", options->KeyFile,
-                             "File whose bytes are the key (one trailing line break dropped), - for standard input")
-                ->transform(InputArgument);
+        auto* key = action->add_option("--key", options->Key,
+                                       "Key text; every user can read it in the process list, so prefer --key-file");
+        auto* keyFile = action->add_option("--key-file", options->KeyFile,
+                                           "File whose bytes are the key (one trailing line break dropped): - for "
+                                           "standard input, a FIFO or <(...) too");
+        keyFile->transform(InputArgument);
         key->excludes(keyFile);
         if (WithKeySize)
             action->add_option("--key-size", options->KeySize, "Key size in bits")

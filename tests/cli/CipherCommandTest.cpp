@@ -241,6 +241,11 @@ TEST_F(CipherCommandTest, KeyFilesMayBeStandardInputFifosAndPipes)
     EXPECT_EQ(oversized.Status, 1);
     EXPECT_EQ(oversized.Err, "vexilock-cli: Blowfish: Key must be between 1 and 56 bytes\n");
     EXPECT_FALSE(fs::exists(Path("out")));
+    // Each command's help says so where the key is given.
+    for (const char* cipher : {"blowfish", "rijndael"})
+        for (const char* action : {"encrypt", "decrypt"})
+            EXPECT_NE(RunCliWith({cipher, action, "--help"}).Out.find("prefer --key-file"), std::string::npos)
+                << cipher << " " << action;
 }
 
 } // namespace
