@@ -1,6 +1,7 @@
 // main.cpp: start-up. The program's only command-line options are --help and --version.
 #include "common/ProcessGuard.h"
 #include "common/ScratchFiles.h"
+#include "common/StandardDescriptors.h"
 #include "gui/QtTranslations.h"
 #include "gui/TIndex.h"
 #include "gui/WindowSet.h"
@@ -31,6 +32,12 @@ QStringList Arguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Before any file is opened, so none takes the number of a closed standard descriptor and
+    // receives what Qt prints.
+    if (!HoldClosedStandardDescriptors()) {
+        std::perror("vexilock: /dev/null");
+        return 1;
+    }
     GuardProcessMemory();
     QCoreApplication::setApplicationName("vexilock");
     QCoreApplication::setApplicationVersion(VX_VERSION);

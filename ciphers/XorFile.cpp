@@ -62,7 +62,7 @@ public:
     {
         const std::optional<std::size_t> n = ReadChunk(m_source.Fd, Slice.Data, kSliceSize);
         if (!n)
-            ThrowSystemFileError("Cannot read file", m_sourceName, errno);
+            ThrowReadError(m_sourceName, errno);
         Slice.Count = *n;
         Slice.Last = *n < kSliceSize;
         m_position += *n;
@@ -79,7 +79,7 @@ public:
     void Write(TSlice& Slice) override
     {
         if (!WriteChunk(m_destination, Slice.Data, Slice.Count))
-            ThrowSystemFileError("Cannot write file", m_destinationName, errno);
+            ThrowWriteError(m_destinationName, errno);
         // The last slice's read and this write ran on one thread, so m_position is complete.
         if (Slice.Last && m_position < m_source.SizeAtOpen)
             ThrowFileError("Cannot read file", m_sourceName, kShrankReason);

@@ -23,7 +23,7 @@ void XorFile(const std::string& Source, const std::string& Destination, const st
 
 // The same copy between open ends, as standard input and output are: Source is read to its end
 // (ending below the size it said is a read error) and Destination committed when every byte is
-// written. The names are those the messages give.
+// written. The names are those the messages give: "-" for standard input or output (FileErrorText.h).
 void XorStream(TInputStream Source, const std::string& SourceName, TOutputFile& Destination,
                const std::string& DestinationName, const std::string& KeyText,
                const TProgressCallback& OnProgress = {});

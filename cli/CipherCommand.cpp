@@ -76,13 +76,16 @@ template <class TComponent>
 int RunFileCipher(bool Encrypt, const TCipherOptions& Options, const TCliContext& Io)
 {
     // Refused before anything is read or created: the output would replace the only copy of the key
-    // or of the input, which may come by name or through standard input.
+    // or of the input, which may come by name or through standard input. Two named files are the
+    // component's to compare.
+    RefuseClosedStandardStreams({Options.Input, Options.KeyFile.value_or("")}, {Options.Output}, Io);
+    RefuseFifoInput(Options.Input);
     if (Options.KeyFile) {
         if (*Options.KeyFile == "-" && Options.Input == "-")
             throw TUsageError("standard input cannot hold both the key and INPUT");
         RefuseOutputThatIs(Options.Output, *Options.KeyFile, Io, "the key");
     }
-    if (Options.Input == "-")
+    if (Options.Input == "-" || Options.Output == "-")
         RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");
     TComponent cipher;
     SetKey(cipher, Options, KeyBytes(Options, Io, MaxKeyLength(cipher)));
@@ -101,17 +104,23 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
     for (const bool encrypt : {true, false}) {
         CLI::App* action = command->add_subcommand(
             encrypt ? "encrypt" : "decrypt", encrypt ? "Encrypt INPUT into OUTPUT." : "Decrypt INPUT into OUTPUT.");
-        auto* key = action->add_option("--key", options->Key, "Key text");
-        auto* keyFile =
-            action->add_option("--key-file", options->KeyFile,
-                               "File whose bytes are the key (one trailing line break dropped), - for standard input");
+        auto* key = action->add_option("--key", options->Key,
+                                       "Key text; every user can read it in the process list, so prefer --key-file");
+        auto* keyFile = action->add_option("--key-file", options->KeyFile,
+                                           "File whose bytes are the key (one trailing line break dropped): - for "
+                                           "standard input, a FIFO or <(...) too");
+        keyFile->transform(InputArgument);
         key->excludes(keyFile);
         if (WithKeySize)
             action->add_option("--key-size", options->KeySize, "Key size in bits")
                 ->check(CLI::IsMember({128, 192, 256}))
                 ->capture_default_str();
-        action->add_option("INPUT", options->Input, "Input file, - for standard input")->required();
-        action->add_option("OUTPUT", options->Output, "Output file, - for standard output")->required();
+        action->add_option("INPUT", options->Input, "Input file, - for standard input")
+            ->transform(InputArgument)
+            ->required();
+        action->add_option("OUTPUT", options->Output, "Output file, - for standard output")
+            ->transform(OutputArgument)
+            ->required();
         action->callback(
             [options, encrypt, &Io, &Status] { Status = RunFileCipher<TComponent>(encrypt, *options, Io); });
     }

@@ -23,10 +23,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A standard descriptor that was closed when the program started is -1 here: a "-" that names it fails.
 struct TCliContext
 {
     int InFd;          // standard input: read for "-", and compared by identity with every output
-    int OutFd;         // standard output: written for "-"
+    int OutFd;         // standard output: written for "-", and compared by identity with every input
     std::ostream& Out; // printed lines, on OutFd
     std::ostream& Err;
     int ErrFd; // standard error: progress is drawn in place only when it is a terminal

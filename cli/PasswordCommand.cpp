@@ -6,6 +6,7 @@
 #include "passwords/StrengthEstimate.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -62,7 +63,7 @@ void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status)
     cmd->add_option("--special", options->Special, "The special characters to draw from")->capture_default_str();
     cmd->add_option("--seed", options->Seed,
                     "Draw from the reproducible shared generator seeded with N (for tests, never for real passwords)")
-        ->check(CLI::Range(0.0, 4294967295.0));
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{4294967295}));
     cmd->add_flag("--strength", options->Strength,
                   "Also print the strength estimate and, without --seed, the exact entropy of the draw");
     cmd->callback([options, &Io, &Status] { Status = RunPassword(*options, Io); });

@@ -40,6 +40,7 @@ void WriteKey(TOutputFile& Output, const std::string& Name, const std::string& T
 
 int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
 {
+    RefuseClosedStandardStreams({}, {Options.PublicFile, Options.PrivateFile}, Io);
     if (Options.PublicFile == Options.PrivateFile || SameDestination(Options.PublicFile, Options.PrivateFile))
         throw TUsageError("--public and --private name the same file");
     TRSA rsa;
@@ -70,6 +71,8 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     const std::string& keyFile = encrypt ? Options.PublicFile : Options.PrivateFile;
     // Refused before anything is read or created, so no input is ever lost, whether it comes by
     // name or through standard input.
+    RefuseClosedStandardStreams({Options.Input, keyFile}, {Options.Output}, Io);
+    RefuseFifoInput(Options.Input);
     if (keyFile == "-" && Options.Input == "-")
         throw TUsageError("standard input cannot hold both the key and INPUT");
     RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");
@@ -105,8 +108,12 @@ CLI::Option* AddBits(CLI::App& Command, TRsaOptions& Options, const char* Help)
 
 void AddInputOutput(CLI::App& Command, TRsaOptions& Options)
 {
-    Command.add_option("INPUT", Options.Input, "Input file, - for standard input")->capture_default_str();
-    Command.add_option("OUTPUT", Options.Output, "Output file, - for standard output")->capture_default_str();
+    Command.add_option("INPUT", Options.Input, "Input file, - for standard input")
+        ->transform(InputArgument)
+        ->capture_default_str();
+    Command.add_option("OUTPUT", Options.Output, "Output file, - for standard output")
+        ->transform(OutputArgument)
+        ->capture_default_str();
 }
 
 } // namespace
@@ -119,18 +126,22 @@ void AddRsaCommand(CLI::App& App, const TCliContext& Io, int& Status)
 
     CLI::App* keygen = rsa->add_subcommand("keygen", "Generate a key pair into two files.");
     AddBits(*keygen, *options, "Key size")->required();
-    keygen->add_option("--public", options->PublicFile, "Public key file to write")->required();
-    keygen->add_option("--private", options->PrivateFile, "Private key file to write")->required();
+    keygen->add_option("--public", options->PublicFile, "Public key file to write")
+        ->transform(OutputArgument)
+        ->required();
+    keygen->add_option("--private", options->PrivateFile, "Private key file to write")
+        ->transform(OutputArgument)
+        ->required();
     keygen->callback([options, &Io, &Status] { Status = RunKeygen(*options, Io); });
 
     CLI::App* encrypt = rsa->add_subcommand("encrypt", "Encrypt INPUT's bytes into a cipher text.");
-    encrypt->add_option("--public", options->PublicFile, "Public key file")->required();
+    encrypt->add_option("--public", options->PublicFile, "Public key file")->transform(InputArgument)->required();
     AddBits(*encrypt, *options, "Key size; defaults to the key's own");
     AddInputOutput(*encrypt, *options);
     encrypt->callback([options, &Io, &Status] { Status = RunCipher(TDirection::Encrypt, *options, Io); });
 
     CLI::App* decrypt = rsa->add_subcommand("decrypt", "Decrypt INPUT's cipher text into its bytes.");
-    decrypt->add_option("--private", options->PrivateFile, "Private key file")->required();
+    decrypt->add_option("--private", options->PrivateFile, "Private key file")->transform(InputArgument)->required();
     AddBits(*decrypt, *options, "Key size; defaults to the key's own");
     AddInputOutput(*decrypt, *options);
     decrypt->callback([options, &Io, &Status] { Status = RunCipher(TDirection::Decrypt, *options, Io); });

@@ -15,9 +15,23 @@ void ThrowSystemFileError(const char* What, const std::string& Name, int Error)
     ThrowFileError(What, Name, SystemReason(Error));
 }
 
-TInputFile OpenInputOrThrow(const std::string& Name)
+void ThrowReadError(const std::string& Name, int Error)
 {
-    TInputFile input = OpenInputFile(Name);
+    if (Name == "-")
+        throw Exception("Cannot read standard input: " + SystemReason(Error));
+    ThrowSystemFileError("Cannot read file", Name, Error);
+}
+
+void ThrowWriteError(const std::string& Name, int Error)
+{
+    if (Name == "-")
+        throw Exception("write error: standard output: " + SystemReason(Error));
+    ThrowSystemFileError("Cannot write file", Name, Error);
+}
+
+TInputFile OpenInputOrThrow(const std::string& Name, TInputKinds Kinds)
+{
+    TInputFile input = OpenInputFile(Name, Kinds);
     if (!input.Handle.IsOpen())
         ThrowFileError("Cannot open file", Name, input.Failure);
     return input;

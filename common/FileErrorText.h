@@ -11,7 +11,14 @@
 // still failed, and is reported as an I/O error.
 [[noreturn]] void ThrowSystemFileError(const char* What, const std::string& Name, int Error);
 
-// OpenInputFile(Name), open; a refusal throws `Cannot open file "Name": <reason>`.
-TInputFile OpenInputOrThrow(const std::string& Name);
+// A failed read or write of Name, whose reason is the system's words for Error: `Cannot read file
+// "Name": <reason>` and `Cannot write file "Name": <reason>`. "-", which names standard input or
+// output on the command line, reads `Cannot read standard input: <reason>` and, as coreutils word it,
+// `write error: standard output: <reason>`.
+[[noreturn]] void ThrowReadError(const std::string& Name, int Error);
+[[noreturn]] void ThrowWriteError(const std::string& Name, int Error);
+
+// OpenInputFile(Name, Kinds), open; a refusal throws `Cannot open file "Name": <reason>`.
+TInputFile OpenInputOrThrow(const std::string& Name, TInputKinds Kinds = TInputKinds::RegularFiles);
 // TOutputFile(Name, Access), open; a failure throws `Cannot create file "Name": <reason>`.
 TOutputFile CreateOutputOrThrow(const std::string& Name, TNewFileAccess Access = TNewFileAccess::Everyone);

@@ -4,12 +4,16 @@
 // and FIPS-197.
 #include "common/Cp1251.h"
 #include "tests/cli/CliTestSupport.h"
+#include "tests/unit/RsaTestSupport.h"
 #include "tests/unit/TempDirTest.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -159,6 +163,89 @@ TEST_F(CipherCommandTest, FailuresAndTheirStatuses)
     EXPECT_FALSE(fs::exists(Path("out")));
     EXPECT_FALSE(fs::exists(Path("wrong"))) << "a wrong key's decryption never appears";
     EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
+}
+
+// The read end of a pipe that already holds Bytes, its writer gone: what a shell's <(printf ...) hands
+// a command, by its /dev/fd name.
+class TFilledPipe
+{
+public:
+    explicit TFilledPipe(const std::string& Bytes)
+    {
+        if (::pipe2(m_ends, O_CLOEXEC) != 0 ||
+            ::write(m_ends[1], Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size()))
+            ADD_FAILURE() << "no pipe holding " << Bytes.size() << " bytes";
+        ::close(m_ends[1]);
+    }
+    ~TFilledPipe() { ::close(m_ends[0]); }
+    TFilledPipe(const TFilledPipe&) = delete;
+    TFilledPipe& operator=(const TFilledPipe&) = delete;
+
+    [[nodiscard]] std::string Name() const { return "/dev/fd/" + std::to_string(m_ends[0]); }
+
+private:
+    int m_ends[2] = {-1, -1};
+};
+
+// Runs Args while another thread writes Bytes into the FIFO Fifo, whose open waits for the reader.
+TCliResult RunWithFifoWriter(const std::string& Fifo, const std::string& Bytes, const std::vector<std::string>& Args)
+{
+    std::thread writer([&] {
+        const int fd = ::open(Fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0 && ::write(fd, Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size()))
+            ADD_FAILURE() << "the writer could not write the FIFO";
+        ::close(fd);
+    });
+    const TCliResult result = RunCliWith(Args);
+    // A run that never opened the FIFO leaves the writer waiting: a reader of the test's own frees it.
+    const int unblock = ::open(Fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    ::close(unblock);
+    return result;
+}
+
+// --key keeps the key in the process list for every user to read; a key file that is standard input,
+// a named FIFO or a pipe as <(pass show ...) gives it keeps it out, and is read once, with the
+// bound a key file has: one longer than any key is refused from its first bytes.
+TEST_F(CipherCommandTest, KeyFilesMayBeStandardInputFifosAndPipes)
+{
+    const std::string input = Write("plain", "a text whose key never shows in the process list");
+    ASSERT_EQ(RunCliWith({"blowfish", "encrypt", "--key", "ключ", input, Path("typed")}).Status, 0);
+    const std::string key = Utf8ToCp1251("ключ") + "\n";
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    const std::vector<std::string> fromFifo = {"blowfish", "encrypt", "--key-file", Path("fifo"), input, Path("out")};
+
+    const auto viaStandardInput = RunCliWith({"blowfish", "encrypt", "--key-file", "-", input, Path("out")}, key);
+    EXPECT_EQ(viaStandardInput.Status, 0) << viaStandardInput.Err;
+    EXPECT_EQ(Read(Path("out")), Read(Path("typed")));
+    fs::remove(Path("out"));
+    const auto viaFifo = RunWithFifoWriter(Path("fifo"), key, fromFifo);
+    EXPECT_EQ(viaFifo.Status, 0) << viaFifo.Err;
+    EXPECT_EQ(Read(Path("out")), Read(Path("typed")));
+    fs::remove(Path("out"));
+    const TFilledPipe pipe(key);
+    const auto viaPipe = RunCliWith({"blowfish", "encrypt", "--key-file", pipe.Name(), input, Path("out")});
+    EXPECT_EQ(viaPipe.Status, 0) << viaPipe.Err;
+    EXPECT_EQ(Read(Path("out")), Read(Path("typed")));
+    fs::remove(Path("out"));
+
+    // An RSA key file is a key file too.
+    const TFilledPipe publicKey(FixedKeys(kb0512).Public);
+    const auto encrypted = RunCliWith({"rsa", "encrypt", "--public", publicKey.Name(), input});
+    ASSERT_EQ(encrypted.Status, 0) << encrypted.Err;
+    const TFilledPipe privateKey(FixedKeys(kb0512).Private);
+    EXPECT_EQ(RunCliWith({"rsa", "decrypt", "--private", privateKey.Name()}, encrypted.Out).Out, Read(input));
+
+    const TFilledPipe longKey(std::string(60000, 'k'));
+    const auto oversized = RunCliWith({"blowfish", "encrypt", "--key-file", longKey.Name(), input, Path("out")});
+    EXPECT_EQ(oversized.Status, 1);
+    EXPECT_EQ(oversized.Err, "vexilock-cli: Blowfish: Key must be between 1 and 56 bytes\n");
+    EXPECT_FALSE(fs::exists(Path("out")));
+    // Each command's help says so where the key is given.
+    for (const char* cipher : {"blowfish", "rijndael"})
+        for (const char* action : {"encrypt", "decrypt"})
+            EXPECT_NE(RunCliWith({cipher, action, "--help"}).Out.find("prefer --key-file"), std::string::npos)
+                << cipher << " " << action;
 }
 
 } // namespace

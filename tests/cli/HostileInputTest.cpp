@@ -91,46 +91,37 @@ protected:
 };
 
 // A FIFO would block the open until a writer came; it and a directory are refused at once, by every
-// command that reads a named input.
+// command that reads a named input. A key file may be a FIFO (CipherCommandTest), a device not.
 TEST_F(HostileInputTest, InputsThatAreNoRegularFileAreRefusedAtOnce)
 {
+    const std::string fifoInput =
+        "vexilock-cli: INPUT \"@fifo\" is a FIFO: a named INPUT is read as a regular file, whose "
+        "size is known before it is read; give a stream as standard input (-)\n";
     RunCases({
-        {"blowfish encrypt FIFO",
-         {"blowfish", "encrypt", "--key", "k", "@fifo", "@out"},
-         1,
-         "vexilock-cli: Blowfish: Could not open input file: Not a regular file\n"},
+        {"blowfish encrypt FIFO", {"blowfish", "encrypt", "--key", "k", "@fifo", "@out"}, 1, fifoInput},
         {"blowfish decrypt directory",
          {"blowfish", "decrypt", "--key", "k", "@dir", "@out"},
          1,
          "vexilock-cli: Blowfish: Could not open input file: Is a directory\n"},
-        {"rijndael decrypt FIFO",
-         {"rijndael", "decrypt", "--key", "k", "@fifo", "@out"},
+        {"rijndael decrypt FIFO", {"rijndael", "decrypt", "--key", "k", "@fifo", "@out"}, 1, fifoInput},
+        {"blowfish key file device",
+         {"blowfish", "encrypt", "--key-file", "/dev/zero", "@plain", "@out"},
          1,
-         "vexilock-cli: Rijndael: Could not open input file: Not a regular file\n"},
-        {"blowfish key file FIFO",
-         {"blowfish", "encrypt", "--key-file", "@fifo", "@plain", "@out"},
-         1,
-         "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
+         "vexilock-cli: Cannot open file \"/dev/zero\": Not a regular file\n"},
         {"rijndael key file directory",
          {"rijndael", "encrypt", "--key-file", "@dir", "@plain", "@out"},
          1,
          "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
-        {"xor FIFO",
-         {"xor", "--key", "1", "@fifo", "@out"},
+        {"xor FIFO", {"xor", "--key", "1", "@fifo", "@out"}, 1, fifoInput},
+        {"rsa public key device",
+         {"rsa", "encrypt", "--public", "/dev/zero", "@plain", "@out"},
          1,
-         "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
-        {"rsa public key FIFO",
-         {"rsa", "encrypt", "--public", "@fifo", "@plain", "@out"},
-         1,
-         "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
+         "vexilock-cli: Cannot open file \"/dev/zero\": Not a regular file\n"},
         {"rsa private key directory",
          {"rsa", "decrypt", "--private", "@dir", "@plain", "@out"},
          1,
          "vexilock-cli: Cannot open file \"@dir\": Is a directory\n"},
-        {"rsa encrypt input FIFO",
-         {"rsa", "encrypt", "--public", "@a.pub", "@fifo", "@out"},
-         1,
-         "vexilock-cli: Cannot open file \"@fifo\": Not a regular file\n"},
+        {"rsa encrypt input FIFO", {"rsa", "encrypt", "--public", "@a.pub", "@fifo", "@out"}, 1, fifoInput},
         {"rsa decrypt input directory",
          {"rsa", "decrypt", "--private", "@a.key", "@dir", "@out"},
          1,
@@ -351,6 +342,19 @@ TEST_F(HostileInputTest, TextsWithNoWindows1251ByteAreUsageErrors)
              {"dict", "--dict", "@key"},
              2,
              "vexilock-cli: standard input: " + noByte},
+            // Beyond the Basic Multilingual Plane: quoted as typed, never as bytes that are no UTF-8.
+            {"blowfish key emoji",
+             {"blowfish", "encrypt", "--key", "ключ😀", "@plain", "@out"},
+             2,
+             "vexilock-cli: --key: The character '😀' (U+1F600) has no Windows-1251 code\n"},
+            {"dict password emoji",
+             {"dict", "--dict", "@key", "pass🔑"},
+             2,
+             "vexilock-cli: PASSWORD: The character '🔑' (U+1F511) has no Windows-1251 code\n"},
+            {"hash text emoji",
+             {"hash", "--algo", "MD5", "--text", "𝔸"},
+             2,
+             "vexilock-cli: --text: The character '𝔸' (U+1D538) has no Windows-1251 code\n"},
         },
         "中\n");
     ExpectInputsKept();

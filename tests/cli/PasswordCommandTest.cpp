@@ -39,6 +39,26 @@ TEST(Cli, UsageErrorsExitWithTwo)
     }
 }
 
+// A number out of range is named with the range's bounds as they are typed: whole numbers.
+TEST(Cli, RangeMessagesNameWholeNumbers)
+{
+    const struct
+    {
+        std::vector<std::string> Args;
+        const char* Err;
+    } cases[] = {
+        {{"password", "--seed", "4294967296"}, "--seed: Value 4294967296 not in range 0 to 4294967295\n"},
+        {{"password", "--seed", "-1"}, "--seed: Value -1 not in range 0 to 4294967295\n"},
+        {{"password", "--seed", "1.5"}, "--seed: Value 1.5 not in range 0 to 4294967295\n"},
+        {{"password", "--length", "51"}, "--length: Value 51 not in range 5 to 50\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCliWith(c.Args);
+        EXPECT_EQ(r.Status, 2) << c.Args.back();
+        EXPECT_EQ(r.Err.substr(0, r.Err.find('\n') + 1), c.Err); // then the pointer to --help
+    }
+}
+
 struct TSeeded
 {
     std::vector<std::string> Args;

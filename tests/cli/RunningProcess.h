@@ -19,6 +19,7 @@ extern char** environ;
 
 struct TProcessSettings
 {
+    std::vector<int> Closed{}; // standard descriptors it starts with closed, as `<&-` or `>&-` leave them
     std::string Binary = VX_CLI_BINARY;
     std::optional<rlim_t> AddressSpace{};   // limits its memory
     std::optional<uid_t> User{};            // runs it as this user and group; the test must be root
@@ -57,6 +58,8 @@ public:
             ::dup2(pipe[0], 0);
             ::dup2(log, 1);
             ::dup2(log, 2);
+            for (const int fd : Settings.Closed)
+                ::close(fd);
             if (Settings.AddressSpace) {
                 const rlimit limit{*Settings.AddressSpace, *Settings.AddressSpace};
                 ::setrlimit(RLIMIT_AS, &limit);

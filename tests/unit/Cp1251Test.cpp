@@ -34,15 +34,28 @@ TEST(Cp1251, KnownCharactersMapToTheirBytes)
     }
 }
 
+// The message quotes the character as it was typed, in two, three or four UTF-8 bytes.
 TEST(Cp1251, RefusesCharactersWithoutAByte)
 {
-    for (const char* text : {"中", "ał", "😀", "é"})
-        EXPECT_THROW(Utf8ToCp1251(text), EConvertError) << text;
-    try {
-        Utf8ToCp1251("x中");
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "The character '中' (U+4E2D) has no Windows-1251 code");
+    const struct
+    {
+        const char* Text;
+        const char* Message;
+    } cases[] = {
+        {"x中", "The character '中' (U+4E2D) has no Windows-1251 code"},
+        {"ał", "The character 'ł' (U+0142) has no Windows-1251 code"},
+        {"é", "The character 'é' (U+00E9) has no Windows-1251 code"},
+        {"ключ😀", "The character '😀' (U+1F600) has no Windows-1251 code"},
+        {"􏿿", "The character '􏿿' (U+10FFFF) has no Windows-1251 code"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Utf8ToCp1251(c.Text);
+            ADD_FAILURE() << c.Text << " was converted";
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        EXPECT_THROW(SecretUtf8ToCp1251(c.Text), EConvertError) << c.Text;
     }
 }
 
