@@ -28,7 +28,19 @@ using Ciphers::kSliceSize;
 namespace fs = std::filesystem;
 
 class CliProcessTest : public TempDirTest
-{};
+{
+protected:
+    // A run that is not interrupted replaces the target with what it was fed.
+    void ExpectARunToItsEndReplacesTheTarget()
+    {
+        TRunningProcess cli({"xor", "--key", "0", "-", Path("target")}, Path("log"));
+        ASSERT_TRUE(cli.Feed("new content"));
+        cli.EndInput();
+        const int status = cli.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(Path("log"));
+        EXPECT_EQ(Read(Path("target")), "new content");
+    }
+};
 
 // The size of the scratch file in Dir once it has reached AtLeast bytes; nothing after ten seconds.
 std::optional<std::uintmax_t> ScratchGrownTo(const fs::path& Dir, std::uintmax_t AtLeast)
@@ -76,12 +88,7 @@ TEST_F(CliProcessTest, ASignalMidFileLeavesNoScratchAndTheTargetAsItWas)
 TEST_F(CliProcessTest, AnUninterruptedRunReplacesTheTarget)
 {
     Write("target", "former content");
-    TRunningProcess cli({"xor", "--key", "0", "-", Path("target")}, Path("log"));
-    ASSERT_TRUE(cli.Feed("new content"));
-    cli.EndInput();
-    const int status = cli.Wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(Path("log"));
-    EXPECT_EQ(Read(Path("target")), "new content");
+    ExpectARunToItsEndReplacesTheTarget();
 }
 
 TEST_F(CliProcessTest, MemoryThatRunsOutIsAMessageNotAnAbort)
@@ -157,12 +164,7 @@ TEST_F(CliProcessTest, TheScratchFileOfAKilledRunGoesWithTheNextRunOnItsTarget)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     }
     ASSERT_EQ(ScratchFilesIn(m_dir), 1u);
-    TRunningProcess cli({"xor", "--key", "0", "-", Path("target")}, Path("log"));
-    ASSERT_TRUE(cli.Feed("new content"));
-    cli.EndInput();
-    const int status = cli.Wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(Path("log"));
-    EXPECT_EQ(Read(Path("target")), "new content");
+    ExpectARunToItsEndReplacesTheTarget();
     EXPECT_EQ(ScratchFilesIn(m_dir), 0u);
 }
 
