@@ -147,15 +147,12 @@ void CommitOutput(const TBlockFileJob& Job, TOutputFile& Output)
         Raise(Job.RaiseFileError, Job.Messages.ErrorWritingOutput, SystemReason(errno));
 }
 
-// A missing input, or an output that would empty the input reached under another name.
+// An output that would empty the input reached under another name. An input that is missing or no
+// regular file is refused by its opening, which says which it is and why.
 void RefuseFileJob(const TBlockFileJob& Job, const std::string& Input, const std::string& Output)
 {
-    switch (FileJobRefusal(Input, Output, TNameCheck::IdentityOnly)) {
-    case TFileJobRefusal::SourceNotFound:
-        RaiseUnopened(Job.RaiseFileError, Job.Messages, Input, OpenInputFile(Input).Failure);
-    case TFileJobRefusal::SameFile: Raise(Job.RaiseFileError, Job.Messages.SameFile);
-    case TFileJobRefusal::None: break;
-    }
+    if (FileJobRefusal(Input, Output, TNameCheck::IdentityOnly) == TFileJobRefusal::SameFile)
+        Raise(Job.RaiseFileError, Job.Messages.SameFile);
 }
 
 // The checks and the opening of both files, then Stream between them.

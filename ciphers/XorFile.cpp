@@ -37,11 +37,19 @@ void XorBlock(std::uint8_t* Buffer, std::size_t Count, std::uint8_t Key)
         Buffer[i] ^= Key;
 }
 
-std::string RefusalMessage(TFileJobRefusal Refusal, const std::string& Source, const std::string& Destination)
+// Equal names or one file under two names; a source that is not there. A source that is there but no
+// regular file, or that may not be read, is refused by its opening, which says why.
+void RefuseXorJob(const std::string& Source, const std::string& Destination)
 {
-    if (Refusal == TFileJobRefusal::SourceNotFound)
-        return "Source file not found: \"" + Source + "\"";
-    return "Source and destination are the same file: \"" + Source + "\" and \"" + Destination + "\"";
+    switch (FileJobRefusal(Source, Destination, kXorNameCheck)) {
+    case TFileJobRefusal::SameFile:
+        throw Exception("Source and destination are the same file: \"" + Source + "\" and \"" + Destination + "\"");
+    case TFileJobRefusal::SourceNotFound:
+        if (FileKind(Source) == TFileKind::Missing)
+            throw Exception("Source file not found: \"" + Source + "\"");
+        break;
+    case TFileJobRefusal::None: break;
+    }
 }
 
 // The copy, slice by slice. The key text is converted when the first slice that holds a byte is read.
@@ -100,13 +108,7 @@ private:
 void XorFile(const std::string& Source, const std::string& Destination, const std::string& KeyText,
              const TProgressCallback& OnProgress)
 {
-    if (const TFileJobRefusal refusal = FileJobRefusal(Source, Destination, kXorNameCheck);
-        refusal != TFileJobRefusal::None) {
-        // A folder, a FIFO or a file that may not be read is there: its opening says why it is refused.
-        if (refusal == TFileJobRefusal::SourceNotFound && FileKind(Source) != TFileKind::Missing)
-            OpenInputOrThrow(Source);
-        throw Exception(RefusalMessage(refusal, Source, Destination));
-    }
+    RefuseXorJob(Source, Destination);
     const TInputFile input = OpenInputOrThrow(Source);
     TOutputFile destination = CreateOutputOrThrow(Destination);
     XorStream(input.Stream(), Source, destination, Destination, KeyText, OnProgress);

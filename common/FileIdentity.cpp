@@ -32,12 +32,6 @@ bool MayFollow(const std::string& Link, const struct stat& Status)
 
 } // namespace
 
-bool FileExists(const std::string& Name)
-{
-    struct stat st = {};
-    return stat(Name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 TFileKind FileKind(const std::string& Name)
 {
     struct stat st = {};
@@ -46,6 +40,11 @@ TFileKind FileKind(const std::string& Name)
     if (S_ISREG(st.st_mode))
         return TFileKind::Regular;
     return S_ISDIR(st.st_mode) ? TFileKind::Directory : TFileKind::Other;
+}
+
+bool FileExists(const std::string& Name)
+{
+    return FileKind(Name) == TFileKind::Regular;
 }
 
 bool SameFile(const std::string& A, const std::string& B)
