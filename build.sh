@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 # that match the forms' faces, and Qt's Ukrainian catalogue for its own dialogs.
 PRODUCT_PACKAGES=(
     build-essential cmake ninja-build pkg-config mold
-    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev libzxcvbn-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev libcli11-dev libzxcvbn-dev libsodium-dev
     fonts-liberation qt6-translations-l10n
 )
 # The test frameworks, the independent libraries the tests compare against, Python for the
@@ -21,11 +21,11 @@ PRODUCT_PACKAGES=(
 # checks of the manual pages and the completions, rhash, whose checksum lists --check must read, and
 # Qt's private headers, through which the window tests send what the window system sends.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev python3 clang-format
-    man-db groff-base zsh fish rhash qt6-base-private-dev)
+    man-db groff-base zsh fish rhash qt6-base-private-dev age)
 # Google Benchmark and the programs timed beside Vexilock.
-BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time)
+BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time age)
 # clang with its runtime libraries (libFuzzer, the sanitizers).
-FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev libzxcvbn-dev)
+FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev libzxcvbn-dev libsodium-dev)
 # CPack's helpers for a Debian package (dpkg-shlibdeps, file) and the checkers of what it installs.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 

@@ -3,13 +3,15 @@
 #   cmake -DROOT=<project root> -P tests/CheckLayout.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(engines common hash ciphers rsa passwords)
+set(engines common hash ciphers rsa passwords agefile)
 # The folders each folder may include. Tests may include anything but the program's main().
-set(folders common hash ciphers rsa passwords cli gui app fuzz bench tests)
+set(folders common hash ciphers rsa passwords agefile cli gui app fuzz bench tests)
 set(allowed_common common)
 foreach(engine hash ciphers rsa passwords)
     set(allowed_${engine} common ${engine})
 endforeach()
+# age files are streamed in slices as the block ciphers' files are.
+set(allowed_agefile common ciphers agefile)
 # Leaked-password lists are keyed by SHA-1, which the hash library computes.
 list(APPEND allowed_passwords hash)
 set(allowed_cli ${engines} cli)

@@ -1,0 +1,2 @@
+// AgeFile.cpp: the header, the STREAM payload and the armor.
+#include "agefile/AgeFile.h"
