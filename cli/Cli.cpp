@@ -16,7 +16,7 @@ namespace {
 // status of a failure: 1, but 2 for dict, which answers as grep does (1 means "not found").
 int ParseAndRun(const std::vector<std::string>& Args, const TCliContext& Io, int& Failed)
 {
-    CLI::App app{"Vexilock's engines for scripts: passwords, file ciphers, RSA and hashes.", "vexilock-cli"};
+    CLI::App app{"Vexilock's engines for scripts: passwords, file ciphers, age files, RSA and hashes.", "vexilock-cli"};
     app.set_version_flag("--version", "vexilock-cli " VX_VERSION);
     app.require_subcommand(1);
     int status = kExitOk;
@@ -26,6 +26,7 @@ int ParseAndRun(const std::vector<std::string>& Args, const TCliContext& Io, int
     AddCipherCommands(app, Io, status);
     AddXorCommand(app, Io, status);
     AddDictCommand(app, Io, status);
+    AddAgeCommand(app, Io, status);
 
     const auto failed = [&] { return Failed = app.got_subcommand("dict") ? kExitUsage : kExitFailed; };
     std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first

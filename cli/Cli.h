@@ -45,6 +45,7 @@ void AddHashCommand(CLI::App& App, const TCliContext& Io, int& Status);
 void AddCipherCommands(CLI::App& App, const TCliContext& Io, int& Status); // blowfish, rijndael
 void AddXorCommand(CLI::App& App, const TCliContext& Io, int& Status);
 void AddDictCommand(CLI::App& App, const TCliContext& Io, int& Status);
+void AddAgeCommand(CLI::App& App, const TCliContext& Io, int& Status);
 
 // A UTF-8 argument as Windows-1251 bytes; a character without one is a usage error naming Option.
 std::string ArgumentToCp1251(const std::string& Text, const char* Option);
