@@ -11,20 +11,22 @@ _vexilock_cli()
         cur=""
     fi
     local takes_value=" --length --special --seed --algo --passes --identify --text --key --key-file --key-size
-        --dict --bits --public --private "
+        --dict --bits --public --private --recipient -R --recipients-file --passphrase-file -i --identity -o --output "
 
     # The command so far ("rsa keygen", say), skipping the values of options.
     local command="" word i
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
-        if [[ $takes_value == *" $word "* ]]; then
+        # -r is a recipient after "age encrypt", and hash's --recursive elsewhere.
+        if [[ $takes_value == *" $word "* || ($command == "age encrypt" && $word == -r) ]]; then
             ((i++))
             continue
         fi
         case "$command:$word" in
-            :password | :hash | :blowfish | :rijndael | :xor | :dict | :rsa) command=$word ;;
+            :password | :hash | :blowfish | :rijndael | :xor | :dict | :rsa | :age) command=$word ;;
             blowfish:encrypt | blowfish:decrypt | rijndael:encrypt | rijndael:decrypt) command+=" $word" ;;
             rsa:keygen | rsa:encrypt | rsa:decrypt) command+=" $word" ;;
+            age:encrypt | age:decrypt | age:keygen) command+=" $word" ;;
         esac
     done
 
@@ -46,19 +48,23 @@ _vexilock_cli()
             COMPREPLY=($(compgen -W "512 1024 2048" -- "$cur"))
             return
             ;;
-        --key-file | --dict | --public | --private)
+        --key-file | --dict | --public | --private | -R | --recipients-file | --passphrase-file | -i | --identity | -o | \
+            --output)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
             ;;
-        --length | --special | --seed | --passes | --identify | --text | --key)
+        --length | --special | --seed | --passes | --identify | --text | --key | --recipient)
             return
+            ;;
+        -r)
+            [[ $command == "age encrypt" ]] && return
             ;;
     esac
 
     local help="-h --help" options="" words="" files=0
     case $command in
-        "") words="password hash blowfish rijndael xor dict rsa" options="$help --version" ;;
+        "") words="password hash blowfish rijndael xor dict rsa age" options="$help --version" ;;
         password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength" ;;
         hash)
             options="$help --algo --all --passes --tag -r --recursive --warn --progress --text --identify --list --self-test
@@ -76,6 +82,13 @@ _vexilock_cli()
         "rsa keygen") options="$help --bits --public --private" ;;
         "rsa encrypt") options="$help --public --bits" files=1 ;;
         "rsa decrypt") options="$help --private --bits" files=1 ;;
+        age) words="encrypt decrypt keygen" options=$help ;;
+        "age encrypt")
+            options="$help -p --passphrase -r --recipient -R --recipients-file -a --armor --passphrase-file"
+            files=1
+            ;;
+        "age decrypt") options="$help -i --identity --passphrase-file" files=1 ;;
+        "age keygen") options="$help -o --output" ;;
     esac
 
     if [[ $cur == -* ]]; then

@@ -1,7 +1,7 @@
 # fish completion for vexilock-cli: its subcommands and their actions, each one's options, the hash
 # type names of --algo (comma-separated), the fixed key sizes, and files where a file is taken.
 
-set -l commands password hash blowfish rijndael xor dict rsa
+set -l commands password hash blowfish rijndael xor dict rsa age
 
 # True when the command line has reached COMMAND and, if given, one of its ACTIONS.
 function __vexilock_cli_at -a command
@@ -32,6 +32,7 @@ complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a rijnd
 complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a xor -d 'XOR every byte of a file with a key'
 complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a dict -d 'Look a password up in a word list'
 complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a rsa -d 'RSA keys, encryption and decryption'
+complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a age -d 'Files in the age format, age keys'
 
 # password
 set -l password '__vexilock_cli_at password'
@@ -91,3 +92,16 @@ complete -c vexilock-cli -n '__vexilock_cli_at rsa keygen encrypt decrypt' -l bi
 complete -c vexilock-cli -n '__vexilock_cli_at rsa keygen encrypt' -l public -r -F -d 'Public key file'
 complete -c vexilock-cli -n '__vexilock_cli_at rsa keygen decrypt' -l private -r -F -d 'Private key file'
 complete -c vexilock-cli -n '__vexilock_cli_at rsa encrypt decrypt' -F
+
+# age: encrypt | decrypt | keygen
+complete -c vexilock-cli -n '__vexilock_cli_wants_action age encrypt decrypt keygen' -a encrypt -d 'Encrypt INPUT for a passphrase or recipients'
+complete -c vexilock-cli -n '__vexilock_cli_wants_action age encrypt decrypt keygen' -a decrypt -d 'Decrypt an age file'
+complete -c vexilock-cli -n '__vexilock_cli_wants_action age encrypt decrypt keygen' -a keygen -d 'Generate an identity'
+complete -c vexilock-cli -n '__vexilock_cli_at age encrypt decrypt' -F
+complete -c vexilock-cli -n '__vexilock_cli_at age encrypt' -s p -l passphrase -d 'Encrypt with a passphrase typed on the terminal'
+complete -c vexilock-cli -n '__vexilock_cli_at age encrypt' -s r -l recipient -x -d 'Recipient age1...'
+complete -c vexilock-cli -n '__vexilock_cli_at age encrypt' -s R -l recipients-file -r -F -d 'File of recipients'
+complete -c vexilock-cli -n '__vexilock_cli_at age encrypt' -s a -l armor -d 'Write ASCII armor'
+complete -c vexilock-cli -n '__vexilock_cli_at age encrypt decrypt' -l passphrase-file -r -F -d 'File whose first line is the passphrase'
+complete -c vexilock-cli -n '__vexilock_cli_at age decrypt' -s i -l identity -r -F -d 'Identity file'
+complete -c vexilock-cli -n '__vexilock_cli_at age keygen' -s o -l output -r -F -d 'Identity file to write'
