@@ -109,20 +109,14 @@ TSecretBytes Prompted(int Terminal, const char* Prompt, const TCliContext& Io)
     return line;
 }
 
-void RefuseEmptyPassphrase(const TSecretBytes& Passphrase)
-{
-    if (Passphrase.empty())
-        throw Exception("an empty passphrase protects nothing: give one");
-}
-
 TSecretBytes TypedPassphrase(TPassphraseUse Use, const TCliContext& Io)
 {
     const TFileHandle terminal = OpenTerminal();
     const TEchoOff echoOff(terminal.Fd());
     TSecretBytes passphrase = Prompted(terminal.Fd(), "Passphrase: ", Io);
-    if (Use == TPassphraseUse::Decrypt)
+    // An empty one is not confirmed: the engine refuses it.
+    if (Use == TPassphraseUse::Decrypt || passphrase.empty())
         return passphrase;
-    RefuseEmptyPassphrase(passphrase);
     if (Prompted(terminal.Fd(), "Confirm passphrase: ", Io) != passphrase)
         throw Exception("the two passphrases typed differ");
     return passphrase;
@@ -144,10 +138,5 @@ TSecretBytes PassphraseFromFile(const std::string& File, const TCliContext& Io)
 
 TSecretBytes ReadPassphrase(const std::optional<std::string>& File, TPassphraseUse Use, const TCliContext& Io)
 {
-    if (!File)
-        return TypedPassphrase(Use, Io);
-    TSecretBytes passphrase = PassphraseFromFile(*File, Io);
-    if (Use == TPassphraseUse::Encrypt)
-        RefuseEmptyPassphrase(passphrase);
-    return passphrase;
+    return File ? PassphraseFromFile(*File, Io) : TypedPassphrase(Use, Io);
 }

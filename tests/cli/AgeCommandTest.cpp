@@ -176,7 +176,7 @@ TEST_F(AgeCommandTest, EmptyPassphraseIsRefused)
         Write("empty", line);
         const TCliResult r = Cli({"age", "encrypt", "-p", "--passphrase-file", "@empty", "@plain", "@cipher"});
         EXPECT_EQ(r.Status, 1) << '"' << line << '"';
-        EXPECT_EQ(r.Err, "vexilock-cli: an empty passphrase protects nothing: give one\n");
+        EXPECT_EQ(r.Err, "vexilock-cli: an empty passphrase protects nothing\n");
         ExpectNothingWritten(Path("cipher"), nullptr);
     }
 }
