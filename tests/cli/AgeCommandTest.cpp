@@ -6,6 +6,7 @@
 #include "tests/cli/TerminalProcess.h"
 #include "tests/unit/TempDirTest.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -286,6 +287,22 @@ TEST_F(AgeCommandTest, PassphraseTypedOnTheTerminal)
             << encrypt.Shown();
         ExpectNothingWritten(Path("refused"), nullptr);
     }
+}
+
+// Ctrl-C at the prompt ends the run as the signal does, with the terminal's echo back on: a shell left
+// without it would hide every command typed after.
+TEST_F(AgeCommandTest, InterruptAtThePromptGivesTheEchoBack)
+{
+    Write("plain", "a secret note");
+    TTerminalProcess encrypt(VX_CLI_BINARY, Resolved({"age", "encrypt", "-p", "@plain", "@cipher"}));
+    ASSERT_TRUE(encrypt.Answer("Passphrase: ", "first")) << encrypt.Shown();
+    ASSERT_TRUE(encrypt.WaitFor("Confirm passphrase: ")) << encrypt.Shown();
+    EXPECT_FALSE(encrypt.Echoes());
+    ASSERT_TRUE(encrypt.Type("\x03"));
+    const int status = encrypt.Finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << encrypt.Shown();
+    EXPECT_TRUE(encrypt.Echoes());
+    ExpectNothingWritten(Path("cipher"), nullptr);
 }
 
 // With no terminal to type on and no --passphrase-file, a passphrase is a usage error, asked where

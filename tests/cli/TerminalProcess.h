@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,19 +41,31 @@ public:
     TTerminalProcess(const TTerminalProcess&) = delete;
     TTerminalProcess& operator=(const TTerminalProcess&) = delete;
 
-    // Waits until the terminal shows Prompt after what earlier answers waited for, then types Line and
-    // Enter. False when the program closed its terminal first, or showed nothing new for a minute.
-    bool Answer(std::string_view Prompt, const std::string& Line)
+    // Waits until the terminal shows Prompt after what earlier waits found. False when the program
+    // closed its terminal first, or showed nothing new for a minute.
+    bool WaitFor(std::string_view Prompt)
     {
         for (;;) {
-            if (const std::size_t at = m_shown.find(Prompt, m_answered); at != std::string::npos) {
-                m_answered = at + Prompt.size();
-                const std::string typed = Line + "\n";
-                return ::write(m_terminal, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
+            if (const std::size_t at = m_shown.find(Prompt, m_waited); at != std::string::npos) {
+                m_waited = at + Prompt.size();
+                return true;
             }
             if (!ReadShown())
                 return false;
         }
+    }
+    // Waits for Prompt, then types Line and Enter.
+    bool Answer(std::string_view Prompt, const std::string& Line) { return WaitFor(Prompt) && Type(Line + "\n"); }
+    // Types Bytes as they are: a control character (Ctrl-C is "\x03") sends its signal.
+    bool Type(const std::string& Bytes) const
+    {
+        return ::write(m_terminal, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size());
+    }
+    // Whether the terminal shows what is typed, as a shell needs it to.
+    [[nodiscard]] bool Echoes() const
+    {
+        termios settings = {};
+        return ::tcgetattr(m_terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
     }
     // Reads what is left to show and waits for the program to end; its wait status.
     int Finish()
@@ -85,5 +98,5 @@ private:
     int m_terminal = -1;
     bool m_ended = false;
     std::string m_shown;
-    std::size_t m_answered = 0;
+    std::size_t m_waited = 0;
 };
