@@ -42,7 +42,7 @@ std::vector<TAgeKeyInput> KeyInputsOf(const std::vector<std::string>& Names, con
 {
     std::vector<TAgeKeyInput> inputs;
     for (const std::string& name : Names)
-        inputs.push_back({name, name == "-" ? "the " + std::string(What) : What + (" \"" + name + '"')});
+        inputs.push_back({name, "the " + std::string(What) + (name == "-" ? "" : " \"" + name + '"')});
     return inputs;
 }
 

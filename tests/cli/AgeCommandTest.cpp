@@ -98,7 +98,7 @@ TEST_F(AgeCommandTest, KeygenWritesAnOwnerOnlyIdentityAndNeverReplacesOne)
     EXPECT_NE(printed.Out, before);
 }
 
-TEST_F(AgeCommandTest, StandardStreamsRoundTrip)
+TEST_F(AgeCommandTest, StandardStreamsAndKeysFromStandardInput)
 {
     const std::string recipient = Keygen("id");
     const std::string plain = SeveralChunks();
@@ -113,6 +113,13 @@ TEST_F(AgeCommandTest, StandardStreamsRoundTrip)
         ASSERT_EQ(decrypted.Status, 0) << decrypted.Err;
         EXPECT_EQ(decrypted.Out, plain) << (armor ? "armored" : "binary");
     }
+    // The keys through standard input instead: a recipients file and an identity file as "-".
+    Write("plain", plain);
+    const TCliResult encrypted = Cli({"age", "encrypt", "-R", "-", "@plain", "@cipher"}, recipient + "\n");
+    ASSERT_EQ(encrypted.Status, 0) << encrypted.Err;
+    const TCliResult decrypted = Cli({"age", "decrypt", "-i", "-", "@cipher", "-"}, Read(Path("id")));
+    ASSERT_EQ(decrypted.Status, 0) << decrypted.Err;
+    EXPECT_TRUE(decrypted.Out == plain);
 }
 
 // The first line of the file is the passphrase, whatever ends it and whatever follows it.
@@ -235,11 +242,11 @@ TEST_F(AgeCommandTest, MistakesAndTheirStatuses)
         {"OutputIsTheIdentityFile",
          {"age", "decrypt", "-i", "@id", "@cipher", "@id"},
          2,
-         "OUTPUT is the same file as identity file"},
+         "OUTPUT is the same file as the identity file \""},
         {"OutputIsTheRecipientsFile",
          {"age", "encrypt", "-R", "@pw", "@plain", "@pw"},
          2,
-         "OUTPUT is the same file as recipients file"},
+         "OUTPUT is the same file as the recipients file \""},
         {"MalformedRecipient", {"age", "encrypt", "-r", "age1notarecipient", "@plain", "@out"}, 1, "age1notarecipient"},
         {"NotAnIdentityFile", {"age", "decrypt", "-i", "@plain", "@cipher", "@out"}, 1, "identity file \""},
         {"NotAnAgeFile", {"age", "decrypt", "-i", "@id", "@plain", "@out"}, 1, ""},

@@ -213,6 +213,9 @@ TEST_F(StandardStreamsTest, InputThatCannotBeReadIsAFailure)
          directory,
          "vexilock-cli: Blowfish: Error reading input file: Is a directory\n"},
         {{"xor", "--key", "1", "-", Path("out")}, closed, "vexilock-cli: standard input: Bad file descriptor\n"},
+        {{"age", "decrypt", "-i", "-", Path("a.pub"), Path("out")},
+         closed,
+         "vexilock-cli: standard input: Bad file descriptor\n"},
         {{"xor", "--key", "1", "-", Path("out")},
          directory,
          "vexilock-cli: Cannot read standard input: Is a directory\n"},
@@ -240,6 +243,7 @@ TEST_F(StandardStreamsTest, StandardOutputThatIsAnInputIsRefused)
     const std::string cipher = Read(Path("in.bf"));
     fs::create_symlink(Path("grow"), Path("link"));
     const int append = O_WRONLY | O_APPEND, both = O_RDWR;
+    const std::string identitySame = "standard output is the same file as the identity file \"" + Path("key") + '"';
     const struct
     {
         const char* StandardOutput;
@@ -270,6 +274,7 @@ TEST_F(StandardStreamsTest, StandardOutputThatIsAnInputIsRefused)
          {},
          {"rsa", "decrypt", "--private", Path("a.key"), Path("in.bf"), "-"},
          "standard output is the same file as the key"},
+        {"key", append, {}, {"age", "decrypt", "-i", Path("key"), Path("in.bf"), "-"}, identitySame.c_str()},
         {"grow",
          both,
          "grow",
