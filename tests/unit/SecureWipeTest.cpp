@@ -315,6 +315,18 @@ TEST_F(CliKeyFileWipeTest, KeyFilesAreWipedByEveryCommandThatReadsThem)
     ASSERT_EQ(RunCliWith({"rsa", "encrypt", "--public", publicKey, plain, Path("rsa.enc")}).Status, 0);
     const TPrivatePart rsaPart = PrivatePart(Read(privateKey), 16);
     const std::string cipherKeyPart = cipherKey.substr(0, 32);
+    // The identity's text stays held here: a copy the test freed would be in the heap for the command's
+    // blocks to be given, and found in them.
+    const std::string identityFile = Path("age.id");
+    ASSERT_EQ(RunCliWith({"age", "keygen", "-o", identityFile}).Status, 0);
+    const std::string identityText = Read(identityFile);
+    const std::size_t recipientAt = identityText.find("age1"), secretAt = identityText.find("AGE-SECRET-KEY-1");
+    ASSERT_NE(secretAt, std::string::npos);
+    const std::string recipient = identityText.substr(recipientAt, identityText.find('\n', recipientAt) - recipientAt);
+    ASSERT_EQ(RunCliWith({"age", "encrypt", "-r", recipient, plain, Path("age.enc")}).Status, 0);
+    const std::string identityPart = identityText.substr(secretAt + 16, 32);
+    const std::string passphrase = "a passphrase of some length, quite secret";
+    const std::string passphraseFile = Write("age.pass", passphrase);
 
     struct TRun
     {
@@ -326,6 +338,8 @@ TEST_F(CliKeyFileWipeTest, KeyFilesAreWipedByEveryCommandThatReadsThem)
         {{"rijndael", "encrypt", "--key-size", "256", "--key-file", keyFile, plain, Path("rd.enc")}, {&cipherKeyPart}},
         {{"rsa", "decrypt", "--private", privateKey, Path("rsa.enc"), Path("rsa.dec")},
          {&rsaPart.Digits, &rsaPart.Text}},
+        {{"age", "decrypt", "-i", identityFile, Path("age.enc"), Path("age.dec")}, {&identityPart}},
+        {{"age", "encrypt", "-p", "--passphrase-file", passphraseFile, plain, Path("age.pass.enc")}, {&passphrase}},
     };
     for (const TRun& run : runs) {
         SCOPED_TRACE(run.Args[0] + " " + run.Args[1]);
@@ -353,6 +367,24 @@ TEST_F(CliKeyFileWipeTest, KeygenFreesNoPrivateKey)
     const TPrivatePart part = PrivatePart(Read(privateKey), 16);
     EXPECT_FALSE(log.Holds(part.Digits));
     EXPECT_FALSE(log.Holds(part.Text));
+}
+
+// An age identity: its text is not in any block the command frees, in the file or printed.
+TEST_F(CliKeyFileWipeTest, AgeKeygenFreesNoIdentity)
+{
+    for (const bool toFile : {true, false}) {
+        std::vector<std::string> args{"age", "keygen"};
+        if (toFile)
+            args.insert(args.end(), {"-o", Path("age.id")});
+        TFreedMemoryLog log;
+        const TCliResult result = RunCliWith(args);
+        log.Stop();
+        ASSERT_EQ(result.Status, 0) << result.Err;
+        ASSERT_FALSE(log.Overflowed());
+        const std::vector<std::string> lines = LinesOf(toFile ? Read(Path("age.id")) : result.Out);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_FALSE(log.Holds(lines[2].substr(16, 32))) << (toFile ? "to a file" : "to standard output");
+    }
 }
 
 } // namespace
