@@ -29,7 +29,7 @@ struct TEncryption
 {
     const TSecretBytes* Passphrase = nullptr; // when set, the only recipient; never empty
     std::vector<TRecipient> Recipients;
-    bool Armor = false;        // ASCII armor instead of binary
+    bool Armor = false;           // ASCII armor instead of binary
     int ScryptLogN = kScryptLogN; // tests give a small one
 };
 
@@ -46,15 +46,13 @@ struct TDecryption
 // for standard input or output). Failures throw EAgeError or the project's file errors (Exception with
 // the system's reason); Output is then left uncommitted. OnProgress counts input bytes; throwing from
 // it cancels.
-void EncryptStream(TInputStream Input, const std::string& InputName, TOutputFile& Output,
-                   const std::string& OutputName, const TEncryption& Encryption,
-                   const TProgressCallback& OnProgress = {});
+void EncryptStream(TInputStream Input, const std::string& InputName, TOutputFile& Output, const std::string& OutputName,
+                   const TEncryption& Encryption, const TProgressCallback& OnProgress = {});
 // Decrypts Input (binary or armored, told by its first bytes) into Output and commits it once every
 // chunk has passed. Written directly (standard output), Output receives each chunk only after its tag
 // passed, so a failure leaves it holding a verified prefix.
-void DecryptStream(TInputStream Input, const std::string& InputName, TOutputFile& Output,
-                   const std::string& OutputName, const TDecryption& Decryption,
-                   const TProgressCallback& OnProgress = {});
+void DecryptStream(TInputStream Input, const std::string& InputName, TOutputFile& Output, const std::string& OutputName,
+                   const TDecryption& Decryption, const TProgressCallback& OnProgress = {});
 
 // The same between named files: refuses one file under two names, opens both (a missing input says
 // so), and replaces Output only when the whole job succeeded.

@@ -38,17 +38,20 @@ private:
     std::unique_ptr<std::uint8_t[]> m_bytes;
 };
 
-void ResetSlice(TSlice& Slice)
+void ResetSlice(TSlice& Slice, std::uint64_t Index)
 {
     Slice.Count = 0;
     Slice.Last = false;
+    Slice.Index = Index;
+    Slice.Failure = 0;
 }
 
 void RunOnCallingThread(TSliceWork& Work, TSlice Slice, TProgressClock& OnProgress)
 {
     std::uint64_t done = 0;
+    std::uint64_t index = 0;
     for (bool last = false; !last; OnProgress.Tick(done)) {
-        ResetSlice(Slice);
+        ResetSlice(Slice, index++);
         Work.Read(Slice);
         Work.Transform(Slice);
         Work.Write(Slice);
@@ -120,7 +123,7 @@ private:
                 if (m_inputEnded || m_stopped)
                     break;
                 index = m_nextRead++;
-                ResetSlice(Slice);
+                ResetSlice(Slice, index);
                 try {
                     m_work.Read(Slice);
                 } catch (...) {

@@ -23,8 +23,10 @@ inline constexpr std::size_t kSliceSize = VX_SLICE_SIZE;
 struct TSlice
 {
     std::uint8_t* Data = nullptr;
-    std::size_t Count = 0; // bytes held from Data
-    bool Last = false;     // the input ended in this slice
+    std::size_t Count = 0;   // bytes held from Data
+    bool Last = false;       // the input ended in this slice
+    std::uint64_t Index = 0; // the slice's place in the input, from 0
+    int Failure = 0;         // set by a Transform that found the data bad, for Write to raise
 };
 
 // What a job does with its slices. Read and Write are called one slice at a time in the input's order;
@@ -36,7 +38,8 @@ public:
     // add bytes after them, within Room. An exception ends the reading, and is raised once every slice
     // before this one is written.
     virtual void Read(TSlice& Slice) = 0;
-    // Throws nothing.
+    // Throws nothing: data it finds bad (an authentication tag that fails) is marked in Failure, with
+    // Count cut to what passed, and Write raises the job's error for it in the input's order.
     virtual void Transform(TSlice& Slice) = 0;
     // Writes what the slice gives; Room bytes before Data are the job's to use. An exception ends the job.
     virtual void Write(TSlice& Slice) = 0;
