@@ -230,7 +230,7 @@ private slots:
         QTest::newRow("the source itself") << false << "один"
                                            << "один"
                                            << ""
-                                           << "./refused.age"
+                                           << "./refused.txt"
                                            << "Файли не можуть співпадати";
     }
     void encryptionRefusesWhatItCannotUse()
@@ -242,21 +242,21 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, message);
         const QByteArray source = "the source stays as it was";
-        WriteFile(Path("refused.age"), source);
+        WriteFile(Path("refused.txt"), source);
         ScriptedDialogs dialogs;
         TAgeForm form;
         Choose(form, recipients ? "RecipientsMode" : "PassphraseMode");
         Edit(form, "Passphrase")->setText(passphrase);
         Edit(form, "Confirmation")->setText(confirmation);
         Control<QPlainTextEdit>(form, "Recipients")->setPlainText(keys);
-        FillNames(form, Path("refused.age"),
+        FillNames(form, Path("refused.txt"),
                   target.startsWith("./") ? m_dir.path() + "/./" + target.mid(2) : Path(target));
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
         Press(form, "EncryptButton");
         QCOMPARE(dialogs.Messages().size(), 1);
         QVERIFY2(dialogs.LastMessage().startsWith(message), qPrintable(dialogs.LastMessage()));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
-        QCOMPARE(FileBytes(Path("refused.age")), source);
+        QCOMPARE(FileBytes(Path("refused.txt")), source);
     }
 
     // A source that is an age file is being decrypted, any other is being encrypted; a target typed
