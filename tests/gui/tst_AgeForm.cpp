@@ -125,6 +125,11 @@ private slots:
         Press(form, "DecryptButton");
         QCOMPARE(dialogs.Messages(), QStringList({"Готово!", "Готово!"}));
         QCOMPARE(FileBytes(Path("plain.back")), kPlain);
+
+        // A passphrase does not wait in a hidden window.
+        form.show();
+        form.hide();
+        QCOMPARE(Edit(form, "Passphrase")->text() + Edit(form, "Confirmation")->text(), QString());
     }
 
     // Files the engine wrote for the UTF-8 bytes of "пароль ☃": what the window says for each passphrase.
@@ -170,6 +175,11 @@ private slots:
         QVERIFY(Control<QPlainTextEdit>(form, "Recipients")
                     ->toPlainText()
                     .contains(QString::fromStdString(Age::RecipientText(identity.Recipient()))));
+        // A second recipients file dropped on the list joins it.
+        const std::string second = Age::RecipientText(Age::TIdentity::Generate().Recipient());
+        WriteFile(Path("second.txt"), QByteArray::fromStdString(second));
+        QVERIFY(DropOn(Control<QPlainTextEdit>(form, "Recipients")->viewport(), FileUrls({Path("second.txt")})));
+        QVERIFY(Control<QPlainTextEdit>(form, "Recipients")->toPlainText().endsWith(QString::fromStdString(second)));
         Control<QCheckBox>(form, "Armor")->setChecked(true);
         FillNames(form, Path("plain.txt"), Path("keyed.age"));
         Press(form, "EncryptButton");
