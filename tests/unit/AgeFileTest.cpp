@@ -321,6 +321,7 @@ TEST(AgeFile, HeaderBreakingTheGrammarIsRefusedSayingWhy)
     file.Stanzas = WrapFileKey(file.FileKey, keys.ForRecipient());
     const std::string good = file.Header();
     const std::string stanzaLine = good.substr(good.find("-> "), good.find('\n', good.find("-> ")) - good.find("-> "));
+    const std::string body = good.substr(good.find(stanzaLine) + stanzaLine.size() + 1, 43);
     const auto replaced = [&](const std::string& From, const std::string& To) {
         std::string text = good;
         return text.replace(text.find(From), From.size(), To);
@@ -343,6 +344,8 @@ TEST(AgeFile, HeaderBreakingTheGrammarIsRefusedSayingWhy)
         {"a third argument", replaced(stanzaLine, stanzaLine + " x"), TAgeFailure::MalformedHeader},
         {"a share with padding", replaced(stanzaLine, stanzaLine + "="), TAgeFailure::MalformedHeader},
         {"a body line of 65 columns", replaced(stanzaLine + "\n", stanzaLine + "\n" + std::string(65, 'A') + "\n"),
+         TAgeFailure::MalformedHeader},
+        {"a byte above 0x7f in a body", replaced(body.substr(0, 5), body.substr(0, 4) + "\xf9"),
          TAgeFailure::MalformedHeader},
         {"a MAC line without the MAC", good.substr(0, good.find("\n---") + 4) + "\n", TAgeFailure::MalformedHeader},
         {"a MAC with padding", good.substr(0, good.size() - 1) + "=\n", TAgeFailure::MalformedHeader},
