@@ -1,7 +1,10 @@
-// AgeBase64.cpp: over libsodium's codec. Its unpadded form also takes "=", which the format forbids.
+// AgeBase64.cpp: over libsodium's codec, with the alphabet checked here: its decoder takes some bytes
+// above 0x7f as letters, and its unpadded form also takes "=", both of which the format forbids.
 #include "agefile/AgeBase64.h"
 
 #include "agefile/Sodium.h"
+
+#include <algorithm>
 
 namespace Age {
 
@@ -11,6 +14,14 @@ int Variant(TBase64Padding Padding)
 {
     return Padding == TBase64Padding::Padded ? sodium_base64_VARIANT_ORIGINAL
                                              : sodium_base64_VARIANT_ORIGINAL_NO_PADDING;
+}
+
+bool InAlphabet(std::string_view Text, TBase64Padding Padding)
+{
+    return std::all_of(Text.begin(), Text.end(), [&](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+               (c == '=' && Padding == TBase64Padding::Padded);
+    });
 }
 
 } // namespace
@@ -33,7 +44,7 @@ void Base64Append(std::span<const std::uint8_t> Bytes, TBase64Padding Padding, s
 
 bool Base64DecodeTo(std::string_view Text, TBase64Padding Padding, std::vector<std::uint8_t>& Out)
 {
-    if (Padding == TBase64Padding::None && Text.find('=') != std::string_view::npos)
+    if (!InAlphabet(Text, Padding))
         return false;
     const std::size_t old = Out.size();
     Out.resize(old + Text.size() * 3 / 4 + 3);

@@ -119,21 +119,21 @@ bool TAgeInput::DecodeArmorLine()
     if (m_armorEnded)
         return false;
     std::string line;
-    switch (ReadRawLine(line, kArmorColumns)) {
-    case TLineEnd::Whole: break;
-    case TLineEnd::InputEnded: MalformedArmor("the file ends before the END line");
-    case TLineEnd::TooLong: MalformedArmor("a line longer than 64 columns");
-    }
-    if (line == kEndLine) {
+    const TLineEnd end = ReadRawLine(line, kArmorColumns);
+    if (line == kEndLine) { // the last line break may be left out
         m_armorEnded = true;
         for (std::uint8_t byte = 0; NextRawByte(byte);)
             if (!IsSpace(byte))
                 MalformedArmor("data after the END line");
         return false;
     }
+    if (end == TLineEnd::InputEnded)
+        MalformedArmor("the file ends before the END line");
+    if (end == TLineEnd::TooLong)
+        MalformedArmor("a line longer than 64 columns");
     if (m_lastArmorLine)
         MalformedArmor("a line after the short last line");
-    m_lastArmorLine = line.size() < kArmorColumns;
+    m_lastArmorLine = line.size() < kArmorColumns || line.back() == '=';
     m_decoded.clear();
     m_decodedAt = 0;
     if (line.empty() || !Base64DecodeTo(line, TBase64Padding::Padded, m_decoded))

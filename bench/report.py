@@ -7,13 +7,14 @@ Two kinds of rows. In-process rows come from the Google Benchmark programs of BU
 buffers of all 21 hash types, raw ECB of both ciphers at every key size, BigModExp beside GMP, the
 RSA component's texts); their anchor is the fastest library row of the same work. Whole-process
 rows time vexilock-cli beside the command-line tools people use (md5sum, sha*sum, rhash, openssl,
-cp, grep, look, wc) on the same page-cached input: each figure is the median of RUNS alternating pairs
+cp, grep, look, wc, age) on the same page-cached input: each figure is the median of RUNS alternating pairs
 (default 5), and each process's peak resident memory is read from wait4. A ratio is ours divided by
 the anchor's: below 1 is faster. Memory rows run each file operation on 1 GiB and on 4 GiB and give
 the difference of their peaks. --quick runs each pair once, on smaller inputs, to try the script.
 """
 import json
 import os
+import pty
 import shutil
 import statistics
 import subprocess
@@ -50,7 +51,34 @@ class Runner:
             output.append(result.stdout.decode())
         return elapsed, peak_kib / 1024
 
+    # The same for a program that reads a passphrase from its terminal only (age): run on a pseudo-
+    # terminal, each answer typed when a prompt ends. Its memory is not read.
+    def measure_tty(self, argv, answers):
+        start = time.perf_counter()
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execvp(argv[0], argv)
+        pending, seen = list(answers), b""
+        while True:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            seen += chunk
+            if pending and seen.rstrip().endswith(b":"):
+                os.write(fd, pending.pop(0).encode() + b"\r")
+                seen = b""
+        _, status = os.waitpid(pid, 0)
+        elapsed = time.perf_counter() - start
+        os.close(fd)
+        if os.waitstatus_to_exitcode(status) != 0:
+            raise RuntimeError(f"{' '.join(argv)} failed on its terminal")
+        return elapsed, 0.0
+
     # Median seconds of ours and of each anchor, run as alternating pairs so that both see the same load.
+    # An anchor given as (argv, answers) runs on a terminal (measure_tty).
     def compare(self, ours, anchors, ok=(0,)):
         times = {name: [] for name in ["ours", *anchors]}
         peak = 0.0
@@ -59,7 +87,8 @@ class Runner:
             times["ours"].append(seconds)
             peak = max(peak, memory)
             for name, argv in anchors.items():
-                times[name].append(self.measure(argv, ok=ok)[0])
+                seconds = self.measure_tty(*argv)[0] if isinstance(argv, tuple) else self.measure(argv, ok=ok)[0]
+                times[name].append(seconds)
         return {name: statistics.median(values) for name, values in times.items()}, peak
 
     def add(self, work, anchor, ours, theirs, unit="s", memory=None, note=""):
@@ -281,6 +310,45 @@ def xor_rows(runner, path, label):
     os.remove(out)
 
 
+def age_rows(runner, path, label):
+    """age files both ways beside age itself, for a key pair and for a passphrase (age reads it from its
+    terminal only, so it is typed there; vexilock-cli reads it from a file). Each tool decrypts what
+    the other wrote, so the two agree on the format before anything is timed."""
+    d = runner.data
+    identity, passphrase = os.path.join(d, "age.key"), os.path.join(d, "age.pass")
+    subprocess.run(["age-keygen", "-o", identity], check=True, capture_output=True)
+    recipient = subprocess.run(["age-keygen", "-y", identity], check=True, capture_output=True, text=True).stdout.strip()
+    with open(passphrase, "w") as f:
+        f.write("correct horse battery staple\n")
+    ours_out, theirs_out = os.path.join(d, "age.ours"), os.path.join(d, "age.theirs")
+    back = os.path.join(d, "age.back")
+    words = "correct horse battery staple"
+    modes = [("X25519", ["-r", recipient], ["-i", identity], ["-r", recipient], ["-i", identity], []),
+             ("passphrase", ["-p", "--passphrase-file", passphrase], ["--passphrase-file", passphrase], ["-p"], [],
+              [words])]
+    for mode, our_encrypt, our_decrypt, their_encrypt, their_decrypt, answers in modes:
+        def theirs(argv, times):
+            return (argv, answers * times) if answers else argv
+        encrypt = theirs(["age", *their_encrypt, "-o", theirs_out, path], 2)
+        medians, peak = runner.compare([runner.cli, "age", "encrypt", *our_encrypt, path, ours_out], {"age": encrypt})
+        runner.add(f"age encrypt, {mode} ({label})", "age", medians["ours"], medians["age"], memory=peak)
+        # Each reads the other's file first: the format is shared before the decryptions are timed.
+        runner.measure([runner.cli, "age", "decrypt", *our_decrypt, theirs_out, back])
+        decrypt = theirs(["age", "-d", *their_decrypt, "-o", back + ".age", ours_out], 1)
+        if isinstance(decrypt, tuple):
+            runner.measure_tty(*decrypt)
+        else:
+            runner.measure(decrypt)
+        if not same_file(back, path) or not same_file(back + ".age", path):
+            raise RuntimeError(f"age {mode}: vexilock-cli and age do not read each other's files")
+        medians, peak = runner.compare([runner.cli, "age", "decrypt", *our_decrypt, ours_out, back],
+                                       {"age": theirs(["age", "-d", *their_decrypt, "-o", back + ".age", theirs_out], 1)})
+        runner.add(f"age decrypt, {mode} ({label})", "age", medians["ours"], medians["age"], memory=peak)
+    for leftover in (ours_out, theirs_out, back, back + ".age"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+
+
 def dict_rows(runner):
     lines = 200000 if runner.quick else 14000000
     path = os.path.join(runner.data, f"dict-{lines}.txt")
@@ -421,6 +489,11 @@ def memory_rows(runner):
                   ("rijndael encrypt", lambda i, o: [cli, "rijndael", "encrypt", "--key", "k", i, o]),
                   ("rijndael decrypt", lambda i, o: [cli, "rijndael", "decrypt", "--key", "k", i, o]),
                   ("xor", lambda i, o: [cli, "xor", "--key", "1", i, o])]
+    identity = os.path.join(runner.data, "age.key")
+    if os.path.exists(identity):
+        recipient = subprocess.run(["age-keygen", "-y", identity], check=True, capture_output=True, text=True).stdout.strip()
+        operations += [("age encrypt", lambda i, o: [cli, "age", "encrypt", "-r", recipient, i, o]),
+                       ("age decrypt", lambda i, o: [cli, "age", "decrypt", "-i", identity, i, o])]
     if shutil.disk_usage(runner.data).free < 12 * GIB and not runner.quick:
         runner.add("memory of the file jobs", "-", 0, None, note="skipped: less than 12 GiB free")
         return
@@ -484,6 +557,7 @@ def main(argv):
     runner.add("hash GOST (64 MiB)", "rhash", medians["ours"], medians["rhash"], memory=peak)
     cipher_rows(runner, big, label)
     xor_rows(runner, big, label)
+    age_rows(runner, big, label)
     dict_rows(runner)
     leaked_rows(runner)
     memory_rows(runner)

@@ -8,7 +8,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 dir=$1 seconds=$2; shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(base64 rsa cipher_files xor_key word_list leaked_list strength hash_splits checksum_line)
+[ ${#targets[@]} -eq 0 ] && targets=(base64 rsa cipher_files xor_key word_list leaked_list strength hash_splits checksum_line age_header age_armor)
 
 failed=()
 for t in "${targets[@]}"; do

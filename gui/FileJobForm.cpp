@@ -1,12 +1,14 @@
 // FileJobForm.cpp: the checks and steps the file windows take around their engine.
 #include "gui/FileJobForm.h"
 
+#include "agefile/AgeFile.h"
 #include "common/Texts.h"
 #include "gui/DefaultHandler.h"
 #include "gui/EnterPressesButtons.h"
 #include "gui/FileDrops.h"
 #include "gui/Fonts.h"
 #include "gui/QtText.h"
+#include "gui/TAgeForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,9 +48,10 @@ void TFileJobForm::Wire(const TControls& Controls)
     for (QLineEdit* edit : {m_controls.from1, m_controls.to1, m_controls.keyword})
         connect(edit, &QLineEdit::textChanged, this, Guarded(this, &TFileJobForm::from1Change));
     const std::pair<QAction*, void (TFileJobForm::*)()> items[] = {
-        {m_controls.N3, &TFileJobForm::N3Click}, {m_controls.N4, &TFileJobForm::N4Click},
-        {m_controls.N6, &TFileJobForm::N6Click}, {m_controls.N7, &TFileJobForm::N7Click},
-        {m_controls.N8, &TFileJobForm::N8Click}, {m_controls.N10, &TFileJobForm::N10Click},
+        {m_controls.N3, &TFileJobForm::N3Click},           {m_controls.N4, &TFileJobForm::N4Click},
+        {m_controls.N6, &TFileJobForm::N6Click},           {m_controls.N7, &TFileJobForm::N7Click},
+        {m_controls.N8, &TFileJobForm::N8Click},           {m_controls.N10, &TFileJobForm::N10Click},
+        {m_controls.AgeItem, &TFileJobForm::AgeItemClick},
     };
     for (const auto& [item, handler] : items)
         if (item)
@@ -95,6 +98,8 @@ void TFileJobForm::RunFileAction(bool Encrypt, TSource Source)
     const std::string output = ToFileSystemName(m_controls.to1->text());
     if (Refused(Encrypt, Source, input, output))
         return;
+    if (!Encrypt && m_controls.AgeItem && OfferedAgeWindow(input))
+        return;
     // A key with a character that has no Windows-1251 byte is refused before anything is created.
     const TFileJob job{
         .Encrypt = Encrypt, .KeyText = SecretToCp1251(m_controls.keyword->text()), .Input = input, .Output = output};
@@ -119,6 +124,18 @@ bool TFileJobForm::Refused(bool Encrypt, TSource Source, const std::string& Inpu
     case TFileJobRefusal::None: return false;
     }
     return false;
+}
+
+bool TFileJobForm::OfferedAgeWindow(const std::string& Input)
+{
+    if (Age::AgeKindOfFile(Input) == Age::TAgeKind::NotAge)
+        return false;
+    const QString question = QStringLiteral("Файл «%1» зашифровано у форматі age, а не шифром %2.\n"
+                                            "Відкрити його у вікні «Сучасне шифрування (age)»?")
+                                 .arg(m_controls.from1->text(), windowTitle());
+    if (Dialogs::Current().Confirm(this, question))
+        ShowAgeForm(this, m_controls.from1->text(), m_controls.to1->text());
+    return true;
 }
 
 void TFileJobForm::ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, QLineEdit* Edit, TSource Source)
@@ -182,6 +199,11 @@ void TFileJobForm::N7Click()
 void TFileJobForm::N8Click()
 {
     RunFileAction(false, TSource::Menu);
+}
+
+void TFileJobForm::AgeItemClick()
+{
+    ShowAgeForm(this);
 }
 
 // The enabling rule runs on each emptied edit and leaves the actions disabled.

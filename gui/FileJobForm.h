@@ -47,12 +47,13 @@ protected:
         QLineEdit* keyword;
         QAbstractButton* EncryptButton;
         QAbstractButton* DecryptButton = nullptr;
-        QAction* N7;           // encrypt
-        QAction* N8 = nullptr; // decrypt
-        QAction* N3;           // choose source
-        QAction* N4;           // choose target
-        QAction* N6;           // close
-        QAction* N10;          // clear
+        QAction* N7;                // encrypt
+        QAction* N8 = nullptr;      // decrypt
+        QAction* N3;                // choose source
+        QAction* N4;                // choose target
+        QAction* N6;                // close
+        QAction* N10;               // clear
+        QAction* AgeItem = nullptr; // opens the age window (the block cipher windows)
         QMenuBar* MainMenu1;
     };
 
@@ -103,6 +104,7 @@ protected slots:
     void N7Click();
     void N8Click();
     void N10Click();
+    void AgeItemClick();
 
 private:
     void FormCreate();
@@ -119,6 +121,9 @@ private:
     void TargetDropped(const QString& Name);
     // True, after the message, when the action must stop before the key is converted.
     [[nodiscard]] bool Refused(bool Encrypt, TSource Source, const std::string& Input, const std::string& Output);
+    // A source in the age format is no cipher text of this window: a key would only be called wrong. True
+    // when it is one; the user was asked whether to open it in the age window, and it opened if so.
+    [[nodiscard]] bool OfferedAgeWindow(const std::string& Input);
 
     TRules m_rules;
     TControls m_controls{};

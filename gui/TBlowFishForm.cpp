@@ -46,6 +46,7 @@ TBlowFishForm::TBlowFishForm(QWidget* parent)
           .N4 = m_ui->N4,
           .N6 = m_ui->N6,
           .N10 = m_ui->N10,
+          .AgeItem = m_ui->AgeItem,
           .MainMenu1 = m_ui->MainMenu1});
 }
 

@@ -7,6 +7,7 @@
 #include "gui/RunHashDialog.h"
 #include "gui/SecretClipboard.h"
 #include "gui/StrengthLine.h"
+#include "gui/TAgeForm.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TPassTestForm.h"
 #include "gui/TRSAForm.h"
@@ -39,6 +40,7 @@ TIndex::TIndex(QWidget* parent)
     connect(m_ui->Button11, &QPushButton::clicked, this, Guarded(this, &TIndex::Button11Click));
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TIndex::Button2Click));
     connect(m_ui->Button6, &QPushButton::clicked, this, Guarded(this, &TIndex::Button6Click));
+    connect(m_ui->AgeItem, &QAction::triggered, this, Guarded(this, &TIndex::AgeItemClick));
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
     connect(m_ui->Pass, &QLineEdit::textChanged, this, Guarded(this, &TIndex::PassChange));
     PressButtonsOnEnter(this);
@@ -138,6 +140,12 @@ void TIndex::Button6Click()
 {
     hide();
     about->show();
+}
+
+// The age window has no button: the window's context menu opens it, and no control moves for it.
+void TIndex::AgeItemClick()
+{
+    ShowTool(AgeForm);
 }
 
 void TIndex::SpecialStrChange()

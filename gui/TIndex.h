@@ -36,6 +36,7 @@ private slots:
     void Button11Click();
     void Button2Click();
     void Button6Click();
+    void AgeItemClick();
     void SpecialStrChange();
     void PassChange();
     void CopyPassword();

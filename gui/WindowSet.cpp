@@ -2,6 +2,7 @@
 #include "gui/WindowSet.h"
 
 #include "gui/Fonts.h"
+#include "gui/TAgeForm.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TIndex.h"
 #include "gui/TPassTestForm.h"
@@ -17,6 +18,7 @@ TRSAForm* RSAForm = nullptr;
 TBlowFishForm* BlowFishForm = nullptr;
 TRijdaelForm* RijdaelForm = nullptr;
 Tabout* about = nullptr;
+TAgeForm* AgeForm = nullptr;
 
 // Creation handlers run in this order, so a new window goes in its place in the list.
 TWindowSet::TWindowSet()
@@ -29,6 +31,7 @@ TWindowSet::TWindowSet()
     Create(BlowFishForm);
     Create(RijdaelForm);
     Create(about);
+    Create(AgeForm);
 }
 
 TWindowSet::~TWindowSet()

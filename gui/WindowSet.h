@@ -10,6 +10,7 @@ class TRSAForm;
 class TBlowFishForm;
 class TRijdaelForm;
 class Tabout;
+class TAgeForm;
 
 extern TIndex* Index;
 extern TXoRForm* XoRForm;
@@ -18,6 +19,7 @@ extern TRSAForm* RSAForm;
 extern TBlowFishForm* BlowFishForm;
 extern TRijdaelForm* RijdaelForm;
 extern Tabout* about;
+extern TAgeForm* AgeForm;
 
 // Creates every window hidden, in start-up order, and destroys them in reverse order when it goes.
 class TWindowSet

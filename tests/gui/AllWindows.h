@@ -1,7 +1,8 @@
 #pragma once
 // Every window of the program at once, for the tests that hold for all of them: the seven made at
-// start-up and the hashing window, which is otherwise made on demand.
+// start-up, the age window made after them, and the hashing window, which is otherwise made on demand.
 #include "gui/HashDialog.h"
+#include "gui/TAgeForm.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TIndex.h"
 #include "gui/TPassTestForm.h"
@@ -19,7 +20,10 @@ struct TAllWindows
     TWindowSet Windows;
     THashDialog Hash;
 
-    QList<QWidget*> List() { return {Index, XoRForm, PassTestForm, RSAForm, BlowFishForm, RijdaelForm, about, &Hash}; }
+    QList<QWidget*> List()
+    {
+        return {Index, XoRForm, PassTestForm, RSAForm, BlowFishForm, RijdaelForm, about, AgeForm, &Hash};
+    }
 
     // The window whose object name (its class) is Name; a missing one fails the test.
     QWidget* Window(const QString& Name)

@@ -152,7 +152,8 @@ private slots:
         QFETCH(QString, source);
         auto form = Window(window).Make();
         QCOMPARE(MenuLines(*form), QStringList({"Файл: " + source + " | Кінцевий | - | Вихід",
-                                                "Дії: Зашифрувати | Розшифрувати | - | Очистити"}));
+                                                "Дії: Зашифрувати | Розшифрувати | - | Очистити | - | "
+                                                "Сучасний формат (age)…"}));
     }
 
     void aMissingSourceIsReportedByTheActionsOwnText_data()

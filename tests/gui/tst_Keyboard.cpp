@@ -124,6 +124,9 @@ private slots:
         // Of two radio buttons Tab visits the selected one; the arrow keys move between them.
         QTest::newRow("RSA") << "TRSAForm"
                              << QStringList{"From1", "To1", "Encrypt", "PrivateK", "PublicK", "Button1", "DoIt"};
+        QTest::newRow("age") << "TAgeForm"
+                             << QStringList{"from1",      "SourceButton", "to1",   "TargetButton",  "PassphraseMode",
+                                            "Passphrase", "Confirmation", "Armor", "EncryptButton", "DecryptButton"};
         QTest::newRow("hashing") << "HashDialog"
                                  << QStringList{"TextBox102", "ResultBox107", "TypeList101", "FileButton105"};
     }

@@ -2,9 +2,11 @@
 // one does not; Cancel (the button, or Esc) leaves every file, list and memo as it was and says
 // "Скасовано"; closing the window meanwhile asks first, whether by the program or by the window
 // system; input to the waiting window is dropped.
+#include "agefile/AgeKeys.h"
 #include "gui/AllHashesDialog.h"
 #include "gui/HashDialog.h"
 #include "gui/LongJob.h"
+#include "gui/TAgeForm.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TPassTestForm.h"
 #include "gui/TRSAForm.h"
@@ -152,6 +154,20 @@ const TJobCase kCases[] = {
                 QStringLiteral(", tables: %1").arg(Form.findChildren<TAllHashesDialog*>().size());
      },
      nullptr},
+    // Encrypted for a recipient's key, so no passphrase work comes before the chunks.
+    {"age encryption",
+     [](const QString& Dir, bool Big) -> std::unique_ptr<QWidget> {
+         WriteFile(Dir + "/in", Bytes(Big ? 8 << 20 : 1024));
+         WriteFile(Dir + "/out", "old");
+         auto form = std::make_unique<TAgeForm>();
+         Control<QRadioButton>(*form, "RecipientsMode")->click();
+         Control<QPlainTextEdit>(*form, "Recipients")
+             ->setPlainText(QString::fromStdString(Age::RecipientText(Age::TIdentity::Generate().Recipient())));
+         Edit(*form, "from1")->setText(Dir + "/in");
+         Edit(*form, "to1")->setText(Dir + "/out");
+         return form;
+     },
+     "EncryptButton", [](QWidget&) { return QString(); }, "Готово!"},
 };
 
 } // namespace

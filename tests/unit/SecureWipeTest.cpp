@@ -2,6 +2,7 @@
 // the test owns and read after their destructors ran; heap blocks are read as they are freed.
 #include "common/SecureWipe.h"
 
+#include "agefile/AgeFile.h"
 #include "ciphers/Blowfish.h"
 #include "ciphers/Rijndael.h"
 #include "common/Random.h"
@@ -385,6 +386,39 @@ TEST_F(CliKeyFileWipeTest, AgeKeygenFreesNoIdentity)
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_FALSE(log.Holds(lines[2].substr(16, 32))) << (toFile ? "to a file" : "to standard output");
     }
+}
+
+// Age files: the passphrase and the identity, as text and as its 32 secret bytes, are in no block
+// freed while files are encrypted and decrypted with them and an identity file is written and read.
+TEST_F(CliKeyFileWipeTest, AgeFreesNoPassphraseOrIdentity)
+{
+    const std::string passphrase = "a passphrase long enough to find";
+    const std::string plain = Write("plain", std::string(100000, 'p'));
+    std::string identityText, identitySecret;
+    TFreedMemoryLog log;
+    {
+        const TSecretBytes secret(passphrase);
+        Age::EncryptFile(plain, Path("p.age"), {&secret, {}, false, 10});
+        Age::TDecryption byPassphrase;
+        byPassphrase.AskPassphrase = [&] { return TSecretBytes(passphrase); };
+        Age::DecryptFile(Path("p.age"), Path("p.out"), byPassphrase);
+
+        const Age::TIdentity identity = Age::TIdentity::Generate();
+        const TSecretBytes file = Age::IdentityFileText(identity, 0);
+        Age::TDecryption byKey;
+        byKey.Identities = Age::ParseIdentities(std::string_view(file.data(), file.size()));
+        Age::EncryptFile(plain, Path("x.age"), {nullptr, {identity.Recipient()}});
+        Age::DecryptFile(Path("x.age"), Path("x.out"), byKey);
+        identityText.assign(identity.Text().c_str());
+        identitySecret.assign(reinterpret_cast<const char*>(identity.Secret()), 32);
+    }
+    log.Stop();
+    ASSERT_FALSE(log.Overflowed());
+    EXPECT_EQ(Read(Path("p.out")), Read(plain));
+    EXPECT_EQ(Read(Path("x.out")), Read(plain));
+    EXPECT_FALSE(log.Holds(passphrase));
+    EXPECT_FALSE(log.Holds(identityText.substr(16, 32))) << "the identity's text freed unwiped";
+    EXPECT_FALSE(log.Holds(identitySecret)) << "the identity's bytes freed unwiped";
 }
 
 } // namespace
