@@ -9,7 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
-#include <ostream>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
@@ -101,23 +101,30 @@ TSecretBytes ReadTerminalLine(int Terminal)
     return line;
 }
 
-TSecretBytes Prompted(int Terminal, const char* Prompt, const TCliContext& Io)
+// The prompt goes to the terminal itself, as the typing does: standard error may be a log file.
+void ShowOnTerminal(int Terminal, std::string_view Text)
 {
-    Io.Err << Prompt << std::flush;
+    if (!WriteChunk(Terminal, reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()))
+        throw Exception("Cannot write to the terminal", SystemReason(errno));
+}
+
+TSecretBytes Prompted(int Terminal, std::string_view Prompt)
+{
+    ShowOnTerminal(Terminal, Prompt);
     TSecretBytes line = ReadTerminalLine(Terminal);
-    Io.Err << '\n' << std::flush; // the line break typed was not echoed either
+    ShowOnTerminal(Terminal, "\n"); // the line break typed was not echoed either
     return line;
 }
 
-TSecretBytes TypedPassphrase(TPassphraseUse Use, const TCliContext& Io)
+TSecretBytes TypedPassphrase(TPassphraseUse Use)
 {
     const TFileHandle terminal = OpenTerminal();
     const TEchoOff echoOff(terminal.Fd());
-    TSecretBytes passphrase = Prompted(terminal.Fd(), "Passphrase: ", Io);
+    TSecretBytes passphrase = Prompted(terminal.Fd(), "Passphrase: ");
     // An empty one is not confirmed: the engine refuses it.
     if (Use == TPassphraseUse::Decrypt || passphrase.empty())
         return passphrase;
-    if (Prompted(terminal.Fd(), "Confirm passphrase: ", Io) != passphrase)
+    if (Prompted(terminal.Fd(), "Confirm passphrase: ") != passphrase)
         throw Exception("the two passphrases typed differ");
     return passphrase;
 }
@@ -138,5 +145,5 @@ TSecretBytes PassphraseFromFile(const std::string& File, const TCliContext& Io)
 
 TSecretBytes ReadPassphrase(const std::optional<std::string>& File, TPassphraseUse Use, const TCliContext& Io)
 {
-    return File ? PassphraseFromFile(*File, Io) : TypedPassphrase(Use, Io);
+    return File ? PassphraseFromFile(*File, Io) : TypedPassphrase(Use);
 }

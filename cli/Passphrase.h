@@ -16,7 +16,7 @@ enum class TPassphraseUse { Encrypt, Decrypt };
 
 // File's first line without its line break (LF or CR LF) when File is given: "-" is standard input,
 // and a FIFO is read once. Otherwise typed on the controlling terminal (/dev/tty), its echo off, after
-// a prompt on standard error; with no terminal that is a usage error naming --passphrase-file. The
+// a prompt on the terminal; with no terminal that is a usage error naming --passphrase-file. The
 // bytes are used as they are, as age uses them. For Encrypt, two different entries fail (Exception);
 // an empty first entry is returned unconfirmed, for the engine to refuse.
 TSecretBytes ReadPassphrase(const std::optional<std::string>& File, TPassphraseUse Use, const TCliContext& Io);
