@@ -10,6 +10,10 @@
 #include "common/SystemRandom.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Age {
 
@@ -41,6 +45,47 @@ void RunFileJob(const std::string& Input, const std::string& Output, const TJob&
     Stream(input.Stream(), Input, output, Output, Job, OnProgress);
 }
 
+// The header of a file key wrapped into Stanzas.
+std::string HeaderText(const TSecretBytes& FileKey, const std::vector<TStanza>& Stanzas)
+{
+    const std::string macInput = HeaderMacInput(Stanzas);
+    return macInput + HeaderMacLine(HeaderMac(ByteSpan(FileKey), macInput));
+}
+
+// Stretching a passphrase takes about a second, as long as sealing a gigabyte. Into a regular file
+// written from its start (not appended to), in binary, the payload is sealed meanwhile behind room for
+// the header, whose length the stanza's shape gives, and the header is written last.
+bool HeaderMayComeLast(const TEncryption& Encryption, int Fd)
+{
+    if (!Encryption.Passphrase || Encryption.Passphrase->empty() || Encryption.Armor)
+        return false;
+    struct stat status = {};
+    const int flags = ::fcntl(Fd, F_GETFL);
+    return ::fstat(Fd, &status) == 0 && S_ISREG(status.st_mode) && flags >= 0 && (flags & O_APPEND) == 0 &&
+           ::lseek(Fd, 0, SEEK_CUR) == 0;
+}
+
+void SealBehindHeader(TInputStream Input, const std::string& InputName, TOutputFile& Output,
+                      const std::string& OutputName, const TEncryption& Encryption, const TSecretBytes& FileKey,
+                      const TProgressCallback& OnProgress)
+{
+    const std::size_t headerSize = HeaderText(FileKey, {PassphraseStanzaShape(Encryption.ScryptLogN)}).size();
+    std::future<std::vector<TStanza>> stanzas =
+        std::async(std::launch::async, [&] { return WrapFileKey(FileKey, Encryption); });
+    Output.Reserve(headerSize + 16 + Input.SizeAtOpen + 16);
+    if (::lseek(Output.Fd(), static_cast<off_t>(headerSize), SEEK_SET) < 0)
+        ThrowWriteError(OutputName, errno);
+    TAgeOutput output(Output.Fd(), OutputName, false);
+    EncryptPayload(Input, InputName, output, FileKey, OnProgress);
+    const std::string header = HeaderText(FileKey, stanzas.get());
+    if (header.size() != headerSize || ::lseek(Output.Fd(), 0, SEEK_SET) < 0)
+        ThrowWriteError(OutputName, header.size() != headerSize ? EIO : errno);
+    output.Write(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+    // A descriptor the caller keeps (standard output) is left at the end, for whatever it writes next.
+    if (::lseek(Output.Fd(), 0, SEEK_END) < 0)
+        ThrowWriteError(OutputName, errno);
+}
+
 } // namespace
 
 void EncryptStream(TInputStream Input, const std::string& InputName, TOutputFile& Output, const std::string& OutputName,
@@ -49,14 +94,17 @@ void EncryptStream(TInputStream Input, const std::string& InputName, TOutputFile
     NeedSodium();
     TSecretBytes fileKey(kFileKeySize, '\0');
     SystemRandomBytes(fileKey.data(), fileKey.size());
-    const std::string macInput = HeaderMacInput(WrapFileKey(fileKey, Encryption));
-    const std::string header = macInput + HeaderMacLine(HeaderMac(ByteSpan(fileKey), macInput));
-    // The least the file can take: the header, the nonce, the plain text and one tag.
-    Output.Reserve(header.size() + 16 + Input.SizeAtOpen + 16);
-    TAgeOutput output(Output.Fd(), OutputName, Encryption.Armor);
-    output.Write(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
-    EncryptPayload(Input, InputName, output, fileKey, OnProgress);
-    output.Finish();
+    if (HeaderMayComeLast(Encryption, Output.Fd())) {
+        SealBehindHeader(Input, InputName, Output, OutputName, Encryption, fileKey, OnProgress);
+    } else {
+        const std::string header = HeaderText(fileKey, WrapFileKey(fileKey, Encryption));
+        // The least the file can take: the header, the nonce, the plain text and one tag.
+        Output.Reserve(header.size() + 16 + Input.SizeAtOpen + 16);
+        TAgeOutput output(Output.Fd(), OutputName, Encryption.Armor);
+        output.Write(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+        EncryptPayload(Input, InputName, output, fileKey, OnProgress);
+        output.Finish();
+    }
     CommitOutput(Output, OutputName);
 }
 

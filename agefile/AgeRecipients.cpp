@@ -78,14 +78,18 @@ TWipedKey ScryptKey(const TSecretBytes& Passphrase, std::span<const std::uint8_t
     return key;
 }
 
+TStanza PassphraseStanza(std::span<const std::uint8_t> Salt, int LogN, std::vector<std::uint8_t> Body)
+{
+    return {{"scrypt", Base64Encode(Salt, TBase64Padding::None), std::to_string(LogN)}, std::move(Body)};
+}
+
 TStanza WrapForPassphrase(const TSecretBytes& FileKey, const TSecretBytes& Passphrase, int LogN)
 {
     if (Passphrase.empty())
         throw EAgeError(TAgeFailure::EmptyPassphrase, "an empty passphrase protects nothing");
     std::vector<std::uint8_t> salt(kScryptSaltSize);
     SystemRandomBytes(salt.data(), salt.size());
-    return {{"scrypt", Base64Encode(salt, TBase64Padding::None), std::to_string(LogN)},
-            Seal(FileKey, ScryptKey(Passphrase, salt, LogN))};
+    return PassphraseStanza(salt, LogN, Seal(FileKey, ScryptKey(Passphrase, salt, LogN)));
 }
 
 void CheckBody(const TStanza& Stanza)
@@ -164,6 +168,11 @@ std::vector<TStanza> WrapFileKey(const TSecretBytes& FileKey, const TEncryption&
     for (const TRecipient& recipient : Encryption.Recipients)
         stanzas.push_back(WrapForRecipient(FileKey, recipient));
     return stanzas;
+}
+
+TStanza PassphraseStanzaShape(int LogN)
+{
+    return PassphraseStanza(std::vector<std::uint8_t>(kScryptSaltSize), LogN, std::vector<std::uint8_t>(kBodySize));
 }
 
 TSecretBytes UnwrapFileKey(const std::vector<TStanza>& Stanzas, const TDecryption& Decryption)

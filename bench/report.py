@@ -78,15 +78,22 @@ class Runner:
         return elapsed, 0.0
 
     # Median seconds of ours and of each anchor, run as alternating pairs so that both see the same load.
-    # An anchor given as (argv, answers) runs on a terminal (measure_tty).
-    def compare(self, ours, anchors, ok=(0,)):
+    # An anchor given as (argv, answers) runs on a terminal (measure_tty). Settle, when given, runs
+    # untimed before each command with its name ("ours" or the anchor's): the writers of large outputs
+    # remove the output that command is about to write and sync, so that no run pays for the write-back
+    # of another's gigabyte or for the file system freeing the one it replaces.
+    def compare(self, ours, anchors, ok=(0,), settle=None):
         times = {name: [] for name in ["ours", *anchors]}
         peak = 0.0
         for _ in range(self.runs):
+            if settle:
+                settle("ours")
             seconds, memory = self.measure(ours, ok=ok)
             times["ours"].append(seconds)
             peak = max(peak, memory)
             for name, argv in anchors.items():
+                if settle:
+                    settle(name)
                 seconds = self.measure_tty(*argv)[0] if isinstance(argv, tuple) else self.measure(argv, ok=ok)[0]
                 times[name].append(seconds)
         return {name: statistics.median(values) for name, values in times.items()}, peak
@@ -316,7 +323,8 @@ def age_rows(runner, path, label):
     the other wrote, so the two agree on the format before anything is timed."""
     d = runner.data
     identity, passphrase = os.path.join(d, "age.key"), os.path.join(d, "age.pass")
-    subprocess.run(["age-keygen", "-o", identity], check=True, capture_output=True)
+    if not os.path.exists(identity):  # age-keygen never replaces an identity
+        subprocess.run(["age-keygen", "-o", identity], check=True, capture_output=True)
     recipient = subprocess.run(["age-keygen", "-y", identity], check=True, capture_output=True, text=True).stdout.strip()
     with open(passphrase, "w") as f:
         f.write("correct horse battery staple\n")
@@ -326,11 +334,19 @@ def age_rows(runner, path, label):
     modes = [("X25519", ["-r", recipient], ["-i", identity], ["-r", recipient], ["-i", identity], []),
              ("passphrase", ["-p", "--passphrase-file", passphrase], ["--passphrase-file", passphrase], ["-p"], [],
               [words])]
+    def settle(ours, theirs):
+        def remove_and_sync(who):
+            output = ours if who == "ours" else theirs
+            if os.path.exists(output):
+                os.remove(output)
+            os.sync()
+        return remove_and_sync
     for mode, our_encrypt, our_decrypt, their_encrypt, their_decrypt, answers in modes:
         def theirs(argv, times):
             return (argv, answers * times) if answers else argv
         encrypt = theirs(["age", *their_encrypt, "-o", theirs_out, path], 2)
-        medians, peak = runner.compare([runner.cli, "age", "encrypt", *our_encrypt, path, ours_out], {"age": encrypt})
+        medians, peak = runner.compare([runner.cli, "age", "encrypt", *our_encrypt, path, ours_out], {"age": encrypt},
+                                       settle=settle(ours_out, theirs_out))
         runner.add(f"age encrypt, {mode} ({label})", "age", medians["ours"], medians["age"], memory=peak)
         # Each reads the other's file first: the format is shared before the decryptions are timed.
         runner.measure([runner.cli, "age", "decrypt", *our_decrypt, theirs_out, back])
@@ -342,7 +358,8 @@ def age_rows(runner, path, label):
         if not same_file(back, path) or not same_file(back + ".age", path):
             raise RuntimeError(f"age {mode}: vexilock-cli and age do not read each other's files")
         medians, peak = runner.compare([runner.cli, "age", "decrypt", *our_decrypt, ours_out, back],
-                                       {"age": theirs(["age", "-d", *their_decrypt, "-o", back + ".age", theirs_out], 1)})
+                                       {"age": theirs(["age", "-d", *their_decrypt, "-o", back + ".age", theirs_out], 1)},
+                                       settle=settle(back, back + ".age"))
         runner.add(f"age decrypt, {mode} ({label})", "age", medians["ours"], medians["age"], memory=peak)
     for leftover in (ours_out, theirs_out, back, back + ".age"):
         if os.path.exists(leftover):

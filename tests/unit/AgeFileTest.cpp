@@ -6,6 +6,7 @@
 #include "agefile/AgeRecipients.h"
 #include "tests/unit/TempDirTest.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <sys/mman.h>
@@ -192,6 +193,50 @@ TEST(AgeFile, PassphraseOpensItsFileAndNothingElseDoes)
     EXPECT_EQ(asked, 0);
     // Identities have nothing to do with a passphrase file.
     EXPECT_EQ(FailureOf(sealed, TKeyPair().ForIdentity()), TAgeFailure::PassphraseNeeded);
+}
+
+// Into a file, the payload is sealed while the passphrase is stretched and the header written last;
+// into a pipe or a file opened for appending, everything in order. Each is a whole file, and a
+// descriptor the caller keeps ends up at the file's end.
+TEST(AgeFile, PassphraseFilesAreWholeWhicheverPartIsWrittenFirst)
+{
+    const TSecretBytes passphrase("a passphrase");
+    const TEncryption encryption{&passphrase, {}, false, 10};
+    TDecryption decryption;
+    decryption.AskPassphrase = [] { return TSecretBytes("a passphrase"); };
+    const std::string plain = Pattern(3 * kChunk + 9);
+    TMemoryFile source(plain);
+
+    TMemoryFile seekable;
+    TOutputFile toFile = TOutputFile::OnDescriptor(seekable.Fd());
+    EncryptStream({source.Fd(), plain.size()}, "in", toFile, "out", encryption);
+    const std::string sealed = seekable.Bytes();
+    EXPECT_EQ(::lseek(seekable.Fd(), 0, SEEK_CUR), static_cast<off_t>(sealed.size()));
+    EXPECT_EQ(DecryptBytes(sealed, decryption), plain);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ::fcntl(pipe[1], F_SETPIPE_SZ, 1 << 20);
+    ::lseek(source.Fd(), 0, SEEK_SET);
+    TOutputFile toPipe = TOutputFile::OnDescriptor(pipe[1]);
+    EncryptStream({source.Fd(), plain.size()}, "in", toPipe, "-", encryption);
+    ::close(pipe[1]);
+    std::string piped;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        piped.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    EXPECT_EQ(piped.size(), sealed.size());
+    EXPECT_EQ(DecryptBytes(piped, decryption), plain);
+
+    TMemoryFile appended;
+    const int appending = ::open(("/proc/self/fd/" + std::to_string(appended.Fd())).c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(appending, 0);
+    ::lseek(source.Fd(), 0, SEEK_SET);
+    TOutputFile toAppend = TOutputFile::OnDescriptor(appending);
+    EncryptStream({source.Fd(), plain.size()}, "in", toAppend, "out", encryption);
+    ::close(appending);
+    EXPECT_EQ(DecryptBytes(appended.Bytes(), decryption), plain);
 }
 
 TEST(AgeFile, EncryptionRefusesToProtectNothing)
