@@ -18,8 +18,9 @@ PRODUCT_PACKAGES=(
 )
 # The test frameworks, the independent libraries the tests compare against, Python for the
 # reference scripts, clang-format for the check that the tree is formatted, man, zsh and fish for the
-# checks of the manual pages and the completions, rhash, whose checksum lists --check must read, and
-# Qt's private headers, through which the window tests send what the window system sends.
+# checks of the manual pages and the completions, rhash, whose checksum lists --check must read,
+# Qt's private headers, through which the window tests send what the window system sends, and age,
+# which must read the age files written here and write ones read here.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev python3 clang-format
     man-db groff-base zsh fish rhash qt6-base-private-dev age)
 # Google Benchmark and the programs timed beside Vexilock.
