@@ -100,7 +100,7 @@ TEST(AgeKeys, MalformedKeyTextsAreRefused)
     const std::string recipient = kAgeKeygenRecipient;
     const std::string identity = kAgeKeygenIdentity;
     for (const std::string& text : {recipient.substr(0, recipient.size() - 1), recipient + "q", identity,
-                                    "age1" + recipient.substr(4, 10), std::string("age1")}) {
+                                    std::string("age1").append(recipient, 4, 10), std::string("age1")}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(ParseRecipient(text), EAgeError);
     }
@@ -123,9 +123,10 @@ TEST(AgeKeys, KeyFilesSkipCommentsAndNameABadLine)
     ASSERT_EQ(identities.size(), 2u);
     EXPECT_EQ(identities[0].Recipient(), generated.Recipient());
 
-    EXPECT_EQ(ParseRecipients("# team\n" + std::string(kAgeKeygenRecipient) + "\n\n").size(), 1u);
+    const std::string team = std::string("# team\n").append(kAgeKeygenRecipient).append("\n");
+    EXPECT_EQ(ParseRecipients(team + "\n").size(), 1u);
     try {
-        ParseRecipients(std::string("# team\n") + kAgeKeygenRecipient + "\nage1nonsense\n");
+        ParseRecipients(team + "age1nonsense\n");
         FAIL() << "a bad line was taken";
     } catch (const EAgeError& e) {
         EXPECT_EQ(e.Failure(), TAgeFailure::MalformedKey);
