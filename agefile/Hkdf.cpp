@@ -11,7 +11,9 @@ TWipedKey Hkdf(std::span<const std::uint8_t> Ikm, std::span<const std::uint8_t> 
     NeedSodium();
     TWipedKey prk;
     crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, Salt.data(), Salt.size());
+    // An empty salt may come as a null pointer, which the library's declaration forbids.
+    static constexpr std::uint8_t kNoSalt[1] = {};
+    crypto_auth_hmacsha256_init(&state, Salt.empty() ? kNoSalt : Salt.data(), Salt.size());
     crypto_auth_hmacsha256_update(&state, Ikm.data(), Ikm.size());
     crypto_auth_hmacsha256_final(&state, prk.Bytes.data());
 
