@@ -30,6 +30,22 @@ bool IsSpace(std::uint8_t Byte)
     throw EAgeError(TAgeFailure::MalformedArmor, "malformed armor: " + What);
 }
 
+// A line from the bytes Next gives, without its LF; Next returns false at the end of the input.
+template <class TNext>
+TLineEnd ReadLineOf(std::string& Line, std::size_t MaxLength, TNext Next)
+{
+    Line.clear();
+    for (std::uint8_t byte = 0;;) {
+        if (!Next(byte))
+            return TLineEnd::InputEnded;
+        if (byte == '\n')
+            return TLineEnd::Whole;
+        if (Line.size() == MaxLength)
+            return TLineEnd::TooLong;
+        Line += static_cast<char>(byte);
+    }
+}
+
 } // namespace
 
 TAgeKind AgeKindOf(std::string_view FirstBytes)
@@ -75,19 +91,11 @@ bool TAgeInput::NextRawByte(std::uint8_t& Byte)
 
 TLineEnd TAgeInput::ReadRawLine(std::string& Line, std::size_t MaxLength)
 {
-    Line.clear();
-    for (std::uint8_t byte = 0;;) {
-        if (!NextRawByte(byte))
-            return TLineEnd::InputEnded;
-        if (byte == '\n')
-            break;
-        if (Line.size() == MaxLength + 1) // room for a CR before the LF
-            return TLineEnd::TooLong;
-        Line += static_cast<char>(byte);
-    }
-    if (!Line.empty() && Line.back() == '\r')
+    // Room for a CR before the LF, dropped here: the armor may end its lines either way.
+    const TLineEnd end = ReadLineOf(Line, MaxLength + 1, [this](std::uint8_t& Byte) { return NextRawByte(Byte); });
+    if (end == TLineEnd::Whole && !Line.empty() && Line.back() == '\r')
         Line.pop_back();
-    return Line.size() > MaxLength ? TLineEnd::TooLong : TLineEnd::Whole;
+    return end == TLineEnd::Whole && Line.size() > MaxLength ? TLineEnd::TooLong : end;
 }
 
 std::size_t TAgeInput::ReadRaw(std::uint8_t* Data, std::size_t Count)
@@ -154,16 +162,7 @@ bool TAgeInput::NextByte(std::uint8_t& Byte)
 
 TLineEnd TAgeInput::ReadLine(std::string& Line, std::size_t MaxLength)
 {
-    Line.clear();
-    for (std::uint8_t byte = 0;;) {
-        if (!NextByte(byte))
-            return TLineEnd::InputEnded;
-        if (byte == '\n')
-            return TLineEnd::Whole;
-        if (Line.size() == MaxLength)
-            return TLineEnd::TooLong;
-        Line += static_cast<char>(byte);
-    }
+    return ReadLineOf(Line, MaxLength, [this](std::uint8_t& Byte) { return NextByte(Byte); });
 }
 
 std::size_t TAgeInput::Read(std::uint8_t* Data, std::size_t Count)

@@ -156,42 +156,37 @@ void TAgeForm::TakeSource(const QString& Name)
         m_ui->to1->setText(Name.chopped(kAgeSuffix.size()));
 }
 
-void TAgeForm::SourceButtonClick()
+void TAgeForm::ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run,
+                          const std::function<void(const QString&)>& Take)
 {
-    const QString name = Dialogs::Current().OpenFileName(this, m_sourceDialog);
+    const QString name = (Dialogs::Current().*Run)(this, Dialog);
     if (name.isEmpty())
         Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen), TMessageKind::Warning);
     else
-        TakeSource(name);
+        Take(name);
+}
+
+void TAgeForm::SourceButtonClick()
+{
+    ChooseFile(m_sourceDialog, &IDialogs::OpenFileName, [this](const QString& Name) { TakeSource(Name); });
 }
 
 void TAgeForm::TargetButtonClick()
 {
     m_targetDialog.FileName = m_ui->to1->text();
-    const QString name = Dialogs::Current().SaveFileName(this, m_targetDialog);
-    if (name.isEmpty())
-        Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen), TMessageKind::Warning);
-    else
-        m_ui->to1->setText(name);
+    ChooseFile(m_targetDialog, &IDialogs::SaveFileName, [this](const QString& Name) { m_ui->to1->setText(Name); });
 }
 
 void TAgeForm::IdentityButtonClick()
 {
     m_identityDialog.FileName = m_ui->IdentityFile->text();
-    const QString name = Dialogs::Current().OpenFileName(this, m_identityDialog);
-    if (name.isEmpty())
-        Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen), TMessageKind::Warning);
-    else
-        m_ui->IdentityFile->setText(name);
+    ChooseFile(m_identityDialog, &IDialogs::OpenFileName,
+               [this](const QString& Name) { m_ui->IdentityFile->setText(Name); });
 }
 
 void TAgeForm::LoadRecipientsClick()
 {
-    const QString name = Dialogs::Current().OpenFileName(this, m_recipientsDialog);
-    if (name.isEmpty())
-        Dialogs::ShowMessage(this, UiText(Texts::kNoFileChosen), TMessageKind::Warning);
-    else
-        AddRecipientsFile(name);
+    ChooseFile(m_recipientsDialog, &IDialogs::OpenFileName, [this](const QString& Name) { AddRecipientsFile(Name); });
 }
 
 // The file's keys are checked before they join the list, so a wrong file is named while it is chosen.

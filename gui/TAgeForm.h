@@ -5,6 +5,7 @@
 #include "gui/Dialogs.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,9 @@ private slots:
     void from1Change();
 
 private:
+    // A file dialog, then the name chosen to Take, or the windows' warning when none was.
+    using TRunFileDialog = QString (IDialogs::*)(QWidget*, const TFileDialogOptions&);
+    void ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, const std::function<void(const QString&)>& Take);
     // Runs one encryption or decryption with its checks, its job and its messages.
     void RunAgeAction(bool Encrypt);
     // True, after the message, when the action must stop before anything is read.
