@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
 #include <atomic>
@@ -24,7 +23,6 @@ namespace {
 
 std::chrono::milliseconds g_progressDelay{300};
 std::chrono::milliseconds g_stepPause{0};
-bool g_running = false;
 QSet<const QWidget*> g_windowJobs; // the windows whose turn a handler holds
 
 const QString kCancelled = QStringLiteral("Скасовано");
@@ -49,6 +47,20 @@ struct TJobShared
     std::atomic<std::uint64_t> Done{0};
     std::atomic<std::uint64_t> Total{0};
     std::atomic<bool> Cancel{false};
+    bool EndsWithProgram = false; // cancelled because the program ends: nothing more to say
+};
+
+// The jobs running now, innermost last: a job of the hashing window may be under one of a tool
+// window opened meanwhile.
+QList<TJobShared*> g_jobs;
+
+class TRunningJob
+{
+public:
+    explicit TRunningJob(TJobShared& Shared) { g_jobs << &Shared; }
+    ~TRunningJob() { g_jobs.removeLast(); }
+    TRunningJob(const TRunningJob&) = delete;
+    TRunningJob& operator=(const TRunningJob&) = delete;
 };
 
 QString Amount(double Bytes)
@@ -175,7 +187,9 @@ public:
     {
         m_dialog.setObjectName(QStringLiteral("JobProgress"));
         m_dialog.setWindowTitle(QCoreApplication::applicationName());
-        m_dialog.setWindowModality(Options.AllWindowsWait ? Qt::ApplicationModal : Qt::WindowModal);
+        // Not modal: the waiting windows drop input through TWindowsWait, and a blocked window would
+        // not even hear the window system's close request, which must ask whether to cancel.
+        m_dialog.setWindowModality(Qt::NonModal);
         m_dialog.setAutoReset(false);
         m_dialog.setAutoClose(false);
         m_dialog.setMinimumDuration(std::numeric_limits<int>::max()); // shown by the timer below, not by its own guess
@@ -222,7 +236,7 @@ TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options,
 {
     TJobShared shared;
     TWindowsWait wait(Owner, Options.AllWindowsWait, shared);
-    const QScopedValueRollback running(g_running, true);
+    const TRunningJob running(shared);
     QEventLoop loop;
     std::exception_ptr failure;
     bool cancelled = false;
@@ -259,14 +273,27 @@ TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options,
         std::rethrow_exception(failure);
     if (!cancelled)
         return TJobEnd::Finished;
-    if (!wait.ClosedByUser())
+    if (!wait.ClosedByUser() && !shared.EndsWithProgram)
         Dialogs::ShowMessage(Owner, kCancelled);
     return TJobEnd::Cancelled;
 }
 
 bool LongJobRunning()
 {
-    return g_running;
+    return !g_jobs.isEmpty();
+}
+
+bool CancelEveryJob(QWidget* Asker)
+{
+    if (g_jobs.isEmpty())
+        return true;
+    if (!Dialogs::Current().Confirm(Asker, kCancelQuestion))
+        return false;
+    for (TJobShared* job : std::as_const(g_jobs)) {
+        job->EndsWithProgram = true;
+        job->Cancel = true;
+    }
+    return true;
 }
 
 TWindowJob::TWindowJob(const QWidget* Window) : m_window(g_windowJobs.contains(Window) ? nullptr : Window)

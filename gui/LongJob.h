@@ -36,6 +36,10 @@ TJobEnd RunLongJob(QWidget* Owner, const TLongJobOptions& Options,
 // Whether a job is running now; a window asked to close meanwhile asks whether to cancel it.
 bool LongJobRunning();
 
+// For the window whose closing ends the program: true when no job runs, or when the user, asked over
+// Asker, agreed to cancel them; every job then ends at its next report without a word.
+bool CancelEveryJob(QWidget* Asker);
+
 // One job of a window at a time. A handler that starts long work holds its window's turn from its
 // first step to its last message; another that starts meanwhile (a press delivered while the first
 // waits for its job) finds the turn taken and does nothing:

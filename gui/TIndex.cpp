@@ -3,6 +3,7 @@
 
 #include "gui/DefaultHandler.h"
 #include "gui/EnterPressesButtons.h"
+#include "gui/LongJob.h"
 #include "gui/QtText.h"
 #include "gui/RunHashDialog.h"
 #include "gui/SecretClipboard.h"
@@ -20,6 +21,8 @@
 #include "passwords/StrengthEstimate.h"
 #include "ui_TIndex.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <optional>
@@ -64,6 +67,19 @@ void TIndex::keyPressEvent(QKeyEvent* Event)
         m_ui->Button1->click();
     else
         QWidget::keyPressEvent(Event);
+}
+
+// Closing the main window ends the program in every state: a job of the hashing window, which does
+// not hold this window, is cancelled once the user agrees, and every loop, the hashing window's own
+// among them, ends with the program's.
+void TIndex::closeEvent(QCloseEvent* Event)
+{
+    if (!CancelEveryJob(this)) {
+        Event->ignore();
+        return;
+    }
+    QWidget::closeEvent(Event);
+    QCoreApplication::exit(0);
 }
 
 // The password edit would copy its selection as plain text: Ctrl+C there is left to the window's shortcut.

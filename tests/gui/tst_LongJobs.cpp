@@ -1,17 +1,20 @@
 // Long work in every window runs on its own thread: a slow job shows the progress window and a quick
 // one does not; Cancel (the button, or Esc) leaves every file, list and memo as it was and says
 // "Скасовано"; closing the window meanwhile asks first, whether by the program or by the window
-// system; input to the waiting window is dropped.
+// system; closing the main window ends the program whatever the other windows do; input to the
+// waiting window is dropped.
 #include "agefile/AgeKeys.h"
 #include "gui/AllHashesDialog.h"
 #include "gui/HashDialog.h"
 #include "gui/LongJob.h"
 #include "gui/TAgeForm.h"
 #include "gui/TBlowFishForm.h"
+#include "gui/TIndex.h"
 #include "gui/TPassTestForm.h"
 #include "gui/TRSAForm.h"
 #include "gui/TRijdaelForm.h"
 #include "gui/TXoRForm.h"
+#include "gui/WindowSet.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/GuiTests.h"
 #include "tests/gui/ProgressWatch.h"
@@ -170,6 +173,21 @@ const TJobCase kCases[] = {
      "EncryptButton", [](QWidget&) { return QString(); }, "Готово!"},
 };
 
+// The close request the window system makes when the user presses a window's close box.
+void RequestClose(QWidget& Window)
+{
+    QWindowSystemInterface::handleCloseEvent(Window.windowHandle());
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+THashDialog* OpenHashDialog()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<THashDialog*>(window); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 } // namespace
 
 class tst_LongJobs : public QObject
@@ -254,21 +272,31 @@ private slots:
     }
 
     // The close button as the window system reports it, before the progress window shows and while
-    // it does (modal, over the window): asked, "Yes" cancels the job and the window closes.
+    // it does, for a tool window shown modally as the main window shows it and for the hashing window:
+    // asked, "Yes" cancels the job and the window closes, leaving every file as it was.
     void aCloseRequestFromTheWindowSystemDuringAJobAsksFirst_data()
     {
+        QTest::addColumn<int>("index");
         QTest::addColumn<int>("after");
         QTest::addColumn<bool>("progressShown");
-        QTest::newRow("before the progress window shows") << 100 << false;
-        QTest::newRow("while the progress window shows") << 500 << true;
+        for (const int index : {0, 6}) {
+            QTest::addRow("%s, before the progress window shows", kCases[index].Name) << index << 100 << false;
+            QTest::addRow("%s, while the progress window shows", kCases[index].Name) << index << 500 << true;
+        }
     }
     void aCloseRequestFromTheWindowSystemDuringAJobAsksFirst()
     {
+        QFETCH(int, index);
         QFETCH(int, after);
         QFETCH(bool, progressShown);
+        const TJobCase& job = kCases[index];
         ScriptedDialogs dialogs;
         dialogs.SetConfirmAnswer(true);
-        auto form = FileWindow<TBlowFishForm>(m_dir->path(), true);
+        dialogs.SetNextFileName(m_dir->filePath("in"));
+        auto form = job.Make(m_dir->path(), true);
+        const QString folderBefore = FolderState(m_dir->path()), stateBefore = job.State(*form);
+        if (qobject_cast<QDialog*>(form.get()) && !qobject_cast<THashDialog*>(form.get()))
+            form->setWindowModality(Qt::ApplicationModal);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         SetJobStepPause(150ms);
@@ -277,19 +305,93 @@ private slots:
             ran = LongJobRunning();
             const auto* progress = form->findChild<QWidget*>("JobProgress");
             shown = progress && progress->isVisible();
-            QWindowSystemInterface::handleCloseEvent(form->windowHandle());
-            QWindowSystemInterface::flushWindowSystemEvents();
+            RequestClose(*form);
         });
-        Press(*form, "Button1");
+        Press(*form, job.Start);
         QVERIFY2(ran, "the close request came after the job");
         QCOMPARE(shown, progressShown);
-        if (progressShown)
-            QEXPECT_FAIL("while the progress window shows",
-                         "a close request from the window system is dropped while the progress window is modal", Abort);
         QCOMPARE(dialogs.Questions(), QStringList{"Робота ще триває. Скасувати її?"});
         QVERIFY(!form->isVisible());
         QCOMPARE(dialogs.Messages(), QStringList{});
-        QCOMPARE(FileBytes(m_dir->filePath("out")), QByteArray("old"));
+        QCOMPARE(FolderState(m_dir->path()), folderBefore);
+        QCOMPARE(job.State(*form), stateBefore);
+    }
+
+    // The main window's close request ends the program (its event loop returns) in every state of the
+    // hashing window, which does not hold the main window while it hashes: closed, open, or hashing,
+    // when the user is asked first; "No" lets the job finish and the program goes on.
+    void closingTheMainWindowEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("hashWindow");
+        QTest::addColumn<bool>("hashing");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("alone") << false << false << true;
+        QTest::newRow("beside the idle hashing window") << true << false << true;
+        QTest::newRow("while the hashing window hashes: Yes") << true << true << true;
+        QTest::newRow("while the hashing window hashes: No") << true << true << false;
+    }
+    void closingTheMainWindowEndsTheProgram()
+    {
+        QFETCH(bool, hashWindow);
+        QFETCH(bool, hashing);
+        QFETCH(bool, answer);
+        ScriptedDialogs dialogs;
+        dialogs.SetConfirmAnswer(answer);
+        WriteFile(m_dir->filePath("in"), Bytes(4 << 20));
+        dialogs.SetNextFileName(m_dir->filePath("in"));
+        const TWindowSet windows;
+        Index->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Index));
+        SetJobStepPause(60ms);
+        bool jobWhenAsked = false, timedOut = false;
+        QString digestAfterNo;
+        QTimer watchHashWindow, afterJob;
+        connect(&watchHashWindow, &QTimer::timeout, Index, [&] {
+            THashDialog* dialog = OpenHashDialog();
+            if (!dialog)
+                return;
+            watchHashWindow.stop();
+            if (!hashing) {
+                RequestClose(*Index);
+                return;
+            }
+            QTimer::singleShot(200, dialog, [&] {
+                jobWhenAsked = LongJobRunning();
+                RequestClose(*Index);
+                SetJobStepPause(0ms); // "No": the job goes on, now at full speed
+                afterJob.start(20);
+            });
+            Press(*dialog, "FileButton105");
+        });
+        // Once the job has finished, the next close request ends the program unasked.
+        connect(&afterJob, &QTimer::timeout, Index, [&] {
+            if (LongJobRunning())
+                return;
+            afterJob.stop();
+            if (THashDialog* dialog = OpenHashDialog())
+                digestAfterNo = Control<QPlainTextEdit>(*dialog, "ResultBox107")->toPlainText();
+            RequestClose(*Index);
+        });
+        QTimer::singleShot(0, Index, [&] {
+            if (!hashWindow) {
+                RequestClose(*Index);
+                return;
+            }
+            watchHashWindow.start(10);
+            Press(*Index, "Button2");
+        });
+        QTimer::singleShot(30s, Index, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!timedOut);
+        QVERIFY(!Index->isVisible());
+        QVERIFY(!OpenHashDialog());
+        QCOMPARE(dialogs.Questions(), hashing ? QStringList{"Робота ще триває. Скасувати її?"} : QStringList{});
+        QCOMPARE(jobWhenAsked, hashing);
+        QCOMPARE(dialogs.Messages(), QStringList{});
+        QCOMPARE(digestAfterNo.size(), hashing && !answer ? 32 : 0);
     }
 
     // A key typed into the waiting window, or a press of its other button, does nothing.
