@@ -73,6 +73,15 @@ QString NotInteger(const TMatch& Match, const TErrorFacts&)
     return QStringLiteral("«%1» — не ціле число. Введіть ").arg(Match.captured(1)) + forms;
 }
 
+// A line of a list of age keys, and what is wrong with it, explained in turn.
+QString KeyLine(const TMatch& Match, const TErrorFacts& Facts)
+{
+    const QString what = ExplainError(Match.captured(2), Facts);
+    if (what.isEmpty())
+        return QStringLiteral("Рядок %1 не є ключем age. Виправте або вилучіть його.").arg(Match.captured(1));
+    return QStringLiteral("Помилка в рядку %1. %2").arg(Match.captured(1), what);
+}
+
 // clang-format off
 const TExplanationRow kRows[] = {
     // The block ciphers.
@@ -224,19 +233,17 @@ const TExplanationRow kRows[] = {
     {R"re(The cryptographic library could not be initialised)re", [](const TMatch&, const TErrorFacts&) {
         return QStringLiteral("Не вдалося запустити криптографічну бібліотеку libsodium. Перезапустіть програму; якщо "
                               "не допоможе, перевстановіть її."); }},
-    {R"re(line (\d+): (.*))re", [](const TMatch& m, const TErrorFacts&) {
-        return QStringLiteral("Рядок %1 файла ключів не є ключем age. Виправте або вилучіть цей рядок: ключі мають "
-                              "вигляд age1… або AGE-SECRET-KEY-1….").arg(m.captured(1)); }},
+    {R"re(line (\d+): (.*))re", KeyLine},
     {R"re(not an age identity \(AGE-SECRET-KEY-1\.\.\.\))re", [](const TMatch&, const TErrorFacts&) {
         return QStringLiteral("Це не закритий ключ age. Виберіть файл, у якому є рядок AGE-SECRET-KEY-1…."); }},
     {R"re(not an age recipient \(age1\.\.\.\): "(.*)")re", [](const TMatch& m, const TErrorFacts&) {
         return QStringLiteral("«%1» — не ключ отримувача age. Такий ключ починається з age1…; перевірте, чи його "
                               "скопійовано повністю.").arg(m.captured(1)); }},
     {R"re(no identity in the file)re", [](const TMatch&, const TErrorFacts&) {
-        return QStringLiteral("У файлі немає жодного закритого ключа age. Виберіть файл, у якому є рядок "
+        return QStringLiteral("У файлі ключа немає жодного закритого ключа age. Виберіть файл, у якому є рядок "
                               "AGE-SECRET-KEY-1…."); }},
     {R"re(no recipient in the file)re", [](const TMatch&, const TErrorFacts&) {
-        return QStringLiteral("У файлі немає жодного ключа отримувача. Виберіть файл із рядками age1…."); }},
+        return QStringLiteral("Серед ключів немає жодного ключа отримувача. Додайте хоча б один рядок age1…."); }},
     {R"re(the recipient (.*) is not a usable key)re", [](const TMatch& m, const TErrorFacts&) {
         return QStringLiteral("Ключ отримувача %1 непридатний для шифрування. Попросіть отримувача надіслати ключ ще "
                               "раз.").arg(m.captured(1)); }},

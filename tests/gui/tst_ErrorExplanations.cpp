@@ -417,8 +417,8 @@ private slots:
                                  << "«12z» — не ціле число. Введіть ціле число десятковими цифрами (наприклад, 1234) "
                                     "або шістнадцятковими з префіксом $, x чи 0x (наприклад, $4D2).";
         QTest::newRow("age key line") << "line 3: not an age identity (AGE-SECRET-KEY-1...)" << none
-                                      << "Рядок 3 файла ключів не є ключем age. Виправте або вилучіть цей рядок: ключі "
-                                         "мають вигляд age1… або AGE-SECRET-KEY-1….";
+                                      << "Помилка в рядку 3. Це не закритий ключ age. Виберіть файл, у якому є рядок "
+                                         "AGE-SECRET-KEY-1….";
         QTest::newRow("not a component's") << "Готово!" << none << QString();
         QTest::newRow("a message only begins alike") << "Blowfish: Key not set, really" << none << QString();
     }
