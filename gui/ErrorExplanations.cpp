@@ -109,7 +109,7 @@ const TExplanationRow kRows[] = {
     {R"re((Blowfish|Rijndael): Input and output are the same file)re", [](const TMatch&, const TErrorFacts&) {
         return kSameFile; }},
     {R"re((Blowfish|Rijndael): Input is not a whole number of (\d+)-byte blocks)re", [](const TMatch& m, const TErrorFacts&) {
-        return QStringLiteral("Файл, зашифрований шифром %1, складається з цілих блоків по %2 байтів, а цей порожній "
+        return QStringLiteral("Файл, зашифрований шифром %1, складається з цілих блоків по %2 байтів, а цей — порожній "
                               "або обрізаний. Перевірте, що розшифровуєте повний файл, зашифрований шифром %1.")
             .arg(m.captured(1), m.captured(2)); }},
     {R"re((Blowfish|Rijndael): Wrong key or damaged input)re", [](const TMatch&, const TErrorFacts&) {
@@ -138,7 +138,7 @@ const TExplanationRow kRows[] = {
         return QStringLiteral("Файл «%1» не вдалося записати, найчастіше через брак місця на диску. Звільніть місце "
                               "або виберіть інший диск і повторіть дію.").arg(m.captured(1)); }},
     {R"re(Cannot close file "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
-        return QStringLiteral("Файл «%1» не вдалося закрити після запису, тож його не збережено. Перевірте, чи є "
+        return QStringLiteral("Файл «%1» не вдалося закрити після запису, тож він міг не зберегтися. Перевірте, чи є "
                               "місце на диску, і повторіть дію.").arg(m.captured(1)); }},
     {R"re(Cannot load word list "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
         return QStringLiteral("Словник «%1» завеликий: його не вмістити в пам’ять. Виберіть менший словник або "
@@ -235,15 +235,15 @@ const TExplanationRow kRows[] = {
                               "не допоможе, перевстановіть її."); }},
     {R"re(line (\d+): (.*))re", KeyLine},
     {R"re(not an age identity \(AGE-SECRET-KEY-1\.\.\.\))re", [](const TMatch&, const TErrorFacts&) {
-        return QStringLiteral("Це не закритий ключ age. Виберіть файл, у якому є рядок AGE-SECRET-KEY-1…."); }},
+        return QStringLiteral("Це не закритий ключ age. Виберіть файл, у якому є рядок AGE-SECRET-KEY-1…"); }},
     {R"re(not an age recipient \(age1\.\.\.\): "(.*)")re", [](const TMatch& m, const TErrorFacts&) {
         return QStringLiteral("«%1» — не ключ отримувача age. Такий ключ починається з age1…; перевірте, чи його "
                               "скопійовано повністю.").arg(m.captured(1)); }},
     {R"re(no identity in the file)re", [](const TMatch&, const TErrorFacts&) {
         return QStringLiteral("У файлі ключа немає жодного закритого ключа age. Виберіть файл, у якому є рядок "
-                              "AGE-SECRET-KEY-1…."); }},
+                              "AGE-SECRET-KEY-1…"); }},
     {R"re(no recipient in the file)re", [](const TMatch&, const TErrorFacts&) {
-        return QStringLiteral("Серед ключів немає жодного ключа отримувача. Додайте хоча б один рядок age1…."); }},
+        return QStringLiteral("Серед ключів немає жодного ключа отримувача. Додайте хоча б один рядок age1…"); }},
     {R"re(the recipient (.*) is not a usable key)re", [](const TMatch& m, const TErrorFacts&) {
         return QStringLiteral("Ключ отримувача %1 непридатний для шифрування. Попросіть отримувача надіслати ключ ще "
                               "раз.").arg(m.captured(1)); }},

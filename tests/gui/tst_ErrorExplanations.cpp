@@ -397,10 +397,11 @@ private slots:
             << TErrorFacts{.KeyLength = {}, .ChosenKeyBits = 2048, .PublicKeyBits = 512, .PrivateKeyBits = {}}
             << "Довжина закритого ключа (Private key) не відповідає розміру «2048 біт», вибраному в меню «Розмір "
                "ключа». Виберіть розмір, з яким ключ згенеровано, або згенеруйте нову пару ключів.";
-        QTest::newRow("blocks") << "Rijndael: Input is not a whole number of 16-byte blocks" << none
-                                << "Файл, зашифрований шифром Rijndael, складається з цілих блоків по 16 байтів, а "
-                                   "цей порожній або обрізаний. Перевірте, що розшифровуєте повний файл, зашифрований "
-                                   "шифром Rijndael.";
+        QTest::newRow("blocks")
+            << "Rijndael: Input is not a whole number of 16-byte blocks" << none
+            << "Файл, зашифрований шифром Rijndael, складається з цілих блоків по 16 байтів, а "
+               "цей — порожній або обрізаний. Перевірте, що розшифровуєте повний файл, зашифрований "
+               "шифром Rijndael.";
         QTest::newRow("file name") << R"(Cannot open file "/tmp/а б.txt": Permission denied)" << none
                                    << "Файл «/tmp/а б.txt» не вдалося відкрити. Перевірте, що він існує, що це файл, а "
                                       "не тека, і що ви маєте право його читати.";
@@ -418,7 +419,7 @@ private slots:
                                     "або шістнадцятковими з префіксом $, x чи 0x (наприклад, $4D2).";
         QTest::newRow("age key line") << "line 3: not an age identity (AGE-SECRET-KEY-1...)" << none
                                       << "Помилка в рядку 3. Це не закритий ключ age. Виберіть файл, у якому є рядок "
-                                         "AGE-SECRET-KEY-1….";
+                                         "AGE-SECRET-KEY-1…";
         QTest::newRow("not a component's") << "Готово!" << none << QString();
         QTest::newRow("a message only begins alike") << "Blowfish: Key not set, really" << none << QString();
     }
