@@ -2,6 +2,7 @@
 #include "gui/AllHashesDialog.h"
 
 #include "gui/EnterPressesButtons.h"
+#include "gui/ErrorExplanations.h"
 #include "gui/QtText.h"
 #include "gui/WindowPlacement.h"
 #include "hash/ChecksumList.h"
@@ -44,6 +45,13 @@ QString HashErrorText(int Code)
     std::string text;
     HashErrorToStr(Code, text);
     return QStringLiteral("Error: ") + QString::fromLatin1(text);
+}
+
+QString HashErrorExplanation(int Code)
+{
+    std::string text;
+    HashErrorToStr(Code, text);
+    return ExplainError(QString::fromLatin1(text));
 }
 
 std::vector<THashRequest> TAllHashesDialog::Requests()

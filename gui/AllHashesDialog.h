@@ -15,6 +15,8 @@ class AllHashesDialog;
 
 // The library's error as the hashing window and its table show it: "Error: " and the library's text.
 [[nodiscard]] QString HashErrorText(int Code);
+// The Ukrainian explanation of the library's text for Code, for a message box under HashErrorText.
+[[nodiscard]] QString HashErrorExplanation(int Code);
 
 // What was hashed and what came of it.
 struct TAllDigests

@@ -22,10 +22,11 @@ QMessageBox::Icon IconOf(TMessageKind Kind)
 class TRealDialogs final : public IDialogs
 {
 public:
-    void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind) override
+    void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind, const QString& Explanation) override
     {
         // The program sets no title of its own, so boxes carry the executable's name.
         QMessageBox box(IconOf(Kind), QCoreApplication::applicationName(), Text, QMessageBox::Ok, Parent);
+        box.setInformativeText(Explanation);
         box.exec();
     }
 

@@ -22,8 +22,9 @@ class IDialogs
 {
 public:
     virtual ~IDialogs() = default;
-    // A message box with an OK button; returns when it is dismissed.
-    virtual void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind) = 0;
+    // A message box with an OK button; returns when it is dismissed. Explanation, when not empty, stands
+    // under Text as the box's informative text (the Ukrainian words under a component's message).
+    virtual void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind, const QString& Explanation) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool Confirm(QWidget* Parent, const QString& Text) = 0;
     // The chosen name, or an empty string when the dialog was cancelled.
@@ -39,8 +40,9 @@ IDialogs& Current();
 // Installs Replacement (not owned) until Install(nullptr) restores the real dialogs.
 void Install(IDialogs* Replacement);
 
-inline void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind = TMessageKind::Information)
+inline void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind = TMessageKind::Information,
+                        const QString& Explanation = {})
 {
-    Current().ShowMessage(Parent, Text, Kind);
+    Current().ShowMessage(Parent, Text, Kind, Explanation);
 }
 } // namespace Dialogs

@@ -40,6 +40,13 @@ TFileJobForm::TFileJobForm(const TRules& Rules, QWidget* parent)
 
 TFileJobForm::~TFileJobForm() = default;
 
+// Every character of a key the engine takes is one Windows-1251 byte, so characters are its bytes.
+TErrorFacts TFileJobForm::ErrorFacts() const
+{
+    return {
+        .KeyLength = m_controls.keyword->text().size(), .ChosenKeyBits = {}, .PublicKeyBits = {}, .PrivateKeyBits = {}};
+}
+
 void TFileJobForm::Wire(const TControls& Controls)
 {
     m_controls = Controls;

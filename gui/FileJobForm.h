@@ -8,6 +8,7 @@
 #include "common/Progress.h"
 #include "common/SecureWipe.h"
 #include "gui/Dialogs.h"
+#include "gui/ErrorExplanations.h"
 #include "gui/LongJob.h"
 #include "gui/WindowPlacement.h"
 
@@ -25,6 +26,9 @@ class TFileJobForm : public QDialog
     Q_OBJECT
 public:
     ~TFileJobForm() override;
+
+    // What the default handler tells beside a component's message: the length of the typed key.
+    [[nodiscard]] TErrorFacts ErrorFacts() const;
 
 protected:
     // Where the windows differ.

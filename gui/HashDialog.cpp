@@ -196,7 +196,7 @@ void THashDialog::AllDigestsClick()
         if (!code)
             return;
         if (*code != HASH_NOERROR) {
-            Dialogs::ShowMessage(this, HashErrorText(*code), TMessageKind::Error);
+            Dialogs::ShowMessage(this, HashErrorText(*code), TMessageKind::Error, HashErrorExplanation(*code));
             return;
         }
     }

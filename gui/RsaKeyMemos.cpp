@@ -1,7 +1,7 @@
 // RsaKeyMemos.cpp: what the RSA window's key memos switch, and the offer of a key's own size.
 #include "gui/RsaKeyMemos.h"
 
-#include "gui/Dialogs.h"
+#include "gui/DefaultHandler.h"
 #include "gui/MemoText.h"
 #include "rsa/KeyText.h"
 
@@ -41,6 +41,31 @@ void TRsaKeyMemos::KeyChanged(const QPlainTextEdit* Memo)
         m_controls.DoIt->setEnabled(false);
 }
 
+namespace {
+
+int Bits(TKeyBits Value)
+{
+    return 512 << Value;
+}
+
+// Key texts are ASCII. A character past Latin-1 becomes '?', and neither that nor a Latin-1 letter
+// is in the Base64 variant, so such a text has no size.
+std::optional<TKeyBits> MemoKeyBits(const QPlainTextEdit* Memo)
+{
+    return KeyTextBits(Memo->toPlainText().toLatin1().toStdString());
+}
+
+} // namespace
+
+TErrorFacts TRsaKeyMemos::ErrorFacts() const
+{
+    const auto bits = [](std::optional<TKeyBits> Value) { return Value ? std::optional(Bits(*Value)) : std::nullopt; };
+    return {.KeyLength = {},
+            .ChosenKeyBits = Bits(m_rsa.KeyBits()),
+            .PublicKeyBits = bits(MemoKeyBits(m_controls.Public.Memo)),
+            .PrivateKeyBits = bits(MemoKeyBits(m_controls.Private.Memo))};
+}
+
 QAction* TRsaKeyMemos::KeySizeItem(TKeyBits Value) const
 {
     switch (Value) {
@@ -55,22 +80,19 @@ QAction* TRsaKeyMemos::KeySizeItem(TKeyBits Value) const
 // any other is left for RSA1 to judge when it is used.
 void TRsaKeyMemos::OfferKeySize(const QPlainTextEdit* Memo)
 {
-    // Key texts are ASCII. A character past Latin-1 becomes '?', and neither that nor a Latin-1 letter
-    // is in the Base64 variant, so such a text has no size.
-    const std::string key = Memo->toPlainText().toLatin1().toStdString();
-    const std::optional<TKeyBits> size = KeyTextBits(key);
+    const std::optional<TKeyBits> size = MemoKeyBits(Memo);
     if (!size || *size == m_rsa.KeyBits())
         return;
     const bool isPublic = Memo == m_controls.Public.Memo;
-    Dialogs::ShowMessage(m_window,
-                         QString::fromLatin1(isPublic ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength),
-                         TMessageKind::Error);
+    ShowComponentError(m_window, QString::fromLatin1(isPublic ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength),
+                       ErrorFacts());
     const QString question = QStringLiteral("Цей ключ має довжину ключа %1, а в меню «Розмір ключа» вибрано %2. "
                                             "Перемкнути розмір ключа на %1?")
                                  .arg(KeySizeItem(*size)->text(), KeySizeItem(m_rsa.KeyBits())->text());
     if (!Dialogs::Current().Confirm(m_window, question))
         return;
     m_chooseKeyBits(*size);
+    const std::string key = Memo->toPlainText().toLatin1().toStdString();
     if (isPublic)
         m_rsa.SetPublicKey(key);
     else

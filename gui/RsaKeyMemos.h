@@ -2,6 +2,7 @@
 // The RSA window's key memos: a key in either enables its direction (the radio button and the menu
 // item) and DoIt, and a key text of another size than the chosen one, pasted, dropped or loaded,
 // offers to switch to that size.
+#include "gui/ErrorExplanations.h"
 #include "rsa/RSA.h"
 
 #include <functional>
@@ -39,6 +40,8 @@ public:
     // then the offer to choose that size, which on Yes loads the key.
     void OfferKeySize(const QPlainTextEdit* Memo);
     [[nodiscard]] bool IsKeyMemo(const QPlainTextEdit* Memo) const;
+    // The chosen key size and the sizes the key texts have, for the explanation of RSA1's messages.
+    [[nodiscard]] TErrorFacts ErrorFacts() const;
 
 private:
     [[nodiscard]] QAction* KeySizeItem(TKeyBits Value) const;

@@ -317,13 +317,17 @@ bool TAgeForm::DecryptFile(const std::string& Input, const std::string& Output)
     }
 }
 
-// A malformed key is named by the engine (which line, which text), so its words follow.
+// A malformed key is named by the engine (which line, which text), so its words follow, explained.
 void TAgeForm::ShowFailure(const Age::EAgeError& Error)
 {
     QString text = FailureText(Error.Failure());
-    if (Error.Failure() == Age::TAgeFailure::MalformedKey)
-        text += QChar('\n') + QString::fromUtf8(Error.what());
-    Dialogs::ShowMessage(this, text, TMessageKind::Error);
+    QString explanation;
+    if (Error.Failure() == Age::TAgeFailure::MalformedKey) {
+        const QString message = QString::fromUtf8(Error.what());
+        text += QChar('\n') + message;
+        explanation = ExplainError(message);
+    }
+    Dialogs::ShowMessage(this, text, TMessageKind::Error, explanation);
 }
 
 void ShowAgeForm(QWidget* Owner, const QString& Source, const QString& Target)

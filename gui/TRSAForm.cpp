@@ -62,6 +62,11 @@ TRSAForm::TRSAForm(QWidget* parent)
 
 TRSAForm::~TRSAForm() = default;
 
+TErrorFacts TRSAForm::ErrorFacts() const
+{
+    return m_keyMemos->ErrorFacts();
+}
+
 void TRSAForm::ApplyStoredSettings()
 {
     RSA1.SetKeyBits(StoredSetting(*this, "RSA1.KeyBits", kKeyBitsNames));

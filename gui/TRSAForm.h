@@ -2,6 +2,7 @@
 // The RSA window: generates a key pair, encrypts texts with the public key and decrypts them with
 // the private key, and loads and saves texts and keys as files. RSA1 does all the cryptography.
 #include "common/WholeFileText.h"
+#include "gui/ErrorExplanations.h"
 #include "gui/LongJob.h"
 #include "rsa/RSA.h"
 
@@ -22,6 +23,9 @@ class TRSAForm : public QDialog
 public:
     explicit TRSAForm(QWidget* parent = nullptr);
     ~TRSAForm() override;
+
+    // What the default handler tells beside RSA1's messages: the chosen key size and the memos' key sizes.
+    [[nodiscard]] TErrorFacts ErrorFacts() const;
 
 private slots:
     void Button1Click();

@@ -231,13 +231,19 @@ void TRSA::SetKeyBits(TKeyBits Value)
 void TRSA::SetPublicKey(std::string_view Text)
 {
     LoadKey(Text, m_e, m_n, m_publicKeyLoaded, m_publicKey,
-            {"Public key not valid", kPublicKeyIncorrectLength, "Public key loaded OK"}, UnsafePublicKey);
+            {.NotValid = "Public key not valid",
+             .IncorrectLength = kPublicKeyIncorrectLength,
+             .LoadedOk = "Public key loaded OK"},
+            UnsafePublicKey);
 }
 
 void TRSA::SetPrivateKey(std::string_view Text)
 {
     LoadKey(Text, m_n, m_d, m_privateKeyLoaded, m_privateKey,
-            {"Private key not valid", kPrivateKeyIncorrectLength, "Private key loaded OK"}, UnsafePrivateKey);
+            {.NotValid = "Private key not valid",
+             .IncorrectLength = kPrivateKeyIncorrectLength,
+             .LoadedOk = "Private key loaded OK"},
+            UnsafePrivateKey);
 }
 
 // Both key texts are "first:second": at most 4K bytes before the colon, exactly 4K after it. Both

@@ -17,6 +17,9 @@ public:
     // The kind of each message, in the same order.
     const QList<TMessageKind>& MessageKinds() const { return m_messageKinds; }
     QString LastMessage() const { return m_messages.value(m_messages.size() - 1); }
+    // The informative text under each message (empty where there was none), in the same order.
+    const QStringList& Explanations() const { return m_explanations; }
+    QString LastExplanation() const { return m_explanations.value(m_explanations.size() - 1); }
     const QList<TFileDialogOptions>& FileDialogs() const { return m_fileDialogs; }
     // The next font dialog confirms Font; with none scripted it is cancelled.
     void SetNextFont(const QFont& Font) { m_fonts << Font; }
@@ -27,10 +30,11 @@ public:
     void SetConfirmAnswer(bool Yes) { m_confirmAnswer = Yes; }
     const QStringList& Questions() const { return m_questions; }
 
-    void ShowMessage(QWidget*, const QString& Text, TMessageKind Kind) override
+    void ShowMessage(QWidget*, const QString& Text, TMessageKind Kind, const QString& Explanation) override
     {
         m_messages << Text;
         m_messageKinds << Kind;
+        m_explanations << Explanation;
     }
     bool Confirm(QWidget*, const QString& Text) override
     {
@@ -55,7 +59,7 @@ private:
         return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
     }
 
-    QStringList m_messages, m_fileNames, m_questions;
+    QStringList m_messages, m_explanations, m_fileNames, m_questions;
     bool m_confirmAnswer = true;
     QList<TMessageKind> m_messageKinds;
     QList<TFileDialogOptions> m_fileDialogs;

@@ -217,31 +217,40 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
+        // Under a component's English message, its Ukrainian explanation; none under the window's own.
+        QTest::addColumn<QString>("explanation");
         QTest::newRow("mismatched confirmation") << false << "один"
                                                  << "одын"
                                                  << ""
                                                  << "refused.age"
-                                                 << "Парольна фраза і її підтвердження не збігаються";
+                                                 << "Парольна фраза і її підтвердження не збігаються"
+                                                 << "";
         QTest::newRow("no passphrase") << false << ""
                                        << ""
                                        << ""
                                        << "refused.age"
-                                       << "Введіть парольну фразу";
+                                       << "Введіть парольну фразу"
+                                       << "";
         QTest::newRow("no recipients") << true << ""
                                        << ""
                                        << "  \n"
                                        << "refused.age"
-                                       << "Вставте ключі отримувачів (age1…) або завантажте їх із файла";
-        QTest::newRow("no key") << true << ""
-                                << ""
-                                << "age1notakey"
-                                << "refused.age"
-                                << "Неправильний ключ age\n";
+                                       << "Вставте ключі отримувачів (age1…) або завантажте їх із файла"
+                                       << "";
+        QTest::newRow("no key")
+            << true << ""
+            << ""
+            << "age1notakey"
+            << "refused.age"
+            << "Неправильний ключ age\n"
+            << "Помилка в рядку 1. «age1notakey» — не ключ отримувача age. Такий ключ починається з age1…; "
+               "перевірте, чи його скопійовано повністю.";
         QTest::newRow("the source itself") << false << "один"
                                            << "один"
                                            << ""
                                            << "./refused.txt"
-                                           << "Файли не можуть співпадати";
+                                           << "Файли не можуть співпадати"
+                                           << "";
     }
     void encryptionRefusesWhatItCannotUse()
     {
@@ -251,6 +260,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, target);
         QFETCH(QString, message);
+        QFETCH(QString, explanation);
         const QByteArray source = "the source stays as it was";
         WriteFile(Path("refused.txt"), source);
         ScriptedDialogs dialogs;
@@ -265,6 +275,7 @@ private slots:
         Press(form, "EncryptButton");
         QCOMPARE(dialogs.Messages().size(), 1);
         QVERIFY2(dialogs.LastMessage().startsWith(message), qPrintable(dialogs.LastMessage()));
+        QCOMPARE(dialogs.LastExplanation(), explanation);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
         QCOMPARE(FileBytes(Path("refused.txt")), source);
     }

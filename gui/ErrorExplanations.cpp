@@ -1,0 +1,272 @@
+// ErrorExplanations.cpp: one row per component message, matched as a whole; a message with names or
+// numbers in it is a pattern, and its explanation takes them from the match.
+#include "gui/ErrorExplanations.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+namespace {
+
+using TMatch = QRegularExpressionMatch;
+
+struct TExplanationRow
+{
+    const char* Pattern; // the whole message
+    QString (*Explain)(const TMatch& Match, const TErrorFacts& Facts);
+};
+
+const QString kSameFile = QStringLiteral("Початковий файл і файл результату — це той самий файл (можливо, під іншою "
+                                         "назвою або через посилання). Виберіть для результату іншу назву.");
+const QString kInternal = QStringLiteral("Це внутрішня помилка програми. Повторіть дію; якщо помилка повториться, "
+                                         "повідомте розробникам, що саме ви робили.");
+
+// "Public" or "Private" of the RSA messages, in the case the sentence needs.
+QString KeyNominative(const QString& Which)
+{
+    return Which == QLatin1String("Public") ? QStringLiteral("Відкритий ключ (Public key)")
+                                            : QStringLiteral("Закритий ключ (Private key)");
+}
+
+QString KeyGenitive(const QString& Which)
+{
+    return Which == QLatin1String("Public") ? QStringLiteral("відкритого ключа (Public key)")
+                                            : QStringLiteral("закритого ключа (Private key)");
+}
+
+QString SizeItem(int Bits)
+{
+    return QStringLiteral("«%1 біт»").arg(Bits);
+}
+
+QString CipherKeyLength(const TMatch& Match, const TErrorFacts& Facts)
+{
+    const QString rule =
+        QStringLiteral("Ключ %1 має бути від 1 до %2 символів").arg(Match.captured(1), Match.captured(2));
+    const qsizetype most = Match.captured(2).toLongLong();
+    if (Facts.KeyLength == 0)
+        return rule + QStringLiteral("; зараз поле ключа порожнє. Введіть ключ.");
+    if (Facts.KeyLength > most)
+        return rule + QStringLiteral("; зараз %1. Скоротіть ключ.").arg(*Facts.KeyLength);
+    return rule + QStringLiteral(". Введіть ключ такої довжини.");
+}
+
+QString RsaKeyLength(const TMatch& Match, const TErrorFacts& Facts)
+{
+    const bool isPublic = Match.captured(1) == QLatin1String("Public");
+    const std::optional<int> own = isPublic ? Facts.PublicKeyBits : Facts.PrivateKeyBits;
+    if (own && Facts.ChosenKeyBits)
+        return QStringLiteral("%1 має розмір %2, а в меню «Розмір ключа» вибрано %3. Виберіть у меню %2 або "
+                              "візьміть ключ розміру %3.")
+            .arg(KeyNominative(Match.captured(1)), SizeItem(*own), SizeItem(*Facts.ChosenKeyBits));
+    const QString chosen = Facts.ChosenKeyBits ? QStringLiteral(" %1").arg(SizeItem(*Facts.ChosenKeyBits)) : QString();
+    return QStringLiteral("Довжина %1 не відповідає розміру%2, вибраному в меню «Розмір ключа». Виберіть розмір, "
+                          "з яким ключ згенеровано, або згенеруйте нову пару ключів.")
+        .arg(KeyGenitive(Match.captured(1)), chosen);
+}
+
+QString NotInteger(const TMatch& Match, const TErrorFacts&)
+{
+    const QString forms = QStringLiteral("ціле число десятковими цифрами (наприклад, 1234) або шістнадцятковими з "
+                                         "префіксом $, x чи 0x (наприклад, $4D2).");
+    if (Match.captured(1).isEmpty())
+        return QStringLiteral("Потрібне ціле число, а поле порожнє. Введіть ") + forms;
+    return QStringLiteral("«%1» — не ціле число. Введіть ").arg(Match.captured(1)) + forms;
+}
+
+// A line of a list of age keys, and what is wrong with it, explained in turn.
+QString KeyLine(const TMatch& Match, const TErrorFacts& Facts)
+{
+    const QString what = ExplainError(Match.captured(2), Facts);
+    if (what.isEmpty())
+        return QStringLiteral("Рядок %1 не є ключем age. Виправте або вилучіть його.").arg(Match.captured(1));
+    return QStringLiteral("Помилка в рядку %1. %2").arg(Match.captured(1), what);
+}
+
+// clang-format off
+const TExplanationRow kRows[] = {
+    // The block ciphers.
+    {R"re((Blowfish|Rijndael): Key must be between 1 and (\d+) bytes)re", CipherKeyLength},
+    {R"re((Blowfish|Rijndael): Key not set)re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Шифр %1 ще не отримав ключа. Введіть ключ і повторіть дію.").arg(m.captured(1)); }},
+    {R"re((Blowfish|Rijndael): IV not set)re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Шифр %1 налаштовано на режим зчеплення, якому потрібен вектор ініціалізації, а програма "
+                              "його не задає. Файли шифруються лише в режимі ECB: поверніть його в налаштуваннях вікна.")
+            .arg(m.captured(1)); }},
+    {R"re((Blowfish|Rijndael): Input file not found)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Початкового файлу з такою назвою немає. Перевірте назву або виберіть файл ще раз."); }},
+    {R"re((Blowfish|Rijndael): Could not open input file)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Початковий файл не вдалося відкрити для читання: це тека чи особливий файл, або вам "
+                              "бракує прав на читання. Виберіть звичайний файл, який ви можете читати."); }},
+    {R"re((Blowfish|Rijndael): Could not open output file)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Файл результату не вдалося створити. Перевірте, що його тека існує, у неї можна "
+                              "записувати і на диску є місце."); }},
+    {R"re((Blowfish|Rijndael): Error writing output file)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Файл результату не вдалося дописати, найчастіше через брак місця на диску. Звільніть "
+                              "місце або виберіть інший диск і повторіть дію."); }},
+    {R"re((Blowfish|Rijndael): Error reading input file)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Початковий файл не вдалося дочитати: його змінили чи обрізали під час роботи, або носій "
+                              "дав збій. Повторіть дію, коли файл ніхто не змінює."); }},
+    {R"re((Blowfish|Rijndael): Input and output are the same file)re", [](const TMatch&, const TErrorFacts&) {
+        return kSameFile; }},
+    {R"re((Blowfish|Rijndael): Input is not a whole number of (\d+)-byte blocks)re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Файл, зашифрований шифром %1, складається з цілих блоків по %2 байтів, а цей — порожній "
+                              "або обрізаний. Перевірте, що розшифровуєте повний файл, зашифрований шифром %1.")
+            .arg(m.captured(1), m.captured(2)); }},
+    {R"re((Blowfish|Rijndael): Wrong key or damaged input)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Розшифрувати не вдалося: ключ не той, яким файл зашифровано, або файл пошкоджено. "
+                              "Перевірте ключ (регістр літер і розкладку клавіатури) і спробуйте ще раз."); }},
+    {R"re((Blowfish|Rijndael): Byte count is not whole blocks within the data buffer)re",
+     [](const TMatch&, const TErrorFacts&) { return kInternal; }},
+
+    // The XOR copy and the age files.
+    {R"re(Source and destination are the same file: "(.*)" and "(.*)")re", [](const TMatch&, const TErrorFacts&) {
+        return kSameFile; }},
+    {R"re(Source file not found: "(.*)")re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Файлу «%1» немає. Перевірте назву або виберіть файл ще раз.").arg(m.captured(1)); }},
+
+    // Files, in the one form every engine reports them.
+    {R"re(Cannot open file "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Файл «%1» не вдалося відкрити. Перевірте, що він існує, що це файл, а не тека, і що ви "
+                              "маєте право його читати.").arg(m.captured(1)); }},
+    {R"re(Cannot create file "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Файл «%1» не вдалося створити. Перевірте, що його тека існує, у неї можна записувати і "
+                              "на диску є місце.").arg(m.captured(1)); }},
+    {R"re(Cannot read file "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Файл «%1» не вдалося дочитати: його змінили під час читання або носій дав збій. "
+                              "Повторіть дію, коли файл ніхто не змінює.").arg(m.captured(1)); }},
+    {R"re(Cannot write file "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Файл «%1» не вдалося записати, найчастіше через брак місця на диску. Звільніть місце "
+                              "або виберіть інший диск і повторіть дію.").arg(m.captured(1)); }},
+    {R"re(Cannot close file "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Файл «%1» не вдалося закрити після запису, тож він міг не зберегтися. Перевірте, чи є "
+                              "місце на диску, і повторіть дію.").arg(m.captured(1)); }},
+    {R"re(Cannot load word list "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Словник «%1» завеликий: його не вмістити в пам’ять. Виберіть менший словник або "
+                              "закрийте інші програми.").arg(m.captured(1)); }},
+    {R"re(Cannot use leaked-password list "(.*)": line (\d+) (.*))re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Файл «%1» не підходить як список витеклих паролів: рядок %2 не має вигляду «хеш "
+                              "SHA-1:кількість» (40 шістнадцяткових цифр, двокрапка, число) або стоїть не в порядку "
+                              "хешів. Виберіть такий список або звичайний словник.").arg(m.captured(1), m.captured(2)); }},
+    {R"re(Cannot read standard input: (.*))re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Стандартний ввід не вдалося прочитати. Укажіть замість «-» назву файлу."); }},
+    {R"re(write error: standard output: (.*))re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Стандартний вивід не вдалося записати. Укажіть замість «-» назву файлу."); }},
+
+    // Texts and numbers.
+    {R"re('(.*)' is not a valid integer value)re", NotInteger},
+    {R"re(The Windows-1251 converter is not available)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("У системі бракує перетворювача кодування Windows-1251 (модулів gconv бібліотеки glibc), "
+                              "тож тексти не перетворити. Перевстановіть пакет libc6 і перезапустіть програму."); }},
+    {R"re(The text is not valid UTF-8)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Текст містить байти, що не складаються в символи UTF-8. Введіть або вставте текст "
+                              "ще раз."); }},
+    {R"re(The character '(.*)' \((.*)\) has no Windows-1251 code)re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Символу «%1» (%2) немає в кодуванні Windows-1251, у якому програма працює з текстами. "
+                              "Вилучіть його або замініть схожим символом.").arg(m.captured(1), m.captured(2)); }},
+    {R"re(Error converting from Base64 - invalid character)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Текст містить символ, якого немає в абетці Base64 цієї програми. Вставте текст без "
+                              "змін, як його видала програма."); }},
+    {R"re(System random source failed: (.*))re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Система не видала випадкових байтів, а без них ключ чи пароль не буде таємним. "
+                              "Повторіть дію; якщо не допоможе, перезапустіть програму."); }},
+    {R"re(std::bad_alloc)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Програмі забракло пам’яті. Закрийте інші програми або візьміть менший файл і "
+                              "повторіть дію."); }},
+
+    // RSA.
+    {R"re(Key size not set)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Розмір ключа не вибрано. Виберіть його в меню «Розмір ключа»."); }},
+    {R"re((Public|Private) key not loaded)re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("%1 ще не завантажено. Згенеруйте ключі або завантажте ключ із файлу.")
+            .arg(KeyNominative(m.captured(1))); }},
+    {R"re((Public|Private) key not valid)re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Текст %1 пошкоджено: це мають бути два числа в Base64, розділені двокрапкою. "
+                              "Завантажте ключ із файлу заново або згенеруйте нову пару ключів.")
+            .arg(KeyGenitive(m.captured(1))); }},
+    {R"re((Public|Private) key has incorrect length)re", RsaKeyLength},
+    {R"re(Public key not safe: the exponent must be odd and at least 3)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Цей відкритий ключ небезпечний: його показник має бути непарним і не меншим за 3. "
+                              "Згенеруйте нову пару ключів."); }},
+    {R"re((Public|Private) key not safe: the modulus must be odd and as long as the key size)re",
+     [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("%1 непридатний: його модуль має бути непарним і мати повну довжину вибраного розміру "
+                              "ключа. Виберіть розмір, з яким ключ згенеровано, або згенеруйте нову пару ключів.")
+            .arg(KeyNominative(m.captured(1))); }},
+    {R"re(Public key not safe: the modulus must not be a prime)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Цей відкритий ключ небезпечний: його модуль — просте число, і з нього будь-хто обчислить "
+                              "закритий ключ. Згенеруйте нову пару ключів."); }},
+    {R"re(Private key not safe: the exponent must be above 0 and below the modulus)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Цей закритий ключ непридатний: його показник має бути більшим за 0 і меншим за модуль. "
+                              "Згенеруйте нову пару ключів."); }},
+    {R"re(String not valid)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Зашифрований текст пошкоджено: він має бути в Base64 цієї програми, без сторонніх "
+                              "символів. Вставте його повністю, як його видала програма."); }},
+    {R"re(String has incorrect length)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Зашифрований текст неповний: він не ділиться на цілі блоки вибраного розміру ключа. "
+                              "Вставте текст повністю або виберіть розмір ключа, яким його зашифровано."); }},
+    {R"re(Decryption failed: wrong key or damaged text)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Розшифрувати не вдалося: закритий ключ не з тієї пари, відкритим ключем якої текст "
+                              "зашифровано, або текст пошкоджено. Перевірте ключ і текст."); }},
+    {R"re(Signature not valid)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Текст підпису пошкоджено: він має бути в Base64 цієї програми. Вставте підпис без "
+                              "змін."); }},
+    {R"re(Signature has incorrect length)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Довжина підпису не відповідає вибраному розміру ключа. Виберіть розмір ключа, яким "
+                              "підпис зроблено."); }},
+
+    // The hash library's texts.
+    {R"re(Unknown hash type)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Програма не знає такого типу хешу. Виберіть тип зі списку."); }},
+    {R"re(Hash context is null|Invalid hash context|Unknown error)re", [](const TMatch&, const TErrorFacts&) {
+        return kInternal; }},
+    {R"re(Could not read file)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Файл не вдалося дочитати: його змінили під час читання або носій дав збій. Повторіть "
+                              "спробу, коли файл ніхто не змінює."); }},
+    {R"re(Could not open file)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Файл не вдалося відкрити: його немає, це тека, вам бракує прав або його тримає інша "
+                              "програма. Перевірте файл і повторіть спробу."); }},
+    {R"re(Hash test failed)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Бібліотека хешування не пройшла самоперевірки, тож її хешам не можна довіряти. "
+                              "Перевстановіть програму."); }},
+
+    // The age format's keys and library.
+    {R"re(The cryptographic library could not be initialised)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Не вдалося запустити криптографічну бібліотеку libsodium. Перезапустіть програму; якщо "
+                              "не допоможе, перевстановіть її."); }},
+    {R"re(line (\d+): (.*))re", KeyLine},
+    {R"re(not an age identity \(AGE-SECRET-KEY-1\.\.\.\))re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Це не закритий ключ age. Виберіть файл, у якому є рядок AGE-SECRET-KEY-1…"); }},
+    {R"re(not an age recipient \(age1\.\.\.\): "(.*)")re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("«%1» — не ключ отримувача age. Такий ключ починається з age1…; перевірте, чи його "
+                              "скопійовано повністю.").arg(m.captured(1)); }},
+    {R"re(no identity in the file)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("У файлі ключа немає жодного закритого ключа age. Виберіть файл, у якому є рядок "
+                              "AGE-SECRET-KEY-1…"); }},
+    {R"re(no recipient in the file)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Серед ключів немає жодного ключа отримувача. Додайте хоча б один рядок age1…"); }},
+    {R"re(the recipient (.*) is not a usable key)re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Ключ отримувача %1 непридатний для шифрування. Попросіть отримувача надіслати ключ ще "
+                              "раз.").arg(m.captured(1)); }},
+};
+// clang-format on
+
+const std::vector<QRegularExpression>& Patterns()
+{
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> compiled;
+        for (const TExplanationRow& row : kRows)
+            compiled.emplace_back(QRegularExpression::anchoredPattern(QString::fromUtf8(row.Pattern)));
+        return compiled;
+    }();
+    return patterns;
+}
+
+} // namespace
+
+QString ExplainError(const QString& Message, const TErrorFacts& Facts)
+{
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
+        if (const TMatch match = Patterns()[i].match(Message); match.hasMatch())
+            return kRows[i].Explain(match, Facts);
+    return {};
+}
