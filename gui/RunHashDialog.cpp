@@ -3,6 +3,7 @@
 #include "gui/RunHashDialog.h"
 
 #include "gui/Dialogs.h"
+#include "gui/ErrorExplanations.h"
 #include "gui/HashDialog.h"
 #include "hash/CryptoAPI.h"
 #include "hash/HashTests.h"
@@ -60,8 +61,9 @@ void RunHashDialog()
         std::string text;
         HashErrorToStr(code, text);
         // A library that fails its own vectors cannot be trusted with anything: the program ends.
-        Dialogs::ShowMessage(nullptr, QStringLiteral("Помилка в бібліотеці: ") + QString::fromStdString(text),
-                             TMessageKind::Error);
+        const QString message = QString::fromStdString(text);
+        Dialogs::ShowMessage(nullptr, QStringLiteral("Помилка в бібліотеці: ") + message, TMessageKind::Error,
+                             ExplainError(message));
         EndProgram();
         return;
     }

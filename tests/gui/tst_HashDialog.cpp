@@ -646,6 +646,7 @@ private slots:
         SetHashSelfTest({});
         SetEndProgram({});
         QCOMPARE(dialogs.Messages(), QStringList{"Помилка в бібліотеці: Hash test failed"});
+        QVERIFY(dialogs.LastExplanation().startsWith("Бібліотека хешування не пройшла самоперевірки"));
         QCOMPARE(ends, 1);
         QVERIFY(OpenHashDialogs().isEmpty());
     }
