@@ -36,7 +36,7 @@ void FirstAnswer(benchmark::State& State, bool Cold)
             State.ResumeTiming();
         }
         const std::optional<TLeakedList> leaked = TLeakedList::Open(list);
-        if (!leaked || !leaked->FindPassword(password)) {
+        if (!leaked || !leaked->FindPassword(password).Seen) {
             State.SkipWithError("the password is not in the list");
             return;
         }

@@ -67,7 +67,7 @@ void RefuseWhatIsNoList(const std::string& Name)
 // it holds is the user's own word, when Words are wanted: the first an attacker with the list would try.
 bool ReportLeaked(const TLeakedList& List, const std::string& Password, TUserWords* Words, const TCliContext& Io)
 {
-    const std::optional<std::uint64_t> seen = List.FindPassword(Password);
+    const std::optional<std::uint64_t> seen = List.FindPassword(Password).Seen;
     Io.Out << Texts::kLineCount << List.CountLines() << '\n';
     if (!seen) {
         Io.Out << Texts::kPasswordNotFound << '\n';

@@ -19,6 +19,7 @@ inline constexpr std::string_view kLineCount = "Кількість рядків:
 inline constexpr std::string_view kPasswordFound = "Пароль знайдено в словнику!";
 inline constexpr std::string_view kPasswordNotFound = "Пароль не знайдено!";
 // How often a leaked-password list has seen the password: the first part, the number, the second.
+// The window writes the second part in the form its number asks for.
 inline constexpr std::string_view kSeenInLeaks = "Пароль зустрічається у витоках ";
 inline constexpr std::string_view kSeenInLeaksTimes = " разів";
 

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         for (const TSha1Digest& asked : {digest, Step(digest, 1), Step(digest, -1)}) {
             std::optional<std::uint64_t> answer;
             try {
-                answer = list->Find(asked);
+                answer = list->Find(asked).Seen;
             } catch (const Exception&) {
                 Check(!sound, "a sound list refused");
                 continue;

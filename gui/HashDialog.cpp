@@ -18,6 +18,7 @@
 #include "ui_HashDialog.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScopeGuard>
@@ -38,6 +39,7 @@ THashDialog::THashDialog(QWidget* parent)
     , m_ui(std::make_unique<Ui::HashDialog>())
 {
     m_ui->setupUi(this);
+    m_caption = windowTitle();
     setFixedSize(size());
     // The box is under two lines tall: with the default margin a wrapped digest's second line would not show at all.
     m_ui->ResultBox107->document()->setDocumentMargin(1);
@@ -94,7 +96,7 @@ void THashDialog::UpdateTextHash()
         bytes = MemoBytes(m_ui->TextBox102);
     } catch (const EConvertError& e) {
         // Hashing other bytes than the ones shown would give a wrong digest; the result box says why.
-        ShowError(kErrorPrefix + QString::fromUtf8(e.what()));
+        ShowError(kErrorPrefix + QString::fromUtf8(e.what()), {});
         return;
     }
     const THashRequest request{.HashType = *type};
@@ -158,23 +160,39 @@ std::optional<int> THashDialog::HashFileJob(const QString& FileName, std::span<c
 void THashDialog::ShowResult(std::uint32_t HashType, const THashResult& Result, const QString& FileName)
 {
     if (Result.Code != HASH_NOERROR) {
-        ShowError(HashErrorText(Result.Code));
+        ShowError(HashErrorText(Result.Code), FileName);
         return;
     }
     m_ui->ResultBox107->setPlainText(QString::fromLatin1(Result.Digest));
     m_shown = TShownDigest{.HashType = HashType, .Result = Result, .FileName = FileName};
+    NameShownFile(FileName);
 }
 
-void THashDialog::ShowError(const QString& Text)
+void THashDialog::ShowError(const QString& Text, const QString& FileName)
 {
     m_ui->ResultBox107->setPlainText(Text);
     m_shown.reset();
+    NameShownFile(FileName);
+}
+
+// The caption says which file the result box speaks of; the controls keep their places.
+void THashDialog::NameShownFile(const QString& FileName)
+{
+    setWindowTitle(FileName.isEmpty() ? m_caption : m_caption + QStringLiteral(" — ") + QFileInfo(FileName).fileName());
 }
 
 void THashDialog::ResultBoxMenu(const QPoint& Position)
 {
-    // Qt's own entries (copy, select all) first, then the window's.
+    // Qt's own entries (copy, select all) first, then the window's. With nothing selected, "Копіювати"
+    // copies the whole box rather than nothing: a digest is wanted whole.
     const std::unique_ptr<QMenu> menu(m_ui->ResultBox107->createStandardContextMenu(Position));
+    QPlainTextEdit* box = m_ui->ResultBox107;
+    if (auto* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+        copy && !box->textCursor().hasSelection() && !box->document()->isEmpty()) {
+        disconnect(copy, &QAction::triggered, nullptr, nullptr);
+        connect(copy, &QAction::triggered, this, [box] { QGuiApplication::clipboard()->setText(box->toPlainText()); });
+        copy->setEnabled(true);
+    }
     menu->addSeparator();
     menu->addAction(m_ui->AllDigestsItem);
     menu->addAction(m_ui->CompareClipboardItem);

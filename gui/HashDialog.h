@@ -52,8 +52,11 @@ private:
     std::optional<int> HashFileJob(const QString& FileName, std::span<const THashRequest> Requests, const QString& What,
                                    std::vector<THashResult>& Results);
     void ShowResult(std::uint32_t HashType, const THashResult& Result, const QString& FileName);
-    void ShowError(const QString& Text);
+    // Text in the result box: an error of the text, or of FileName when it is not empty.
+    void ShowError(const QString& Text, const QString& FileName);
+    void NameShownFile(const QString& FileName);
 
     std::unique_ptr<Ui::HashDialog> m_ui;
+    QString m_caption; // the form's own; a file's name follows it while the result box speaks of that file
     std::optional<TShownDigest> m_shown; // absent while the result box shows an error
 };

@@ -2,6 +2,7 @@
 #include "gui/LongJob.h"
 
 #include "common/ProgressText.h"
+#include "gui/CountText.h"
 #include "gui/Dialogs.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QTimer>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <thread>
@@ -75,11 +77,11 @@ QString Amount(double Bytes)
 QString ProgressLine(TJobUnit Unit, const TProgress& Progress, double Seconds)
 {
     const auto amount = [Unit](double Value) {
-        return Unit == TJobUnit::Bytes ? Amount(Value) : QString::number(Value, 'f', 0);
+        return Unit == TJobUnit::Bytes ? Amount(Value) : GroupedNumber(static_cast<std::uint64_t>(std::llround(Value)));
     };
     const auto [done, total] = Progress;
     QString line =
-        Unit == TJobUnit::Candidates ? QStringLiteral("Перевірено кандидатів: %1").arg(done)
+        Unit == TJobUnit::Candidates ? QStringLiteral("Перевірено кандидатів: %1").arg(GroupedNumber(done))
         : total ? QStringLiteral("%1 з %2").arg(amount(static_cast<double>(done)), amount(static_cast<double>(total)))
                 : amount(static_cast<double>(done));
     if (const std::optional<TProgressPace> pace = ProgressPace(Progress, Seconds)) {

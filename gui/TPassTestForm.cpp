@@ -4,6 +4,7 @@
 
 #include "common/FileIdentity.h"
 #include "common/Texts.h"
+#include "gui/CountText.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"
@@ -29,6 +30,8 @@ namespace {
 // until the typing pauses for kStrengthDelay, and then reads the list as long work.
 constexpr std::size_t kPromptListBytes = 16 << 20;
 constexpr auto kStrengthDelay = std::chrono::milliseconds(200);
+
+constexpr TNounForms kTimes{.One = "раз", .Few = "рази", .Many = "разів"};
 
 } // namespace
 
@@ -110,12 +113,12 @@ void TPassTestForm::Button1Click()
     // leaked-password list stays in its file and is searched by hash.
     std::optional<TWordList> list;
     std::shared_ptr<const TLeakedList> leaked;
-    std::optional<std::uint64_t> seen;
+    TLeakedAnswer answer;
     bool found = false;
     const auto loadAndFind = [&](const TProgressCallback& OnProgress) {
         if (std::optional<TLeakedList> opened = TLeakedList::Open(name)) {
             leaked = std::make_shared<const TLeakedList>(std::move(*opened));
-            seen = leaked->FindPassword(password, OnProgress);
+            answer = leaked->FindPassword(password, OnProgress);
             return;
         }
         list = TWordList::LoadFromFile(name, OnProgress);
@@ -124,7 +127,7 @@ void TPassTestForm::Button1Click()
     if (RunLongJob(this, {.What = QStringLiteral("Пошук пароля у словнику")}, loadAndFind) == TJobEnd::Cancelled)
         return;
     if (leaked) {
-        ShowLeakedVerdict(leaked, password, seen);
+        ShowLeakedVerdict(leaked, password, answer);
         return;
     }
     m_foundInLeaks.clear();
@@ -135,18 +138,20 @@ void TPassTestForm::Button1Click()
     Dialogs::ShowMessage(this, UiText(found ? Texts::kPasswordFound : Texts::kPasswordNotFound));
 }
 
-// The answer first; then the lines are counted on the job's thread, with progress and Cancel, and the
-// count is shown when done. Until then, or after a cancel, no count stands beside the new list.
+// The answer first, with the list shown where the password's line is or would be; then the lines are
+// counted on the job's thread, with progress and Cancel, and the count is shown when done. Until then,
+// or after a cancel, no count stands beside the new list.
 void TPassTestForm::ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::string_view Password,
-                                      std::optional<std::uint64_t> Seen)
+                                      const TLeakedAnswer& Answer)
 {
     m_ui->DictText->SetLeakedList(List);
+    m_ui->DictText->ShowLineAt(Answer.LineStart);
     m_ui->KolvoStrok->clear();
-    m_foundInLeaks = Seen ? TSecretBytes(Password) : TSecretBytes();
+    m_foundInLeaks = Answer.Seen ? TSecretBytes(Password) : TSecretBytes();
     ShowStrength();
-    Dialogs::ShowMessage(this, Seen ? UiText(Texts::kPasswordFound) + QChar('\n') + UiText(Texts::kSeenInLeaks) +
-                                          QString::number(*Seen) + UiText(Texts::kSeenInLeaksTimes)
-                                    : UiText(Texts::kPasswordNotFound));
+    Dialogs::ShowMessage(this, Answer.Seen ? UiText(Texts::kPasswordFound) + QChar('\n') + UiText(Texts::kSeenInLeaks) +
+                                                 CountWithNoun(*Answer.Seen, kTimes)
+                                           : UiText(Texts::kPasswordNotFound));
     std::uint64_t lines = 0;
     const auto count = [&](const TProgressCallback& OnProgress) { lines = List->CountLines(OnProgress); };
     if (RunLongJob(this, {.What = QStringLiteral("Підрахунок рядків словника")}, count) == TJobEnd::Cancelled)

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QTimer>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 class TLeakedList;
+struct TLeakedAnswer;
 
 namespace Ui {
 class TPassTestForm;
@@ -43,7 +43,7 @@ private:
     // The verdict on a leaked-password list (how often the password was seen, when it was), then its
     // line count.
     void ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::string_view Password,
-                           std::optional<std::uint64_t> Seen);
+                           const TLeakedAnswer& Answer);
     // The pieces of Password that the shown list holds: its lines, or the whole password when the last
     // search of a leaked-password list found it. None when the reading of a big list was cancelled.
     [[nodiscard]] std::optional<std::vector<TSecretBytes>> ListWords(std::string_view Password);

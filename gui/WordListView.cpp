@@ -49,6 +49,26 @@ void TWordListView::SetLeakedList(std::shared_ptr<const TLeakedList> List)
     viewport()->update();
 }
 
+std::uint64_t TWordListView::RowOffset(std::size_t Row) const
+{
+    return static_cast<std::uint64_t>(static_cast<long double>(Row) / RowCount() * m_leaked->Size());
+}
+
+// The last row read from at or before Offset: a row shows the first line starting at or after its
+// offset, so that row shows the line, or the one before when that one starts past the row's offset.
+void TWordListView::ShowLineAt(std::uint64_t Offset)
+{
+    if (!m_leaked || RowCount() == 0)
+        return;
+    auto row = static_cast<std::size_t>(static_cast<long double>(Offset) / m_leaked->Size() * RowCount());
+    row = std::min(row, RowCount() - 1);
+    while (row > 0 && RowOffset(row) > Offset)
+        --row;
+    while (row + 1 < RowCount() && RowOffset(row + 1) <= Offset)
+        ++row;
+    verticalScrollBar()->setValue(static_cast<int>(std::min<std::size_t>(row, INT_MAX)));
+}
+
 const TWordList& TWordListView::Lines() const
 {
     return m_lines;
@@ -61,9 +81,7 @@ void TWordListView::ForRows(std::size_t Row, std::size_t Count, const std::funct
         OnRow(Line.size() > kShownBytes ? text + QChar(0x2026) : text);
     };
     if (m_leaked) {
-        // The row's share of the rows is its share of the bytes.
-        const auto offset = static_cast<std::uint64_t>(static_cast<long double>(Row) / RowCount() * m_leaked->Size());
-        m_leaked->ForLinesFrom(offset, Count, shown);
+        m_leaked->ForLinesFrom(RowOffset(Row), Count, shown);
         return;
     }
     for (std::size_t row = Row; row < std::min(m_lines.Count(), Row + Count); ++row)
@@ -75,6 +93,14 @@ QString TWordListView::ShownText(std::size_t Row) const
     QString text;
     ForRows(Row, 1, [&](const QString& Shown) { text = Shown; });
     return text;
+}
+
+QStringList TWordListView::RowsInSight() const
+{
+    QStringList rows;
+    ForRows(static_cast<std::size_t>(verticalScrollBar()->value()), static_cast<std::size_t>(VisibleRows()) + 1,
+            [&](const QString& Shown) { rows << Shown; });
+    return rows;
 }
 
 std::size_t TWordListView::RowCount() const
@@ -107,11 +133,10 @@ void TWordListView::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     const int rowHeight = fontMetrics().height();
     const int width = viewport()->width() - 2 * kTextMargin;
-    const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
     int top = 0;
-    ForRows(first, static_cast<std::size_t>(VisibleRows()) + 1, [&](const QString& Row) {
+    for (const QString& row : RowsInSight()) {
         const QRect box(kTextMargin, top, width, rowHeight);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(Row, Qt::ElideRight, width));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(row, Qt::ElideRight, width));
         top += rowHeight;
-    });
+    }
 }

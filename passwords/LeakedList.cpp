@@ -210,7 +210,7 @@ void TLeakedList::Refuse(std::uint64_t At, const char* What, const TProgressCall
     ThrowFileError(kCannotUse, m_name, "line " + std::to_string(feeds + 1) + ' ' + What);
 }
 
-std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const TProgressCallback& OnProgress) const
+TLeakedAnswer TLeakedList::Find(const TSha1Digest& Digest, const TProgressCallback& OnProgress) const
 {
     // Lines starting before Low hold smaller hashes, lines starting at High or later larger ones; Low
     // is always a line start.
@@ -255,7 +255,7 @@ std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const 
                 Refuse(line->Next, kOutOfOrder, OnProgress);
         }
         if (line->Digest == Digest)
-            return line->Count;
+            return {.Seen = line->Count, .LineStart = start};
         if (line->Digest < Digest)
             low = line->Next;
         else
@@ -263,32 +263,34 @@ std::optional<std::uint64_t> TLeakedList::Find(const TSha1Digest& Digest, const 
     }
     // The few lines left, read one after another and checked in turn. A match is answered once the
     // line after it is in order too; the line after the last of them was checked by the probe at High.
+    // Where no line of them is larger, the first larger one starts where the scan ends.
     char last[kLastRange + 2 * kMaxLine];
     const std::size_t got =
         ReadAt(low, last, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof last, m_size - low)));
     const bool atEnd = low + got == m_size;
     std::optional<TLine> previous;
-    std::optional<std::uint64_t> found;
-    for (std::uint64_t start = low; start < high && start < m_size;) {
+    std::optional<TLeakedAnswer> answer;
+    std::uint64_t start = low;
+    while (start < high && start < m_size) {
         const auto line = ParseLine(last, got, low, static_cast<std::size_t>(start - low), atEnd);
         if (!line)
             Refuse(start, kBadLine, OnProgress);
         if (previous && !(previous->Digest < line->Digest))
             Refuse(start, kOutOfOrder, OnProgress);
-        if (found)
+        if (answer && answer->Seen)
             break;
-        if (line->Digest == Digest)
-            found = line->Count;
+        if (!answer && !(line->Digest < Digest))
+            answer = TLeakedAnswer{.Seen = line->Digest == Digest ? std::optional(line->Count) : std::nullopt,
+                                   .LineStart = start};
         previous = line;
         start = line->Next;
     }
-    return found;
+    return answer.value_or(TLeakedAnswer{.Seen = std::nullopt, .LineStart = start});
 }
 
-std::optional<std::uint64_t> TLeakedList::FindPassword(std::string_view Password,
-                                                       const TProgressCallback& OnProgress) const
+TLeakedAnswer TLeakedList::FindPassword(std::string_view Password, const TProgressCallback& OnProgress) const
 {
-    const auto countOf = [&](std::string_view Bytes) -> std::optional<std::uint64_t> {
+    const auto answerFor = [&](std::string_view Bytes) {
         std::string hex;
         if (const int code = HashBuf(HASH_SHA1, Bytes.data(), static_cast<std::uint32_t>(Bytes.size()), hex);
             code != HASH_NOERROR) {
@@ -298,11 +300,14 @@ std::optional<std::uint64_t> TLeakedList::FindPassword(std::string_view Password
         }
         return Find(*DigestOfHex(hex), OnProgress);
     };
-    std::optional<std::uint64_t> count = countOf(Password);
-    if (const std::string utf8 = Cp1251ToUtf8(Password); utf8 != Password)
-        if (const std::optional<std::uint64_t> utf8Count = countOf(utf8))
-            count = count.value_or(0) + *utf8Count;
-    return count;
+    TLeakedAnswer answer = answerFor(Password);
+    if (const std::string utf8 = Cp1251ToUtf8(Password); utf8 != Password) {
+        const TLeakedAnswer utf8Answer = answerFor(utf8);
+        if (utf8Answer.Seen)
+            answer = {.Seen = answer.Seen.value_or(0) + *utf8Answer.Seen,
+                      .LineStart = answer.Seen ? answer.LineStart : utf8Answer.LineStart};
+    }
+    return answer;
 }
 
 std::uint64_t TLeakedList::CountLines(const TProgressCallback& OnProgress) const

@@ -16,6 +16,15 @@
 
 using TSha1Digest = std::array<std::uint8_t, 20>;
 
+// What a search of the list answers.
+struct TLeakedAnswer
+{
+    std::optional<std::uint64_t> Seen; // how often; nothing when the list does not hold the password
+    // Where the line of the hash starts or, when absent, where it would: the start of the first line
+    // of a larger hash, Size() past the last line. A view scrolls there.
+    std::uint64_t LineStart = 0;
+};
+
 class TLeakedList
 {
 public:
@@ -26,15 +35,14 @@ public:
     // SHA-1 suffixes), which searched as words would never find a password.
     static std::optional<TLeakedList> Open(const std::string& Name);
 
-    // How often the password whose SHA-1 is Digest was seen; nothing when the list does not hold it.
+    // How often the password whose SHA-1 is Digest was seen, and where its line is.
     // Throws Exception naming the line when a line the search reads breaks the format or the order.
     // Finding that line's number means counting the lines before it: OnProgress ticks meanwhile.
-    [[nodiscard]] std::optional<std::uint64_t> Find(const TSha1Digest& Digest,
-                                                    const TProgressCallback& OnProgress = {}) const;
+    [[nodiscard]] TLeakedAnswer Find(const TSha1Digest& Digest, const TProgressCallback& OnProgress = {}) const;
     // The same for a password of Windows-1251 bytes, by its SHA-1 over those bytes and, when they
-    // differ, over its UTF-8 bytes (the lists are made from UTF-8 text); both counts add up.
-    [[nodiscard]] std::optional<std::uint64_t> FindPassword(std::string_view Password,
-                                                            const TProgressCallback& OnProgress = {}) const;
+    // differ, over its UTF-8 bytes (the lists are made from UTF-8 text); both counts add up. The line
+    // is the first found, or where the Windows-1251 form would be.
+    [[nodiscard]] TLeakedAnswer FindPassword(std::string_view Password, const TProgressCallback& OnProgress = {}) const;
 
     // The number of lines as a word list counts them: every line feed ends one, and a last line without
     // it counts too. Blocks at memory speed; OnProgress is told the bytes counted of Size().

@@ -104,6 +104,25 @@ QString CompareWith(THashDialog& dialog, ScriptedDialogs& dialogs, const QString
     return dialogs.LastMessage();
 }
 
+// Opens the result box's context menu as a right click does, and runs Use on it while it shows.
+void WithResultBoxMenu(THashDialog& dialog, const std::function<void(QMenu&)>& Use)
+{
+    auto* box = Control<QPlainTextEdit>(dialog, "ResultBox107");
+    QTimer poll; // the menu runs its own loop: use it once it shows
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        Use(*menu);
+        menu->close();
+    });
+    poll.start(10);
+    const QPoint middle = box->viewport()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, middle, box->viewport()->mapToGlobal(middle));
+    QApplication::sendEvent(box->viewport(), &click);
+}
+
 QList<THashDialog*> OpenHashDialogs()
 {
     QList<THashDialog*> open;
@@ -262,25 +281,100 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* box = Control<QPlainTextEdit>(dialog, "ResultBox107");
         QStringList items;
-        QTimer poll; // the menu runs its own loop: read it once it shows
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            poll.stop();
-            for (const QAction* item : menu->actions())
+        WithResultBoxMenu(dialog, [&](QMenu& menu) {
+            for (const QAction* item : menu.actions())
                 items << (item->isSeparator() ? QString("-") : item->objectName() + ": " + item->text());
-            menu->close();
         });
-        poll.start(10);
-        const QPoint middle = box->viewport()->rect().center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, middle, box->viewport()->mapToGlobal(middle));
-        QApplication::sendEvent(box->viewport(), &click);
         QVERIFY2(items.size() > 3, qPrintable(items.join(" | ")));
         QVERIFY2(items.first().startsWith("edit-copy: "), qPrintable(items.first()));
         QCOMPARE(items.mid(items.size() - 3), QStringList({"-", "AllDigestsItem: Усі алгоритми…",
                                                            "CompareClipboardItem: Порівняти з буфером обміну"}));
         QVERIFY(box->toolTip().contains("Усі алгоритми…") && box->toolTip().contains("Порівняти з буфером обміну"));
+    }
+
+    // "Копіювати" copies the whole box when nothing is selected, and the selection when something is.
+    void copyTakesTheWholeDigestWhenNothingIsSelected_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("nothing selected") << 0 << kAbcMd5;
+        QTest::newRow("the first four digits") << 4 << kAbcMd5.left(4);
+    }
+    void copyTakesTheWholeDigestWhenNothingIsSelected()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, copied);
+        THashDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ChooseType(dialog, "MD5");
+        TextBox(dialog)->setPlainText("abc");
+        auto* box = Control<QPlainTextEdit>(dialog, "ResultBox107");
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(selected, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        QApplication::clipboard()->setText("before");
+        bool enabled = false;
+        WithResultBoxMenu(dialog, [&](QMenu& menu) {
+            for (QAction* item : menu.actions())
+                if (item->objectName() == "edit-copy" && item->isEnabled()) {
+                    enabled = true;
+                    item->trigger();
+                }
+        });
+        QVERIFY(enabled);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+    }
+
+    // After a file's digest, or its error, the caption names the file; the text's digest brings the
+    // form's caption back. The controls keep their places.
+    void theCaptionNamesTheFileTheResultBoxSpeaksOf_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("chosen") << "file button"
+                                << "abc.bin" << kAbcMd5;
+        QTest::newRow("dropped") << "drop"
+                                 << "abc.bin" << kAbcMd5;
+        QTest::newRow("a name with a blank, Cyrillic, no dot") << "file button"
+                                                               << "мій файл" << kAbcMd5;
+        QTest::newRow("could not be opened") << "file button"
+                                             << "missing.bin"
+                                             << "Error: Could not open file";
+    }
+    void theCaptionNamesTheFileTheResultBoxSpeaksOf()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        ScriptedDialogs dialogs;
+        THashDialog dialog;
+        ChooseType(dialog, "MD5");
+        const QString path = result == kAbcMd5 ? WriteFile(name, "abc") : m_dir.filePath(name);
+        QList<QRect> places;
+        for (const QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            places << control->geometry();
+        if (how == "drop") {
+            QVERIFY(DropOn(&dialog, FileUrls({path})));
+        } else {
+            dialogs.SetNextFileName(path);
+            ClickFileButton(dialog);
+        }
+        QCOMPARE(Result(dialog), result);
+        QCOMPARE(dialog.windowTitle(), "Алгоритми отримання хешу — " + name);
+        QList<QRect> after;
+        for (const QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            after << control->geometry();
+        QCOMPARE(after, places);
+
+        dialogs.SetNextFileName(QString()); // a cancelled choice leaves both
+        ClickFileButton(dialog);
+        QCOMPARE(dialog.windowTitle(), "Алгоритми отримання хешу — " + name);
+        ChooseType(dialog, "SHA1"); // the text's digest again
+        QCOMPARE(Result(dialog), QString("eaa81a2f34699d11ab9da43ff054bf19887c8be9"));
+        QCOMPARE(dialog.windowTitle(), QString("Алгоритми отримання хешу"));
     }
 
     // The table is of the file while the result box shows its digest, chosen or dropped, and of the

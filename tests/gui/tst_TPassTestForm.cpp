@@ -14,6 +14,7 @@
 #include "tests/gui/ProgressWatch.h"
 #include "tests/gui/ScriptedDialogs.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -47,6 +48,9 @@ int EstimateBits(const QString& line)
     const QRegularExpressionMatch match = QRegularExpression("^Оцінка: (\\d+) біт").match(line);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
+
+// The separator the Ukrainian locale puts between groups of three digits (see tst_CountText).
+const QString kGroup = QLocale(QLocale::Ukrainian).groupSeparator();
 
 // Whether an estimate line gives fewer bits than the plain estimate's PlainBits.
 bool WeakerThan(const QString& line, int plainBits)
@@ -279,18 +283,19 @@ private slots:
     }
 
     // A leaked-password list (generated in the published form, see tests/data/leaked_list.py) is
-    // answered by hash with how often the password was seen; the view reads its rows from the file,
-    // and the count comes after the answer.
+    // answered by hash with how often the password was seen, the number grouped and its noun agreeing
+    // with it; the view reads its rows from the file, and the count comes after the answer.
     void aLeakedListGivesTheVerdictAndHowOften_data()
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("first line") << "with blank"
-                                    << "Пароль знайдено в словнику!\nПароль зустрічається у витоках 7 разів";
-        QTest::newRow("middle") << "password"
-                                << "Пароль знайдено в словнику!\nПароль зустрічається у витоках 3861493 разів";
-        QTest::newRow("UTF-8 form") << "Пароль1"
-                                    << "Пароль знайдено в словнику!\nПароль зустрічається у витоках 42 разів";
+        const QString found = "Пароль знайдено в словнику!\nПароль зустрічається у витоках ";
+        QTest::newRow("first line") << "with blank" << found + "7 разів";
+        QTest::newRow("middle") << "password" << found + "3" + kGroup + "861" + kGroup + "493 рази";
+        QTest::newRow("middle, over ten million") << "123456" << found + "37" + kGroup + "359" + kGroup + "195 разів";
+        QTest::newRow("once") << "iloveyou" << found + "1 раз";
+        QTest::newRow("ten times") << "qwerty" << found + "10 разів";
+        QTest::newRow("UTF-8 form") << "Пароль1" << found + "42 рази";
         QTest::newRow("absent") << "пароль1"
                                 << "Пароль не знайдено!";
     }
@@ -312,6 +317,49 @@ private slots:
         QCOMPARE(view->ShownText(0), firstLine);
     }
 
+    // After the answer the view shows the password's line, or where it would be: the line of the next
+    // larger hash. Hashed is what the list holds the password by (its UTF-8 bytes) or, absent, the
+    // Windows-1251 bytes the window looks for first.
+    void aLeakedListIsShownAtThePasswordsLine_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("hashed");
+        QTest::addColumn<int>("rows"); // how many of the rows in sight, from the first, show the line
+        QTest::newRow("first line") << "with blank" << QByteArray("with blank") << 1;
+        QTest::newRow("middle") << "password" << QByteArray("password") << 2;
+        QTest::newRow("UTF-8 form") << "Пароль1" << QString("Пароль1").toUtf8() << 2;
+        QTest::newRow("absent") << "пароль1"
+                                << QByteArray("\xef\xe0\xf0\xee\xeb\xfc"
+                                              "1")
+                                << 2;
+        // past the last hash: the list's end is in sight
+        QTest::newRow("absent, past the last line") << "x16" << QByteArray("x16") << -1;
+    }
+    void aLeakedListIsShownAtThePasswordsLine()
+    {
+        QFETCH(QString, password);
+        QFETCH(QByteArray, hashed);
+        QFETCH(int, rows);
+        const QString list = VX_LEAKED_LISTS "/mixed.txt";
+        const QByteArray hex = QCryptographicHash::hash(hashed, QCryptographicHash::Sha1).toHex().toUpper();
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString expected, last; // the first line of this hash or a larger one; the last line
+        while (!file.atEnd()) {
+            last = QString::fromLatin1(file.readLine()).trimmed();
+            if (expected.isEmpty() && last.left(40).toLatin1() >= hex)
+                expected = last;
+        }
+        if (expected.isEmpty()) // past the last line: the view shows the list's end
+            expected = last;
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        form.show();
+        Search(form, list, password);
+        const QStringList inSight = Control<TWordListView>(form, "DictText")->RowsInSight().mid(0, rows);
+        QVERIFY2(inSight.contains(expected), qPrintable(expected + " not in " + inSight.join(" | ")));
+    }
+
     // The count runs after the answer with the progress window; Cancel leaves no count beside the
     // list, and the answer stands.
     void theCountOfALeakedListCanBeCancelled()
@@ -325,9 +373,9 @@ private slots:
         SetJobStepPause(std::chrono::milliseconds(0));
         QVERIFY(watch.Seen());
         QVERIFY2(watch.Text().startsWith("Підрахунок рядків словника"), qPrintable(watch.Text()));
-        QCOMPARE(
-            dialogs.Messages(),
-            QStringList({"Пароль знайдено в словнику!\nПароль зустрічається у витоках 3861493 разів", "Скасовано"}));
+        QCOMPARE(dialogs.Messages(), QStringList({"Пароль знайдено в словнику!\nПароль зустрічається у витоках 3" +
+                                                      kGroup + "861" + kGroup + "493 рази",
+                                                  "Скасовано"}));
         QCOMPARE(Control<QLabel>(form, "KolvoStrok")->text(), QString());
         QVERIFY(Control<TWordListView>(form, "DictText")->ShownText(0).endsWith(":7")); // "with blank"
     }

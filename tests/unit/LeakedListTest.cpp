@@ -71,6 +71,18 @@ std::uint64_t LinesOf(const std::string& LineEnd)
 class LeakedListGeneratedTest : public ::testing::TestWithParam<std::string>
 {};
 
+// The line at Offset of the list, read on its own: without its line feed, with its CR if it has one.
+std::string LineAt(const std::string& LineEnd, std::uint64_t Offset)
+{
+    std::ifstream in(ListPath(LineEnd), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(Offset));
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Each answer also says where the line is, or where it would be: a neighbour below a planted hash
+// would stand on the planted line's place, one above on the next line's.
 TEST_P(LeakedListGeneratedTest, FindsEveryPlantedPasswordWithItsCountAndNoNeighbour)
 {
     const std::optional<TLeakedList> list = TLeakedList::Open(ListPath(GetParam()));
@@ -82,31 +94,43 @@ TEST_P(LeakedListGeneratedTest, FindsEveryPlantedPasswordWithItsCountAndNoNeighb
     EXPECT_EQ(planted.back().Line, LinesOf(GetParam()));
     for (const TPlanted& p : planted) {
         SCOPED_TRACE(p.Password);
-        EXPECT_EQ(list->Find(DigestOf(p.Hex)), p.Count);
-        EXPECT_EQ(list->Find(Neighbour(DigestOf(p.Hex), +1)), std::nullopt);
-        EXPECT_EQ(list->Find(Neighbour(DigestOf(p.Hex), -1)), std::nullopt);
+        const TLeakedAnswer found = list->Find(DigestOf(p.Hex));
+        EXPECT_EQ(found.Seen, p.Count);
+        const std::string line = LineAt(GetParam(), found.LineStart);
+        EXPECT_EQ(line.substr(0, line.find('\r')), p.Hex + ':' + std::to_string(p.Count));
+        const TLeakedAnswer above = list->Find(Neighbour(DigestOf(p.Hex), +1));
+        EXPECT_EQ(above.Seen, std::nullopt);
+        EXPECT_EQ(above.LineStart, found.LineStart + line.size() + 1);
+        const TLeakedAnswer below = list->Find(Neighbour(DigestOf(p.Hex), -1));
+        EXPECT_EQ(below.Seen, std::nullopt);
+        EXPECT_EQ(below.LineStart, found.LineStart);
     }
-    EXPECT_EQ(list->Find(TSha1Digest{}), std::nullopt);
+    EXPECT_EQ(list->Find(TSha1Digest{}).Seen, std::nullopt);
+    EXPECT_EQ(list->Find(TSha1Digest{}).LineStart, 0u);
     TSha1Digest highest;
     highest.fill(0xff);
-    EXPECT_EQ(list->Find(highest), std::nullopt);
+    EXPECT_EQ(list->Find(highest).Seen, std::nullopt);
+    EXPECT_EQ(list->Find(highest).LineStart, list->Size());
 }
 
 TEST_P(LeakedListGeneratedTest, FindsPasswordsByTheirWindows1251AndUtf8Bytes)
 {
     const std::optional<TLeakedList> list = TLeakedList::Open(ListPath(GetParam()));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->FindPassword("password"), 3861493u);
-    EXPECT_EQ(list->FindPassword("with blank"), 7u);
-    // "Пароль1" in Windows-1251: the list holds the SHA-1 of its UTF-8 bytes.
-    EXPECT_EQ(list->FindPassword("\xcf\xe0\xf0\xee\xeb\xfc"
-                                 "1"),
-              42u);
+    EXPECT_EQ(list->FindPassword("password").Seen, 3861493u);
+    EXPECT_EQ(list->FindPassword("with blank").Seen, 7u);
+    // "Пароль1" in Windows-1251: the list holds the SHA-1 of its UTF-8 bytes, and that line is the answer's.
+    const TLeakedAnswer utf8 = list->FindPassword("\xcf\xe0\xf0\xee\xeb\xfc"
+                                                  "1");
+    EXPECT_EQ(utf8.Seen, 42u);
+    const std::string utf8Line = LineAt(GetParam(), utf8.LineStart);
+    EXPECT_EQ(utf8Line.substr(0, utf8Line.find('\r')), "E3650EDE647E89D0123A0BC63E32FE115F66E108:42");
     EXPECT_EQ(list->FindPassword("\xef\xe0\xf0\xee\xeb\xfc"
-                                 "1"),
+                                 "1")
+                  .Seen,
               std::nullopt); // letter case counts
-    EXPECT_EQ(list->FindPassword("Password"), std::nullopt);
-    EXPECT_EQ(list->FindPassword(""), std::nullopt);
+    EXPECT_EQ(list->FindPassword("Password").Seen, std::nullopt);
+    EXPECT_EQ(list->FindPassword("").Seen, std::nullopt);
 }
 
 TEST_P(LeakedListGeneratedTest, CountsLinesAsAWordListDoes)
@@ -209,10 +233,13 @@ TEST_F(LeakedListTest, AnswersSmallListsLineByLine)
 {
     const std::optional<TLeakedList> list = Open(kA + ":1\n" + kB + ":2\r\n" + kC + ":18446744073709551615");
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->Find(DigestOf(kA)), 1u);
-    EXPECT_EQ(list->Find(DigestOf(kB)), 2u);
-    EXPECT_EQ(list->Find(DigestOf(kC)), 18446744073709551615u);
-    EXPECT_EQ(list->FindPassword("password"), 2u);
+    EXPECT_EQ(list->Find(DigestOf(kA)).Seen, 1u);
+    EXPECT_EQ(list->Find(DigestOf(kB)).Seen, 2u);
+    EXPECT_EQ(list->Find(DigestOf(kB)).LineStart, 43u);
+    EXPECT_EQ(list->Find(DigestOf(kC)).Seen, 18446744073709551615u);
+    EXPECT_EQ(list->Find(DigestOf(kC)).LineStart, 87u);
+    EXPECT_EQ(list->Find(Neighbour(DigestOf(kB), +1)).LineStart, 87u);
+    EXPECT_EQ(list->FindPassword("password").Seen, 2u);
     EXPECT_EQ(list->CountLines(), 3u);
 }
 
@@ -266,7 +293,7 @@ TEST_F(LeakedListTest, RefusesDamagedOrUnsortedListsWithTheLineNumber)
         try {
             const std::optional<TLeakedList> list = TLeakedList::Open(name);
             ASSERT_TRUE(list);
-            const auto count = list->Find(DigestOf(middle.Hex));
+            const auto count = list->Find(DigestOf(middle.Hex)).Seen;
             ADD_FAILURE() << "answered " << count.value_or(0) << " instead of refusing";
         } catch (const Exception& e) {
             const std::string message = e.what();
