@@ -27,8 +27,11 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev z
 BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time age)
 # clang with its runtime libraries (libFuzzer, the sanitizers).
 FUZZ_PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev libzxcvbn-dev libsodium-dev)
-# CPack's helpers for a Debian package (dpkg-shlibdeps, file) and the checkers of what it installs.
-PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
+# CPack's helpers for a Debian package (dpkg-shlibdeps, file), the checkers of what it installs, and
+# fc-match, which finds the faces the installed windows ask for.
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream fontconfig)
+# The faces gui/Fonts.cpp puts in place of the ones the forms name.
+FORM_FACES=("Liberation Sans Narrow" "Liberation Serif")
 
 usage() {
     echo "usage: ./build.sh deps | build | run | test [--large] [--sanitize] | bench [--quick] | fuzz [SECONDS] | package" >&2
@@ -106,9 +109,32 @@ package_check_failed() { # MESSAGE
     exit 1
 }
 
+# WHAT is FILE, which a package vexilock depends on installed: installing vexilock brings it.
+check_brought_by_dependency() { # WHAT FILE
+    local what=$1 file=$2 owner
+    [ -f "$file" ] || package_check_failed "$what: $file is missing"
+    owner=$(dpkg-query -S "$file" 2>/dev/null | cut -d: -f1) || package_check_failed "$what: no package installed $file"
+    grep -Eq "(^|, )$owner( |,|\$)" <<<"$(dpkg-query -W -f='${Depends}' vexilock)" ||
+        package_check_failed "$what comes from $owner, which vexilock does not depend on"
+    echo "$what: $file, from $owner"
+}
+
+# What the windows need beyond linked libraries: each face the forms are drawn with is found as itself
+# (fontconfig answers a missing face with another), and Qt's Ukrainian catalogue is in the folder
+# Qt's library looks in (QLibraryInfo::TranslationsPath, which qtpaths6 reports).
+check_window_needs() {
+    local face found
+    for face in "${FORM_FACES[@]}"; do
+        found=$(fc-match -f '%{family[0]}' "$face")
+        [ "$found" = "$face" ] || package_check_failed "fontconfig answers \"$face\" with \"$found\""
+        check_brought_by_dependency "$face" "$(fc-match -f '%{file}' "$face")"
+    done
+    check_brought_by_dependency "Qt's Ukrainian catalogue" "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)/qtbase_uk.qm"
+}
+
 # The package as a user meets it: lintian finds no error in it; apt-get installs it with what it
-# depends on; the installed programs answer from /usr/bin, with no display for the program, and
-# vexilock-cli hashes a file as sha256sum does; the desktop entry and the AppStream metadata it
+# depends on; the installed programs answer from /usr/bin, with no display for the program; the faces
+# and Qt's catalogue the windows need come with it; vexilock-cli hashes a file as sha256sum does; the desktop entry and the AppStream metadata it
 # installed validate; apt-get removes it and none of its files stay behind. A failure on the way
 # still removes it, so the machine is left as it was.
 check_package() { # DEB
@@ -132,6 +158,8 @@ check_package() { # DEB
     [ "$(command -v vexilock-cli)" = /usr/bin/vexilock-cli ] || package_check_failed "vexilock-cli is not /usr/bin/vexilock-cli"
     /usr/bin/vexilock-cli --version
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/vexilock --version
+    echo "== faces and Qt's catalogue"
+    check_window_needs
     local digest
     digest=$(/usr/bin/vexilock-cli hash --algo SHA256 /usr/bin/vexilock)
     [ "$digest" = "$(sha256sum /usr/bin/vexilock)" ] || package_check_failed "vexilock-cli's SHA256 differs from sha256sum's: $digest"

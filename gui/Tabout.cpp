@@ -1,4 +1,4 @@
-// Tabout.cpp: the about window's picture, its click and its refusal to close.
+// Tabout.cpp: the about window's picture, its click and keys, and its close request.
 #include "gui/Tabout.h"
 
 #include "gui/DefaultHandler.h"
@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -41,6 +42,18 @@ bool IsClick(const QWidget* Control, const QEvent* Event)
     return mouse->button() == Qt::LeftButton && Control->rect().contains(mouse->position().toPoint());
 }
 
+// The window has no control to take the keyboard: these keys stand for the click on the picture.
+bool IsReturnKey(const QKeyEvent* Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: return Event->modifiers() == Qt::NoModifier || Event->modifiers() == Qt::KeypadModifier;
+    default: return false;
+    }
+}
+
 } // namespace
 
 Tabout::Tabout(QWidget* parent)
@@ -67,6 +80,14 @@ bool Tabout::eventFilter(QObject* Watched, QEvent* Event)
     return QWidget::eventFilter(Watched, Event);
 }
 
+void Tabout::keyPressEvent(QKeyEvent* Event)
+{
+    if (IsReturnKey(Event))
+        Guarded(this, &Tabout::Image1Click)();
+    else
+        QWidget::keyPressEvent(Event);
+}
+
 // The main window was only hidden, so it comes back where it was and with what it held.
 void Tabout::Image1Click()
 {
@@ -81,8 +102,10 @@ void Tabout::closeEvent(QCloseEvent* Event)
     Event->setAccepted(canClose);
 }
 
-// The window leaves the screen only through its picture, which brings the main window back.
+// The window stands in for the main window, so a request to close it (Alt+F4, the window list) is a
+// request to close the main window: the about window goes when that one agrees, and with both gone
+// the program ends. Should the main window refuse, the about window stays up.
 void Tabout::FormCloseQuery(bool& CanClose)
 {
-    CanClose = false;
+    CanClose = Index->close();
 }

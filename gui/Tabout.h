@@ -1,5 +1,6 @@
 #pragma once
-// The about window: a picture shown in place of the main window until it is clicked.
+// The about window: a picture shown in place of the main window until it is clicked (or Esc, Enter
+// or Space is pressed); a request to close it closes the main window.
 #include <QWidget>
 #include <memory>
 
@@ -16,6 +17,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
 private slots:

@@ -139,4 +139,10 @@ void TWordListView::paintEvent(QPaintEvent*)
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(row, Qt::ElideRight, width));
         top += rowHeight;
     }
+    // The box's frame shows no focus, and nothing else in it changes when it takes the focus: it is
+    // outlined in the highlight colour, as the style outlines a focused edit.
+    if (hasFocus()) {
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
 }

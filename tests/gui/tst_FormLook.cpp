@@ -1,6 +1,6 @@
 // How the windows look and speak: captions that fit their controls, one face per window, key memos
 // that show hidden text, message boxes whose icon says what kind of message they carry, and Qt's
-// own dialogs in Ukrainian.
+// own dialogs in Ukrainian, with the program's own words where Qt's catalogue has none.
 #include "gui/QtTranslations.h"
 #include "tests/gui/AllWindows.h"
 #include "tests/gui/FormTestSupport.h"
@@ -11,14 +11,45 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <functional>
+
+namespace {
+
+// Takes out, when it goes, the translators installed in its lifetime, so no test speaks another's language.
+class TTranslationsInstalledHere
+{
+public:
+    TTranslationsInstalledHere() : m_before(Translators()) {}
+    ~TTranslationsInstalledHere()
+    {
+        for (QTranslator* translator : Translators())
+            if (!m_before.contains(translator)) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+    }
+    TTranslationsInstalledHere(const TTranslationsInstalledHere&) = delete;
+    TTranslationsInstalledHere& operator=(const TTranslationsInstalledHere&) = delete;
+
+private:
+    static QList<QTranslator*> Translators()
+    {
+        return QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    }
+
+    QList<QTranslator*> m_before;
+};
+
+} // namespace
 
 class tst_FormLook : public QObject
 {
@@ -152,6 +183,7 @@ private slots:
 
     void qtsOwnDialogsSpeakUkrainian()
     {
+        TTranslationsInstalledHere installed;
         QVERIFY(InstallQtTranslations());
         QFileDialog dialog(nullptr, QString(), m_dir.path());
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -162,6 +194,49 @@ private slots:
             texts << button->text().remove('&');
         texts.sort();
         QCOMPARE(texts, QStringList({"Відкрити", "Скасувати"}));
+    }
+
+    // Qt 6 asks for some of the file dialog's words under a context its Ukrainian catalogue lacks; the
+    // program's own entries give them, whether Qt's catalogue is installed or missing, and leave Qt's
+    // other words to it (in English, not blank, without it).
+    void theWordsQtsCatalogueLacksAreUkrainian_data()
+    {
+        QTest::addColumn<bool>("withQtsCatalogue");
+        QTest::newRow("with Qt's catalogue") << true;
+        QTest::newRow("Qt's catalogue missing") << false;
+    }
+    void theWordsQtsCatalogueLacksAreUkrainian()
+    {
+        QFETCH(bool, withQtsCatalogue);
+        QTemporaryDir noCatalogue;
+        TTranslationsInstalledHere installed;
+        QCOMPARE(InstallQtTranslations(withQtsCatalogue ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                                        : noCatalogue.path()),
+                 withQtsCatalogue);
+
+        const struct
+        {
+            const char* Context;
+            const char* Source;
+            const char* Disambiguation;
+            QString Expected;
+        } cases[] = {
+            {"QAbstractFileIconProvider", "Folder", "All other platforms", "Тека"},
+            {"QAbstractFileIconProvider", "Drive", nullptr, "Диск"},
+            {"QAbstractFileIconProvider", "Unknown", nullptr, "Невідомо"},
+            {"QFileDialog", "Look in:", nullptr, withQtsCatalogue ? "Перегляд в:" : "Look in:"},
+            {"QFileSystemModel", "Date Modified", nullptr, withQtsCatalogue ? "Дата зміни" : "Date Modified"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(QCoreApplication::translate(c.Context, c.Source, c.Disambiguation), c.Expected);
+
+        // As the file dialog shows it: the type of a folder.
+        QVERIFY(QDir(m_dir.path()).mkpath("folder"));
+        QFileSystemModel model;
+        const QModelIndex root = model.setRootPath(m_dir.path());
+        QTRY_VERIFY(model.index(m_dir.filePath("folder")).isValid());
+        const QModelIndex folder = model.index(m_dir.filePath("folder"));
+        QCOMPARE(model.index(folder.row(), 2, root).data().toString(), QString("Тека"));
     }
 };
 

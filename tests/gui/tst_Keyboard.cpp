@@ -10,8 +10,10 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -40,6 +42,45 @@ QWidget* Find(QWidget* Window, const QString& Name)
     return Window->findChild<QWidget*>(Name);
 }
 
+// The control as drawn, with the frame around it that a focus rectangle may take; a control whose
+// focus goes to an inner part (a spin box's edit) is drawn whole.
+QImage Drawn(QWidget* Focused)
+{
+    QWidget* control = Focused->objectName().startsWith("qt_") ? Focused->parentWidget() : Focused;
+    QWidget* parent = control->parentWidget();
+    const QRect around = control->geometry().adjusted(-2, -2, 2, 2) & parent->rect();
+    return parent->grab(around).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+double Luminance(QRgb Pixel)
+{
+    const auto channel = [](int Value) {
+        const double c = Value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(Pixel)) + 0.7152 * channel(qGreen(Pixel)) + 0.0722 * channel(qBlue(Pixel));
+}
+
+// The style draws the window's default button as it draws a focused one, before and after Tab.
+bool IsDefaultButton(QWidget* Control)
+{
+    auto* button = qobject_cast<QPushButton*>(Control);
+    return button && button->isDefault();
+}
+
+// The strongest contrast between a pixel with the focus and the same pixel without it; 1 when none
+// changed. The style's own focus marks reach 1.9:1 (a radio button's) to 2.8:1 (a check box's).
+double FocusContrast(const QImage& With, const QImage& Without)
+{
+    double best = 1;
+    for (int y = 0; y < With.height(); ++y)
+        for (int x = 0; x < With.width(); ++x) {
+            const double a = Luminance(With.pixel(x, y)), b = Luminance(Without.pixel(x, y));
+            best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+        }
+    return best;
+}
+
 } // namespace
 
 class tst_Keyboard : public QObject
@@ -57,6 +98,36 @@ private slots:
                     QVERIFY2(!AccessibleName(control).isEmpty(),
                              qPrintable(window->objectName() + "." + control->objectName()));
             }
+    }
+
+    // A user who moves with Tab must see where the focus is: each control Tab reaches is drawn with a
+    // mark of at least 1.8:1 contrast, as the style's own marks have, that it loses when Tab moves on. Typed through
+    // the window system, since the style marks only focus that came from the keyboard.
+    void focusIsVisibleOnEveryControlTabReaches()
+    {
+        TAllWindows all;
+        QStringList unmarked;
+        for (QWidget* window : all.List()) {
+            if (window == about) // no control takes the focus there
+                continue;
+            window->show();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QSet<QWidget*> seen;
+            for (QWidget* focused = QApplication::focusWidget();
+                 focused && focused->window() == window && !focused->isWindow() && !seen.contains(focused);) {
+                seen << focused;
+                const QImage with = Drawn(focused);
+                QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+                const double contrast = FocusContrast(with, Drawn(focused));
+                if (contrast < 1.8 && !IsDefaultButton(focused))
+                    unmarked << QString("%1.%2 (%3:1)")
+                                    .arg(window->objectName(), ControlName(focused))
+                                    .arg(contrast, 0, 'f', 1);
+                focused = QApplication::focusWidget();
+            }
+            window->hide();
+        }
+        QVERIFY2(unmarked.isEmpty(), qPrintable("no focus seen on " + unmarked.join(", ")));
     }
 
     // The name comes from the caption the user sees: a box's whole caption, an edit's label beside it.
@@ -235,7 +306,8 @@ private slots:
         QVERIFY2(dialogs.Messages().isEmpty(), qPrintable(dialogs.Messages().join(" | ")));
     }
 
-    void escClosesAToolWindowButNotTheMainOrAboutWindow()
+    // The about window hands back to the main window, which tst_Tabout checks.
+    void escClosesAToolOrTheAboutWindowButNotTheMainWindow()
     {
         TAllWindows all;
         for (QWidget* form : all.List()) {
@@ -243,7 +315,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(form));
             QWidget* target = form->focusWidget() ? form->focusWidget() : form;
             QTest::keyClick(target, Qt::Key_Escape);
-            const bool staysOpen = form == Index || form == about;
+            const bool staysOpen = form == Index;
             QVERIFY2(form->isVisible() == staysOpen, qPrintable(form->objectName()));
             form->hide();
         }

@@ -1,5 +1,6 @@
-// The about window: the round trip from the main window and back, the refused close, the picture
-// drawn at its own size; and the libjpeg decoder behind it, with pictures it must refuse.
+// The about window: the round trip from the main window and back, by a click or a key, a close request
+// that ends the program, the picture drawn at its own size; and the libjpeg decoder behind it, with pictures it must
+// refuse.
 #include "gui/JpegImage.h"
 #include "gui/TIndex.h"
 #include "gui/Tabout.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstdlib>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -85,6 +87,26 @@ QLabel* Image1()
     return Control<QLabel>(*about, "Image1");
 }
 
+// Runs the program's loop until something ends it; false when it had to be ended after ten seconds,
+// so that a test reports instead of hanging.
+bool LoopEnds()
+{
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        hung = true;
+        QCoreApplication::quit();
+    });
+    guard.start(10000);
+    return QApplication::exec() == 0 && !hung;
+}
+
+void ShowAbout()
+{
+    QTest::mouseClick(Control<QPushButton>(*Index, "Button6"), Qt::LeftButton);
+}
+
 } // namespace
 
 class tst_Tabout : public QObject
@@ -127,9 +149,8 @@ private slots:
         TWindowSet windows;
         Index->show();
         QStringList steps;
-        bool hung = false;
         QTimer::singleShot(0, [&] {
-            QTest::mouseClick(Control<QPushButton>(*Index, "Button6"), Qt::LeftButton);
+            ShowAbout();
             steps << "about";
             QTimer::singleShot(0, [&] {
                 QTest::mouseClick(Image1(), Qt::LeftButton);
@@ -140,34 +161,62 @@ private slots:
                 });
             });
         });
-        QTimer guard; // ends a loop the close failed to end, so that the test reports instead of hanging
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [&] {
-            hung = true;
-            QCoreApplication::quit();
-        });
-        guard.start(10000);
-        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(LoopEnds());
         QCOMPARE(steps, (QStringList{"about", "back", "closing"}));
-        QVERIFY(!hung);
     }
 
-    void closeRequestsAreRefused_data()
+    // The window takes no focus of its own: the keys that press a button stand for the click, and
+    // other keys leave it up. Typed through the window system, as the user types them.
+    void keysThatBringTheMainWindowBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("a letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    }
+    void keysThatBringTheMainWindowBack()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, back);
+        TWindowSet windows;
+        Index->show();
+        ShowAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QTest::keyClick(about->windowHandle(), Qt::Key(key), modifiers);
+        QCOMPARE(VisibleWindows(), QList<QWidget*>{back ? static_cast<QWidget*>(Index) : about});
+    }
+
+    // The about window stands in for the main window, which is hidden: a request to close it, from the
+    // window system (Alt+F4) or not, ends the program as closing the main window does.
+    void aCloseRequestEndsTheProgram_data()
     {
         QTest::addColumn<bool>("fromWindowSystem");
         QTest::newRow("close()") << false;
         QTest::newRow("window system, as Alt+F4") << true;
     }
-    void closeRequestsAreRefused()
+    void aCloseRequestEndsTheProgram()
     {
         QFETCH(bool, fromWindowSystem);
         TWindowSet windows;
         Index->show();
-        QTest::mouseClick(Control<QPushButton>(*Index, "Button6"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(about));
-        QVERIFY(!(fromWindowSystem ? about->windowHandle()->close() : about->close()));
-        QVERIFY(about->isVisible());
-        QVERIFY(!Index->isVisible());
+        QTimer::singleShot(0, [&] {
+            ShowAbout();
+            QTimer::singleShot(0, [&] {
+                if (fromWindowSystem)
+                    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                        about->windowHandle());
+                else
+                    about->close();
+            });
+        });
+        QVERIFY(LoopEnds());
+        QCOMPARE(VisibleWindows(), QList<QWidget*>());
     }
 
     void pictureIsDrawnUnscaledFromTheTopLeft()
