@@ -20,9 +20,10 @@ PRODUCT_PACKAGES=(
 # reference scripts, clang-format for the check that the tree is formatted, man, zsh and fish for the
 # checks of the manual pages and the completions, rhash, whose checksum lists --check must read,
 # Qt's private headers, through which the window tests send what the window system sends, and age,
-# which must read the age files written here and write ones read here.
+# which must read the age files written here and write ones read here; wukrainian and diceware, the
+# sources the built-in passphrase lists are checked against.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libgmp-dev libssl-dev libgcrypt20-dev zlib1g-dev python3 clang-format
-    man-db groff-base zsh fish rhash qt6-base-private-dev age)
+    man-db groff-base zsh fish rhash qt6-base-private-dev age wukrainian diceware)
 # Google Benchmark and the programs timed beside Vexilock.
 BENCH_PACKAGES=(libbenchmark-dev libgmp-dev libssl-dev libgcrypt20-dev openssl rhash python3 time age)
 # clang with its runtime libraries (libFuzzer, the sanitizers).

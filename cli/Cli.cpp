@@ -27,6 +27,7 @@ int ParseAndRun(const std::vector<std::string>& Args, const TCliContext& Io, int
     AddXorCommand(app, Io, status);
     AddDictCommand(app, Io, status);
     AddAgeCommand(app, Io, status);
+    AddPassphraseCommand(app, Io, status);
 
     const auto failed = [&] { return Failed = app.got_subcommand("dict") ? kExitUsage : kExitFailed; };
     std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first

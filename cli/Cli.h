@@ -46,6 +46,7 @@ void AddCipherCommands(CLI::App& App, const TCliContext& Io, int& Status); // bl
 void AddXorCommand(CLI::App& App, const TCliContext& Io, int& Status);
 void AddDictCommand(CLI::App& App, const TCliContext& Io, int& Status);
 void AddAgeCommand(CLI::App& App, const TCliContext& Io, int& Status);
+void AddPassphraseCommand(CLI::App& App, const TCliContext& Io, int& Status);
 
 // A UTF-8 argument as Windows-1251 bytes; a character without one is a usage error naming Option.
 std::string ArgumentToCp1251(const std::string& Text, const char* Option);

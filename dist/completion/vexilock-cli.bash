@@ -10,7 +10,7 @@ _vexilock_cli()
     elif [[ $cur == = ]]; then
         cur=""
     fi
-    local takes_value=" --length --special --seed --algo --passes --identify --text --key --key-file --key-size
+    local takes_value=" --length --special --seed --words --separator --list --count --algo --passes --identify --text --key --key-file --key-size
         --dict --bits --public --private --recipient -R --recipients-file --passphrase-file -i --identity -o --output "
 
     # The command so far ("rsa keygen", say), skipping the values of options.
@@ -23,7 +23,7 @@ _vexilock_cli()
             continue
         fi
         case "$command:$word" in
-            :password | :hash | :blowfish | :rijndael | :xor | :dict | :rsa | :age) command=$word ;;
+            :password | :passphrase | :hash | :blowfish | :rijndael | :xor | :dict | :rsa | :age) command=$word ;;
             blowfish:encrypt | blowfish:decrypt | rijndael:encrypt | rijndael:decrypt) command+=" $word" ;;
             rsa:keygen | rsa:encrypt | rsa:decrypt) command+=" $word" ;;
             age:encrypt | age:decrypt | age:keygen) command+=" $word" ;;
@@ -54,7 +54,13 @@ _vexilock_cli()
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
             ;;
-        --length | --special | --seed | --passes | --identify | --text | --key | --recipient)
+        --list)
+            COMPREPLY=($(compgen -W "uk en" -- "$cur"))
+            compopt -o filenames 2>/dev/null
+            COMPREPLY+=($(compgen -f -- "$cur"))
+            return
+            ;;
+        --length | --special | --seed | --words | --separator | --count | --passes | --identify | --text | --key | --recipient)
             return
             ;;
         -r)
@@ -64,8 +70,9 @@ _vexilock_cli()
 
     local help="-h --help" options="" words="" files=0
     case $command in
-        "") words="password hash blowfish rijndael xor dict rsa age" options="$help --version" ;;
+        "") words="password passphrase hash blowfish rijndael xor dict rsa age" options="$help --version" ;;
         password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength" ;;
+        passphrase) options="$help --words --separator --capitalise --number --list --count" ;;
         hash)
             options="$help --algo --all --passes --tag -r --recursive --warn --progress --text --identify --list --self-test
                 -c --check --quiet --status --strict --ignore-missing"

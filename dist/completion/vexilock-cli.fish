@@ -1,7 +1,7 @@
 # fish completion for vexilock-cli: its subcommands and their actions, each one's options, the hash
 # type names of --algo (comma-separated), the fixed key sizes, and files where a file is taken.
 
-set -l commands password hash blowfish rijndael xor dict rsa age
+set -l commands password passphrase hash blowfish rijndael xor dict rsa age
 
 # True when the command line has reached COMMAND and, if given, one of its ACTIONS.
 function __vexilock_cli_at -a command
@@ -26,6 +26,7 @@ complete -c vexilock-cli -f
 complete -c vexilock-cli -s h -l help -d 'Print the usage and exit'
 complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'Print the version and exit'
 complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a password -d 'Generate a password'
+complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a passphrase -d 'Generate a passphrase of words'
 complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a hash -d 'Digests of a text or of files'
 complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a blowfish -d 'Encrypt or decrypt a file with Blowfish'
 complete -c vexilock-cli -n "not __fish_seen_subcommand_from $commands" -a rijndael -d 'Encrypt or decrypt a file with Rijndael'
@@ -44,6 +45,15 @@ complete -c vexilock-cli -n $password -l no-special -d 'No special characters'
 complete -c vexilock-cli -n $password -l special -x -d 'The special characters to draw from'
 complete -c vexilock-cli -n $password -l seed -x -d 'Reproducible generator seeded with N (tests only)'
 complete -c vexilock-cli -n $password -l strength -d 'Also print the strength estimate'
+
+# passphrase
+set -l passphrase '__vexilock_cli_at passphrase'
+complete -c vexilock-cli -n $passphrase -l words -x -a '(seq 3 20)' -d 'Number of words, 3 to 20'
+complete -c vexilock-cli -n $passphrase -l separator -x -d 'Text between the words'
+complete -c vexilock-cli -n $passphrase -l capitalise -d 'First letter of every word as a capital'
+complete -c vexilock-cli -n $passphrase -l number -d 'Append one digit to one word'
+complete -c vexilock-cli -n $passphrase -l list -r -F -a 'uk en' -d 'uk, en or a word list file'
+complete -c vexilock-cli -n $passphrase -l count -x -d 'Number of passphrases'
 
 # hash
 set -l hash '__vexilock_cli_at hash'
