@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -174,7 +175,8 @@ public:
         , m_shared(Shared)
     {
         m_dialog.setObjectName(QStringLiteral("JobProgress"));
-        m_dialog.setWindowTitle(QCoreApplication::applicationName());
+        m_dialog.findChild<QProgressBar*>()->setAlignment(Qt::AlignCenter); // the percentage inside, in any style
+        m_dialog.setWindowTitle(Dialogs::kTitle);
         m_dialog.setWindowModality(Options.AllWindowsWait ? Qt::ApplicationModal : Qt::WindowModal);
         m_dialog.setAutoReset(false);
         m_dialog.setAutoClose(false);
