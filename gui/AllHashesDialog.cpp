@@ -11,6 +11,7 @@
 #include "ui_AllHashesDialog.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -26,10 +27,20 @@ namespace {
 
 const QString kTextSource = QStringLiteral("Текст");
 const QString kOtherOrderNote = QStringLiteral(" (порядок байтів інших програм)");
-const QBrush kMatchBackground(QColor(198, 239, 206));
 
 constexpr int kLabelColumn = 0;
 constexpr int kDigestColumn = 1;
+
+// A marked row is tinted green over the table's own base, light or dark, so the table's text
+// colour reads on it as it reads on the other rows.
+QBrush MatchBackground(const QPalette& Palette)
+{
+    const QColor base = Palette.color(QPalette::Base);
+    const QColor green(0, 160, 60);
+    const auto quarterTowards = [](float From, float To) { return From + (To - From) / 4; };
+    return QColor::fromRgbF(quarterTowards(base.redF(), green.redF()), quarterTowards(base.greenF(), green.greenF()),
+                            quarterTowards(base.blueF(), green.blueF()));
+}
 
 // The row of a type: the list's position.
 int RowOf(std::uint32_t HashType)
@@ -130,11 +141,13 @@ void TAllHashesDialog::FindBoxChange()
     for (int row = 0; row < table->rowCount(); ++row)
         for (int column : {kLabelColumn, kDigestColumn})
             table->item(row, column)->setBackground(QBrush());
+    // The window's palette, not the table's: a change of palette reaches the window before its table.
+    const QBrush matchBackground = MatchBackground(palette());
     QStringList matched;
     for (const TDigestMatch& match : matches) {
         const int row = RowOf(match.Request.HashType);
         for (int column : {kLabelColumn, kDigestColumn})
-            table->item(row, column)->setBackground(kMatchBackground);
+            table->item(row, column)->setBackground(matchBackground);
         matched << table->item(row, kLabelColumn)->text() + (match.OtherOrder ? kOtherOrderNote : QString());
     }
     if (!matches.empty())
@@ -149,6 +162,13 @@ void TAllHashesDialog::FindBoxChange()
         m_ui->FindVerdict->setText(QStringLiteral("Жоден алгоритм не дає такого хешу."));
     else
         m_ui->FindVerdict->setText(QStringLiteral("Збігається: ") + matched.join(QStringLiteral(", ")));
+}
+
+void TAllHashesDialog::changeEvent(QEvent* Event)
+{
+    QDialog::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange) // a theme switched while the table is open
+        FindBoxChange();
 }
 
 void TAllHashesDialog::CopyRowsClick()

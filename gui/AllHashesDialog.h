@@ -35,6 +35,9 @@ public:
     explicit TAllHashesDialog(TAllDigests Digests, QWidget* parent = nullptr);
     ~TAllHashesDialog() override;
 
+protected:
+    void changeEvent(QEvent* Event) override;
+
 private slots:
     void FindBoxChange();
     void CopyRowsClick();

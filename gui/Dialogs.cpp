@@ -1,11 +1,14 @@
 // Dialogs.cpp: the real message boxes, file dialogs and font dialog.
 #include "gui/Dialogs.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFont>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -19,20 +22,42 @@ QMessageBox::Icon IconOf(TMessageKind Kind)
     return QMessageBox::NoIcon;
 }
 
+// The least width at which a window manager shows Box's title whole: the title in a bold face of the
+// box's size, beside a title bar's icon, buttons and gaps, each about as wide as a line is high.
+int TitleWidth(const QWidget& Box)
+{
+    constexpr int kTitleBarParts = 8;
+    QFont font = Box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(Box.windowTitle()) + kTitleBarParts * metrics.height();
+}
+
+// Shows Box with room for its title: a box as narrow as its message ("Готово!") would have the window
+// manager cut the title beside its own buttons. QMessageBox fixes its size from its layout when shown,
+// and lays itself out anew when its texts change, so the room goes in last, as a spacer.
+int ExecWithRoomForTitle(QMessageBox& Box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(Box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(TitleWidth(Box), 0), grid->rowCount(), 0, 1, grid->columnCount());
+    return Box.exec();
+}
+
 class TRealDialogs final : public IDialogs
 {
 public:
     void ShowMessage(QWidget* Parent, const QString& Text, TMessageKind Kind, const QString& Explanation) override
     {
-        // The program sets no title of its own, so boxes carry the executable's name.
-        QMessageBox box(IconOf(Kind), QCoreApplication::applicationName(), Text, QMessageBox::Ok, Parent);
+        QMessageBox box(IconOf(Kind), Dialogs::kTitle, Text, QMessageBox::Ok, Parent);
         box.setInformativeText(Explanation);
-        box.exec();
+        ExecWithRoomForTitle(box);
     }
 
     bool Confirm(QWidget* Parent, const QString& Text) override
     {
-        return QMessageBox::question(Parent, QCoreApplication::applicationName(), Text) == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, Dialogs::kTitle, Text, QMessageBox::Yes | QMessageBox::No, Parent);
+        return ExecWithRoomForTitle(box) == QMessageBox::Yes;
     }
 
     QString OpenFileName(QWidget* Parent, const TFileDialogOptions& Options) override

@@ -35,6 +35,9 @@ public:
 };
 
 namespace Dialogs {
+// The title of the program's own boxes: messages, questions and the progress window.
+inline const QString kTitle = QStringLiteral("Vexilock");
+
 // The installed implementation: the real dialogs unless a test has installed its own.
 IDialogs& Current();
 // Installs Replacement (not owned) until Install(nullptr) restores the real dialogs.

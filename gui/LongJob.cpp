@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QSet>
 #include <QTimer>
@@ -188,7 +189,8 @@ public:
         , m_shared(Shared)
     {
         m_dialog.setObjectName(QStringLiteral("JobProgress"));
-        m_dialog.setWindowTitle(QCoreApplication::applicationName());
+        m_dialog.findChild<QProgressBar*>()->setAlignment(Qt::AlignCenter); // the percentage inside, in any style
+        m_dialog.setWindowTitle(Dialogs::kTitle);
         // Not modal: the waiting windows drop input through TWindowsWait, and a blocked window would
         // not even hear the window system's close request, which must ask whether to cancel.
         m_dialog.setWindowModality(Qt::NonModal);

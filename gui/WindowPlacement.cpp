@@ -1,7 +1,6 @@
 // WindowPlacement.cpp
 #include "gui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -44,9 +43,7 @@ void CentreOnDesktop(QWidget* Window)
 
 void PlaceMenuAboveClientArea(QWidget* Form, QMenuBar* Menu, TFormBorder Border)
 {
-    Form->layout()->setMenuBar(Menu);
-    // Menus keep the desktop's menu font, as their drop-down lists do; the form's font is for its controls.
-    Menu->setFont(QApplication::font(Menu));
+    Form->layout()->setMenuBar(Menu); // in the form's face, as its controls; the drop-down lists keep the desktop's
     if (Border == TFormBorder::Fixed)
         Form->layout()->setSizeConstraint(QLayout::SetFixedSize);
     else

@@ -1,6 +1,9 @@
-// How the windows look and speak: captions that fit their controls, one face per window, key memos
-// that show hidden text, message boxes whose icon says what kind of message they carry, and Qt's
-// own dialogs in Ukrainian, with the program's own words where Qt's catalogue has none.
+// How the windows look and speak: captions that fit their controls, one face per window and its menu
+// bar, key memos that show hidden text, message boxes whose icon says what kind of message they
+// carry, boxes titled with the program's name and wide enough to show it, a progress bar that keeps
+// its percentage inside, and Qt's own dialogs in Ukrainian, with the program's own words where Qt's
+// catalogue has none.
+#include "gui/LongJob.h"
 #include "gui/QtTranslations.h"
 #include "tests/gui/AllWindows.h"
 #include "tests/gui/FormTestSupport.h"
@@ -13,14 +16,64 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// What a box showed of itself: its title and width, and the width its title needs in a title bar.
+struct TBoxLook
+{
+    QString Title;
+    int Width = 0;
+    int TitleNeeds = 0;
+};
+
+// A window manager's title bar holds the title, in a bold face near the program's, beside an icon
+// and three buttons (each about a line square) and the gaps around them: about six lines' room.
+TBoxLook LookOf(const QWidget& Box)
+{
+    QFont bold = Box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return {.Title = Box.windowTitle(),
+            .Width = Box.width(),
+            .TitleNeeds = metrics.horizontalAdvance(Box.windowTitle()) + 6 * metrics.height()};
+}
+
+// The real message box Show brings up, looked at once it is shown, then closed.
+TBoxLook LookAtRealBox(const std::function<void()>& Show)
+{
+    TBoxLook look;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        look = LookOf(*box);
+        box->close();
+    });
+    poll.start(10);
+    Show();
+    return look;
+}
+
+} // namespace
 
 namespace {
 
@@ -179,6 +232,96 @@ private slots:
             QVERIFY2(dialogs.Messages() == QStringList{c.Message}, qPrintable(c.Name + (": " + dialogs.LastMessage())));
             QVERIFY2(dialogs.MessageKinds() == QList<TMessageKind>{c.Kind}, c.Name);
         }
+    }
+
+    // The menu bar is drawn in the face of the form's captions, not the desktop's.
+    void theMenuBarHasTheFormsFace()
+    {
+        TAllWindows all;
+        int bars = 0;
+        for (QWidget* window : all.List()) {
+            auto* bar = window->findChild<QMenuBar*>("MainMenu1");
+            if (!bar)
+                continue;
+            ++bars;
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const QFontInfo shown(bar->font()), form(window->font());
+            QVERIFY2(shown.family() == form.family() && shown.pixelSize() == form.pixelSize(),
+                     qPrintable(QString("%1: the menu bar in %2 %3px, the form in %4 %5px")
+                                    .arg(window->objectName(), shown.family())
+                                    .arg(shown.pixelSize())
+                                    .arg(form.family())
+                                    .arg(form.pixelSize())));
+            window->hide();
+        }
+        QVERIFY(bars >= 4);
+    }
+
+    // Message boxes and questions carry the program's name, whole: a box as narrow as "Готово!"
+    // would have its title cut by the window manager's buttons.
+    void boxesAreTitledVexilockAndShowTheTitleWhole()
+    {
+        const TBoxLook message = LookAtRealBox([] { Dialogs::ShowMessage(nullptr, "Готово!"); });
+        const TBoxLook question = LookAtRealBox([] { Dialogs::Current().Confirm(nullptr, "Так?"); });
+        for (const TBoxLook& look : {message, question}) {
+            QCOMPARE(look.Title, QString("Vexilock"));
+            QVERIFY2(look.Width >= look.TitleNeeds,
+                     qPrintable(QString("%1 wide, the title needs %2").arg(look.Width).arg(look.TitleNeeds)));
+        }
+    }
+
+    // The progress window: titled as the boxes, wide enough for its title, and in every style its
+    // percentage is drawn inside the bar, not beside it.
+    void theProgressWindowIsTitledAndKeepsItsPercentageInTheBar()
+    {
+        using namespace std::chrono_literals;
+        ScriptedDialogs dialogs;
+        SetProgressDelay(0ms);
+        QWidget owner;
+        owner.show();
+        std::atomic<bool> looked = false;
+        TBoxLook look;
+        QStringList outside;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* progress = owner.findChild<QProgressDialog*>("JobProgress");
+            if (looked || !progress || !progress->isVisible() || progress->value() <= 0)
+                return;
+            look = LookOf(*progress);
+            auto* bar = progress->findChild<QProgressBar*>();
+            for (const QString& key : QStyleFactory::keys()) {
+                const std::unique_ptr<QStyle> style(QStyleFactory::create(key));
+                QStyleOptionProgressBar option;
+                option.initFrom(bar);
+                if (bar->orientation() == Qt::Horizontal)
+                    option.state |= QStyle::State_Horizontal;
+                option.minimum = bar->minimum();
+                option.maximum = bar->maximum();
+                option.progress = bar->value();
+                option.text = bar->text();
+                option.textVisible = bar->isTextVisible();
+                option.textAlignment = bar->alignment();
+                const QRect groove = style->subElementRect(QStyle::SE_ProgressBarGroove, &option, bar);
+                const QRect label = style->subElementRect(QStyle::SE_ProgressBarLabel, &option, bar);
+                if (!groove.contains(label))
+                    outside << key;
+            }
+            looked = true;
+        });
+        poll.start(10);
+        RunLongJob(&owner, {.What = "Шифрування файлу…"}, [&](const TProgressCallback& Report) {
+            while (!looked) {
+                Report({.Done = 1, .Total = 2});
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        SetProgressDelay(300ms);
+        QVERIFY(looked);
+        QCOMPARE(look.Title, QString("Vexilock"));
+        QVERIFY2(look.Width >= look.TitleNeeds,
+                 qPrintable(QString("%1 wide, the title needs %2").arg(look.Width).arg(look.TitleNeeds)));
+        QVERIFY2(outside.isEmpty(), qPrintable("the percentage beside the bar in " + outside.join(", ")));
     }
 
     void qtsOwnDialogsSpeakUkrainian()
