@@ -197,8 +197,9 @@ TEST(CliPassword, ImpossibleOptionsAreUsageErrors)
         const auto r = RunCliWith(c.Args);
         EXPECT_EQ(r.Status, 2) << c.Args.back();
         EXPECT_TRUE(r.Out.empty()) << r.Out;
-        if (!c.Err.empty())
+        if (!c.Err.empty()) {
             EXPECT_EQ(r.Err.substr(0, r.Err.find('\n') + 1), c.Err);
+        }
     }
 }
 
