@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "common/Cp1251.h"
 #include "common/Random.h"
+#include "passwords/GeneratorOptions.h"
 #include "passwords/PasswordGenerator.h"
 #include "passwords/StrengthEstimate.h"
 
@@ -20,7 +21,28 @@ struct TPasswordOptions
     std::string Special{kDefaultSpecialChars};
     std::optional<std::uint32_t> Seed;
     bool Strength = false;
+    bool ExcludeSimilar = false, EveryClass = false;
+    std::string Exclude;
+    int Count = 1;
 };
+
+// With any of the generator's options: the passwords one a line, each drawn uniformly from the alphabet.
+int RunPasswordOptions(const TPasswordOptions& Options, const TGeneratorOptions& Generator, const std::string& Special,
+                       const TDraw& Draw, const TCliContext& Io)
+{
+    const TGeneratorSettings settings{!Options.NoLower,   !Options.NoUpper, !Options.NoDigits,
+                                      !Options.NoSpecial, Special,          Options.Length};
+    if (const auto problem = OptionsProblem(settings, Generator))
+        throw TUsageError(*problem);
+    for (const TSecretBytes& password : GeneratePasswords(settings, Generator, Draw)) {
+        Io.Out << Cp1251ToUtf8(password) << '\n';
+        if (Options.Strength)
+            Io.Out << StrengthText(EstimateStrength(password)) << '\n';
+    }
+    if (Options.Strength && !Options.Seed)
+        Io.Out << GeneratorEntropyText(OptionsEntropy(settings, Generator)) << '\n';
+    return kExitOk;
+}
 
 int RunPassword(const TPasswordOptions& Options, const TCliContext& Io)
 {
@@ -28,6 +50,10 @@ int RunPassword(const TPasswordOptions& Options, const TCliContext& Io)
     if (Options.Seed)
         RandSeed = *Options.Seed;
     const TDraw draw = Options.Seed ? TDraw(SharedGeneratorDraw) : TDraw(SystemDraw);
+    const TGeneratorOptions generatorOptions{Options.ExcludeSimilar, Options.EveryClass,
+                                             ArgumentToCp1251(Options.Exclude, "--exclude"), Options.Count};
+    if (UsesUniformDraw(generatorOptions))
+        return RunPasswordOptions(Options, generatorOptions, special, draw, Io);
     // As the window does: an empty special set cannot be drawn from, so it counts as not chosen.
     const bool useSpecial = !Options.NoSpecial && !special.empty();
     const bool anyClass = !Options.NoLower || !Options.NoUpper || !Options.NoDigits || useSpecial;
@@ -66,5 +92,10 @@ void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status)
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{4294967295}));
     cmd->add_flag("--strength", options->Strength,
                   "Also print the strength estimate and, without --seed, the exact entropy of the draw");
+    cmd->add_flag("--exclude-similar", options->ExcludeSimilar,
+                  "Leave out look-alike characters: 0 O o 1 l I | 5 S 2 Z 8 B");
+    cmd->add_flag("--every-class", options->EveryClass, "Every chosen class at least once");
+    cmd->add_option("--exclude", options->Exclude, "Characters never to draw");
+    cmd->add_option("--count", options->Count, "Number of passwords, one a line")->check(CLI::Range(1, 1000));
     cmd->callback([options, &Io, &Status] { Status = RunPassword(*options, Io); });
 }

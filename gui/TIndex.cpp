@@ -3,6 +3,7 @@
 
 #include "gui/DefaultHandler.h"
 #include "gui/EnterPressesButtons.h"
+#include "gui/GeneratorOptionsDialog.h"
 #include "gui/LongJob.h"
 #include "gui/QtText.h"
 #include "gui/RunHashDialog.h"
@@ -22,8 +23,10 @@
 #include "ui_TIndex.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QShortcut>
 #include <optional>
 
@@ -44,6 +47,10 @@ TIndex::TIndex(QWidget* parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TIndex::Button2Click));
     connect(m_ui->Button6, &QPushButton::clicked, this, Guarded(this, &TIndex::Button6Click));
     connect(m_ui->AgeItem, &QAction::triggered, this, Guarded(this, &TIndex::AgeItemClick));
+    connect(m_ui->GeneratorItem, &QAction::triggered, this, Guarded(this, &TIndex::GeneratorItemClick));
+    // On the password edit, whose menu offers it, so the window's own menu stays as it was.
+    m_ui->GeneratorItem->setShortcutContext(Qt::WindowShortcut);
+    m_ui->Pass->addAction(m_ui->GeneratorItem);
     connect(m_ui->SpecialStr, &QLineEdit::textChanged, this, Guarded(this, &TIndex::SpecialStrChange));
     connect(m_ui->Pass, &QLineEdit::textChanged, this, Guarded(this, &TIndex::PassChange));
     PressButtonsOnEnter(this);
@@ -83,8 +90,13 @@ void TIndex::closeEvent(QCloseEvent* Event)
 }
 
 // The password edit would copy its selection as plain text: Ctrl+C there is left to the window's shortcut.
+// Its menu is the edit's own with the generator's options under it.
 bool TIndex::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Watched == m_ui->Pass && Event->type() == QEvent::ContextMenu) {
+        ShowPassMenu(static_cast<QContextMenuEvent*>(Event)->globalPos());
+        return true;
+    }
     if (Watched == m_ui->Pass && Event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy))
         return true;
@@ -162,6 +174,25 @@ void TIndex::Button6Click()
 void TIndex::AgeItemClick()
 {
     ShowTool(AgeForm);
+}
+
+void TIndex::ShowPassMenu(const QPoint& GlobalPos)
+{
+    const std::unique_ptr<QMenu> menu(m_ui->Pass->createStandardContextMenu());
+    menu->addSeparator();
+    menu->addAction(m_ui->GeneratorItem);
+    menu->exec(GlobalPos);
+}
+
+// The options work on the classes and length this window shows.
+void TIndex::GeneratorItemClick()
+{
+    m_ui->Count->interpretText();
+    TGeneratorOptionsDialog dialog({m_ui->Lower->isChecked(), m_ui->Alpha->isChecked(), m_ui->Nums->isChecked(),
+                                    m_ui->Special->isChecked(), ToCp1251(m_ui->SpecialStr->text()),
+                                    m_ui->Count->value()},
+                                   this);
+    ShowTool(&dialog);
 }
 
 void TIndex::SpecialStrChange()

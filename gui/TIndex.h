@@ -38,6 +38,7 @@ private slots:
     void Button2Click();
     void Button6Click();
     void AgeItemClick();
+    void GeneratorItemClick();
     void SpecialStrChange();
     void PassChange();
     void CopyPassword();
@@ -46,6 +47,7 @@ private:
     // Shows Form modally, centred over the main window; returns when it is closed.
     void ShowTool(QDialog* Form);
     [[nodiscard]] QString PassToolTip(std::string_view Password) const;
+    void ShowPassMenu(const QPoint& GlobalPos);
 
     std::unique_ptr<Ui::TIndex> m_ui;
     // The last draw of Button1Click and the entropy of its settings, which describe the password only

@@ -10,7 +10,7 @@ _vexilock_cli()
     elif [[ $cur == = ]]; then
         cur=""
     fi
-    local takes_value=" --length --special --seed --words --separator --list --count --algo --passes --identify --text --key --key-file --key-size
+    local takes_value=" --length --special --seed --exclude --words --separator --list --count --algo --passes --identify --text --key --key-file --key-size
         --dict --bits --public --private --recipient -R --recipients-file --passphrase-file -i --identity -o --output "
 
     # The command so far ("rsa keygen", say), skipping the values of options.
@@ -60,7 +60,7 @@ _vexilock_cli()
             COMPREPLY+=($(compgen -f -- "$cur"))
             return
             ;;
-        --length | --special | --seed | --words | --separator | --count | --passes | --identify | --text | --key | --recipient)
+        --length | --special | --seed | --exclude | --words | --separator | --count | --passes | --identify | --text | --key | --recipient)
             return
             ;;
         -r)
@@ -71,7 +71,8 @@ _vexilock_cli()
     local help="-h --help" options="" words="" files=0
     case $command in
         "") words="password passphrase hash blowfish rijndael xor dict rsa age" options="$help --version" ;;
-        password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength" ;;
+        password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength
+            --exclude-similar --every-class --exclude --count" ;;
         passphrase) options="$help --words --separator --capitalise --number --list --count" ;;
         hash)
             options="$help --algo --all --passes --tag -r --recursive --warn --progress --text --identify --list --self-test

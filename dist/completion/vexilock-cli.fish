@@ -45,6 +45,10 @@ complete -c vexilock-cli -n $password -l no-special -d 'No special characters'
 complete -c vexilock-cli -n $password -l special -x -d 'The special characters to draw from'
 complete -c vexilock-cli -n $password -l seed -x -d 'Reproducible generator seeded with N (tests only)'
 complete -c vexilock-cli -n $password -l strength -d 'Also print the strength estimate'
+complete -c vexilock-cli -n $password -l exclude-similar -d 'Leave out look-alikes 0 O o 1 l I | 5 S 2 Z 8 B'
+complete -c vexilock-cli -n $password -l every-class -d 'Every chosen class at least once'
+complete -c vexilock-cli -n $password -l exclude -x -d 'Characters never to draw'
+complete -c vexilock-cli -n $password -l count -x -d 'Number of passwords, one a line'
 
 # passphrase
 set -l passphrase '__vexilock_cli_at passphrase'

@@ -123,6 +123,86 @@ TEST(CliPassword, StrengthAddsTheEstimateAndTheDrawsEntropy)
     EXPECT_EQ(none.Status, 1);
 }
 
+bool HasAny(const std::string& Text, const char* Chars)
+{
+    return Text.find_first_of(Chars) != std::string::npos;
+}
+
+// The generator's options: N passwords one a line, with none of the left-out characters, every class
+// present; seeded, the same each time.
+TEST(CliPassword, OptionsShapeEveryPassword)
+{
+    const std::vector<std::string> args = {"password",      "--seed",    "9",   "--length", "8",  "--exclude-similar",
+                                           "--every-class", "--exclude", "xyz", "--count",  "200"};
+    const auto r = RunCliWith(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(RunCliWith(args).Out, r.Out);
+    const std::vector<std::string> lines = LinesOf(r.Out);
+    ASSERT_EQ(lines.size(), 200u);
+    for (const std::string& p : lines) {
+        ASSERT_EQ(p.size(), 8u) << p;
+        EXPECT_FALSE(HasAny(p, "0Oo1lI|5S2Z8Bxyz")) << p;
+        EXPECT_TRUE(HasAny(p, "abcdefghijkmnpqrstuvw") && HasAny(p, "ACDEFGHJKLMNPQRTUVWXY") && HasAny(p, "34679") &&
+                    HasAny(p, ":-)(+!<>/?\\&$[*]@%;'.,\"~_"))
+            << p;
+    }
+}
+
+// The entropy line follows the draw in use: uniform over the 75 characters left, or over the passwords
+// that have every class.
+TEST(CliPassword, OptionsEntropyFollowsTheDraw)
+{
+    const struct
+    {
+        std::vector<std::string> Args;
+        std::size_t Lines;
+        std::string Entropy;
+    } cases[] = {
+        {{"password", "--strength", "--exclude-similar"}, 3, "Ентропія генератора: 43 біт"}, // 7 × log2 75 = 43.6
+        {{"password", "--strength", "--exclude-similar", "--every-class", "--length", "8", "--count", "2"},
+         5,
+         "Ентропія генератора: 48 біт"}, // log2 of 75^8 less those missing a class (48.27)
+        {{"password", "--strength", "--length", "12", "--exclude", "abc"},
+         3,
+         "Ентропія генератора: 76 біт"}, // 12 × log2 85
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCliWith(c.Args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        const std::vector<std::string> lines = LinesOf(r.Out);
+        ASSERT_EQ(lines.size(), c.Lines) << r.Out;
+        EXPECT_EQ(lines[1].rfind("Оцінка: ", 0), 0u) << r.Out;
+        EXPECT_EQ(lines.back(), c.Entropy);
+    }
+}
+
+TEST(CliPassword, ImpossibleOptionsAreUsageErrors)
+{
+    const struct
+    {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"password", "--every-class", "--exclude", "0123456789"},
+         "vexilock-cli: Кожен клас хоча б раз: у класі «цифри» не залишилося символів\n"},
+        {{"password", "--no-upper", "--no-digits", "--no-special", "--exclude", "abcdefghijklmnopqrstuvwxyz"},
+         "vexilock-cli: Не залишилося жодного символу для пароля\n"},
+        {{"password", "--no-lower", "--no-upper", "--no-digits", "--no-special", "--count", "2"},
+         "vexilock-cli: Не вибрані символи\n"},
+        {{"password", "--count", "0"}, "--count: Value 0 not in range 1 to 1000\n"},
+        {{"password", "--count", "1001"}, "--count: Value 1001 not in range 1 to 1000\n"},
+        {{"password", "--exclude", "中"}, ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCliWith(c.Args);
+        EXPECT_EQ(r.Status, 2) << c.Args.back();
+        EXPECT_TRUE(r.Out.empty()) << r.Out;
+        if (!c.Err.empty()) {
+            EXPECT_EQ(r.Err.substr(0, r.Err.find('\n') + 1), c.Err);
+        }
+    }
+}
+
 TEST(CliPassword, UnseededDrawsGiveDifferentPasswordsOfTheAskedLength)
 {
     const auto a = RunCliWith({"password", "--length", "50"});
