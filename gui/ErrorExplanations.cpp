@@ -173,6 +173,16 @@ const TExplanationRow kRows[] = {
         return QStringLiteral("Програмі забракло пам’яті. Закрийте інші програми або візьміть менший файл і "
                               "повторіть дію."); }},
 
+    // Passphrase word lists of the user's own.
+    {R"re(Word list "(.*)", line (\d+): not UTF-8 text)re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Рядок %1 списку слів «%2» не в кодуванні UTF-8. Збережіть список у UTF-8 і "
+                              "візьміть його знову.").arg(m.captured(2), m.captured(1)); }},
+    {R"re(Word list "(.*)" has (\d+) distinct words; a passphrase list needs at least (\d+))re",
+     [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("У списку «%1» лише %2 різних слів, а для парольної фрази їх потрібно щонайменше %3: "
+                              "з коротшого списку фразу легко вгадати. Візьміть довший список або вбудований.")
+            .arg(m.captured(1), m.captured(2), m.captured(3)); }},
+
     // RSA.
     {R"re(Key size not set)re", [](const TMatch&, const TErrorFacts&) {
         return QStringLiteral("Розмір ключа не вибрано. Виберіть його в меню «Розмір ключа»."); }},
