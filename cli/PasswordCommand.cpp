@@ -20,10 +20,23 @@ struct TPasswordOptions
     std::string Special{kDefaultSpecialChars};
     std::optional<std::uint32_t> Seed;
     bool Strength = false;
+    std::optional<std::string> StrengthOf;
 };
+
+// --strength-of -: the estimate of one line of standard input, with nothing drawn.
+int RunStrengthOf(const std::string& Source, const TCliContext& Io)
+{
+    if (Source != "-")
+        throw TUsageError("--strength-of takes - (the password is read from standard input, never an argument)");
+    const TSecretBytes password = SecretArgumentToCp1251(PasswordLine(Io.InFd), "standard input");
+    Io.Out << StrengthText(EstimateStrength(password)) << '\n';
+    return kExitOk;
+}
 
 int RunPassword(const TPasswordOptions& Options, const TCliContext& Io)
 {
+    if (Options.StrengthOf)
+        return RunStrengthOf(*Options.StrengthOf, Io);
     const std::string special = ArgumentToCp1251(Options.Special, "--special");
     if (Options.Seed)
         RandSeed = *Options.Seed;
@@ -66,5 +79,7 @@ void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status)
         ->check(CLI::Range(std::int64_t{0}, std::int64_t{4294967295}));
     cmd->add_flag("--strength", options->Strength,
                   "Also print the strength estimate and, without --seed, the exact entropy of the draw");
+    cmd->add_option("--strength-of", options->StrengthOf,
+                    "Print the strength estimate of one line read from standard input (give -) instead of drawing");
     cmd->callback([options, &Io, &Status] { Status = RunPassword(*options, Io); });
 }

@@ -65,7 +65,7 @@ _vexilock_cli()
     local help="-h --help" options="" words="" files=0
     case $command in
         "") words="password hash blowfish rijndael xor dict rsa age" options="$help --version" ;;
-        password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength" ;;
+        password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength --strength-of" ;;
         hash)
             options="$help --algo --all --passes --tag -r --recursive --warn --progress --text --identify --list --self-test
                 -c --check --quiet --status --strict --ignore-missing"
