@@ -5,10 +5,13 @@
 #include "common/Cp1251.h"
 #include "common/Exception.h"
 #include "common/FileDescriptors.h"
+#include "common/FileErrorText.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <new>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +66,9 @@ TBytes ConvertArgument(TBytes (*Converter)(std::string_view), const std::string&
     }
 }
 
+// No password is longer; a first line past it is no password, and an endless input is not read on.
+constexpr std::size_t kLongestPasswordLine = 65536;
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& Args, int InFd, int OutFd, int ErrFd)
@@ -87,4 +93,24 @@ std::string ArgumentToCp1251(const std::string& Text, const char* Option)
 TSecretBytes SecretArgumentToCp1251(const std::string& Text, const char* Option)
 {
     return ConvertArgument(SecretUtf8ToCp1251, Text, Option);
+}
+
+std::string PasswordLine(int In)
+{
+    std::string line;
+    char byte;
+    for (;;) {
+        const ssize_t got = ::read(In, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Exception("Cannot read standard input: " + SystemReason(errno));
+        if (got == 0 && line.empty())
+            throw TUsageError("no PASSWORD given and standard input is empty");
+        if (got == 0 || byte == '\n' || byte == '\r')
+            return line;
+        if (line.size() == kLongestPasswordLine)
+            throw TUsageError("the first line of standard input is longer than any password");
+        line += byte;
+    }
 }

@@ -52,3 +52,6 @@ void AddPassphraseCommand(CLI::App& App, const TCliContext& Io, int& Status);
 std::string ArgumentToCp1251(const std::string& Text, const char* Option);
 // The same for a key given as an argument: the bytes are wiped when they go.
 TSecretBytes SecretArgumentToCp1251(const std::string& Text, const char* Option);
+// The first line of the input In, ended as a word-list line is: by CR LF, a lone CR or a lone LF. An
+// empty input or a line longer than any password is a usage error.
+std::string PasswordLine(int In);

@@ -2,7 +2,6 @@
 #include "cli/Cli.h"
 #include "common/Exception.h"
 #include "common/FileDescriptors.h"
-#include "common/FileErrorText.h"
 #include "common/FileIdentity.h"
 #include "common/Texts.h"
 #include "passwords/LeakedList.h"
@@ -11,11 +10,9 @@
 #include "passwords/UserWords.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <unistd.h>
 
 namespace {
 
@@ -25,30 +22,6 @@ struct TDictOptions
     std::optional<std::string> Password;
     bool Strength = false;
 };
-
-// No password is longer; a first line past it is no password, and an endless input is not read on.
-constexpr std::size_t kLongestPasswordLine = 65536;
-
-// The first line of standard input, ended as a word-list line is: by CR LF, a lone CR or a lone LF.
-std::string PasswordLine(int In)
-{
-    std::string line;
-    char byte;
-    for (;;) {
-        const ssize_t got = ::read(In, &byte, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw Exception("Cannot read standard input: " + SystemReason(errno));
-        if (got == 0 && line.empty())
-            throw TUsageError("no PASSWORD given and standard input is empty");
-        if (got == 0 || byte == '\n' || byte == '\r')
-            return line;
-        if (line.size() == kLongestPasswordLine)
-            throw TUsageError("the first line of standard input is longer than any password");
-        line += byte;
-    }
-}
 
 // Only a name that reaches nothing is a missing list; a folder or a FIFO is there and is named as what
 // it is. A file that cannot be opened is refused by its opening, with the reason.
@@ -104,7 +77,7 @@ int RunDict(const TDictOptions& Options, const TCliContext& Io)
     const bool found =
         leaked ? ReportLeaked(*leaked, password, wanted, Io) : ReportWordList(Options.Dict, password, wanted, Io);
     if (words)
-        Io.Out << StrengthText(EstimateStrength(password, words->Words())) << '\n';
+        Io.Out << StrengthText(EstimateStrength(password, words->Words(), found)) << '\n';
     return found ? kExitOk : kExitFailed; // as grep: 1 is "not found", any error 2
 }
 

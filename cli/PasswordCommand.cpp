@@ -24,6 +24,7 @@ struct TPasswordOptions
     bool ExcludeSimilar = false, EveryClass = false;
     std::string Exclude;
     int Count = 1;
+    std::optional<std::string> StrengthOf;
 };
 
 // With any of the generator's options: the passwords one a line, each drawn uniformly from the alphabet.
@@ -44,8 +45,20 @@ int RunPasswordOptions(const TPasswordOptions& Options, const TGeneratorOptions&
     return kExitOk;
 }
 
+// --strength-of -: the estimate of one line of standard input, with nothing drawn.
+int RunStrengthOf(const std::string& Source, const TCliContext& Io)
+{
+    if (Source != "-")
+        throw TUsageError("--strength-of takes - (the password is read from standard input, never an argument)");
+    const TSecretBytes password = SecretArgumentToCp1251(PasswordLine(Io.InFd), "standard input");
+    Io.Out << StrengthText(EstimateStrength(password)) << '\n';
+    return kExitOk;
+}
+
 int RunPassword(const TPasswordOptions& Options, const TCliContext& Io)
 {
+    if (Options.StrengthOf)
+        return RunStrengthOf(*Options.StrengthOf, Io);
     const std::string special = ArgumentToCp1251(Options.Special, "--special");
     if (Options.Seed)
         RandSeed = *Options.Seed;
@@ -97,5 +110,7 @@ void AddPasswordCommand(CLI::App& App, const TCliContext& Io, int& Status)
     cmd->add_flag("--every-class", options->EveryClass, "Every chosen class at least once");
     cmd->add_option("--exclude", options->Exclude, "Characters never to draw");
     cmd->add_option("--count", options->Count, "Number of passwords, one a line")->check(CLI::Range(1, 1000));
+    cmd->add_option("--strength-of", options->StrengthOf,
+                    "Print the strength estimate of one line read from standard input (give -) instead of drawing");
     cmd->callback([options, &Io, &Status] { Status = RunPassword(*options, Io); });
 }

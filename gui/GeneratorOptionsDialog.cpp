@@ -103,7 +103,7 @@ void TGeneratorOptionsDialog::OptionsChange()
     }
     m_ui->DrawLabel->setText(DrawText(m_settings, *options));
     const double bits = OptionsEntropy(m_settings, *options);
-    m_ui->EntropyLabel->setText(UiText(GeneratorEntropyText(bits)) + QChar('\n') + UiText(GeneratorEstimateText(bits)));
+    m_ui->EntropyLabel->setText(UiText(GeneratorEntropyText(bits))); // its level too, as the main window rates a draw
 }
 
 void TGeneratorOptionsDialog::GenerateClick()

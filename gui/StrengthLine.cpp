@@ -15,9 +15,9 @@ std::optional<TSecretBytes> TypedPassword(const QString& Text)
     }
 }
 
-QString StrengthLine(std::string_view Password, const std::vector<TSecretBytes>& Words)
+QString StrengthLine(std::string_view Password, const std::vector<TSecretBytes>& Words, bool Listed)
 {
     if (Password.empty())
         return {};
-    return UiText(StrengthText(EstimateStrength(Password, Words)));
+    return UiText(StrengthText(EstimateStrength(Password, Words, Listed)));
 }

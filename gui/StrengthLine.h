@@ -13,6 +13,6 @@
 // Windows-1251, whose bytes no estimate could describe.
 std::optional<TSecretBytes> TypedPassword(const QString& Text);
 
-// "Оцінка: …" for Password (Windows-1251 bytes) built from the user's own Words; empty for an empty
-// password.
-QString StrengthLine(std::string_view Password, const std::vector<TSecretBytes>& Words = {});
+// "Оцінка: …" for Password (Windows-1251 bytes) built from the user's own Words, "дуже слабкий" when
+// Listed (a list holds it whole); empty for an empty password.
+QString StrengthLine(std::string_view Password, const std::vector<TSecretBytes>& Words = {}, bool Listed = false);

@@ -176,14 +176,13 @@ void TPassTestForm::ShowStrength()
         return;
     }
     const std::optional<TSecretBytes> password = TypedPassword(m_ui->Pass->text());
-    const std::optional<std::vector<TSecretBytes>> words =
-        password ? ListWords(*password) : std::optional<std::vector<TSecretBytes>>();
-    m_ui->Strength->setText(words ? StrengthLine(*password, *words) : QString());
+    const std::optional<TListWords> words = password ? ListWords(*password) : std::nullopt;
+    m_ui->Strength->setText(words ? StrengthLine(*password, words->Words, words->Listed) : QString());
 }
 
 // A big list is read as long work: the window stays painted and the reading can be cancelled, which
 // leaves no estimate rather than one that misses the list's words.
-std::optional<std::vector<TSecretBytes>> TPassTestForm::ListWords(std::string_view Password)
+std::optional<TPassTestForm::TListWords> TPassTestForm::ListWords(std::string_view Password)
 {
     TUserWords words(Password);
     const TWordList& list = m_ui->DictText->Lines();
@@ -194,5 +193,6 @@ std::optional<std::vector<TSecretBytes>> TPassTestForm::ListWords(std::string_vi
         return std::nullopt;
     if (!m_foundInLeaks.empty() && Password == m_foundInLeaks)
         words.TakeWholePassword();
-    return words.TakeWords();
+    const bool listed = words.Listed();
+    return TListWords{words.TakeWords(), listed};
 }

@@ -44,9 +44,14 @@ private:
     // line count.
     void ShowLeakedVerdict(const std::shared_ptr<const TLeakedList>& List, std::string_view Password,
                            const TLeakedAnswer& Answer);
+    struct TListWords
+    {
+        std::vector<TSecretBytes> Words;
+        bool Listed = false; // the list holds the whole password
+    };
     // The pieces of Password that the shown list holds: its lines, or the whole password when the last
     // search of a leaked-password list found it. None when the reading of a big list was cancelled.
-    [[nodiscard]] std::optional<std::vector<TSecretBytes>> ListWords(std::string_view Password);
+    [[nodiscard]] std::optional<TListWords> ListWords(std::string_view Password);
 
     std::unique_ptr<Ui::TPassTestForm> m_ui;
     TSecretBytes m_foundInLeaks; // empty unless the shown leaked-password list holds it

@@ -170,12 +170,3 @@ double OptionsEntropy(const TGeneratorSettings& Settings, const TGeneratorOption
     const double uniform = Settings.Length * std::log2(static_cast<double>(AlphabetSize(classes)));
     return Options.EveryClass ? uniform + std::log2(EveryClassShare(classes, Settings.Length)) : uniform;
 }
-
-std::string GeneratorEstimateText(double Bits)
-{
-    TStrengthEstimate estimate;
-    estimate.Bits = Bits;
-    estimate.Seconds = std::exp2(Bits) / kGuessesPerSecond;
-    estimate.Level = StrengthLevel(Bits);
-    return StrengthText(estimate);
-}

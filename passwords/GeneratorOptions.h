@@ -53,7 +53,3 @@ struct TGeneratorOptions
 // without options; Length * log2(alphabet) for a uniform draw; with EveryClass, log2 of the number of
 // passwords that have every class. Zero when the request cannot be drawn.
 [[nodiscard]] double OptionsEntropy(const TGeneratorSettings& Settings, const TGeneratorOptions& Options);
-
-// The strength levels applied to a draw's entropy: the guesses an attacker needs on average are all
-// the passwords the draw can give.
-[[nodiscard]] std::string GeneratorEstimateText(double Bits);

@@ -1,6 +1,9 @@
 // StrengthEstimate.cpp: zxcvbn reads one byte as one character, so it is given the Windows-1251
 // bytes (UTF-8 would count every Cyrillic letter twice) and, for Cyrillic, the keys that type them.
+// zxcvbn folds only Latin letter case, so Cyrillic is folded here and its case allowed for here.
 #include "passwords/StrengthEstimate.h"
+
+#include "common/Cp1251.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +14,8 @@
 
 namespace {
 
-// log2 of 10^3, 10^6, 10^8 and 10^10 guesses: where each level above the first begins.
-constexpr double kLevelBits[] = {9.965784284662087, 19.931568569324174, 26.575424759098897, 33.219280948873624};
+// Where each level above the first begins, in bits (README, "Strength levels").
+constexpr double kLevelBits[] = {40, 50, 65, 100};
 
 constexpr std::string_view kLevelTexts[] = {"дуже слабкий", "слабкий", "середній", "надійний", "дуже надійний"};
 
@@ -54,11 +57,66 @@ bool ToLatinKeys(TSecretBytes& Text)
     return changed;
 }
 
-double ZxcvbnBits(const TSecretBytes& Password, const std::vector<TSecretBytes>& UserWords)
+bool IsCyrillicLetter(unsigned char Byte)
+{
+    return Byte >= 0x80 && kLatinKey[Byte] != 0;
+}
+
+// Cyrillic letters of Text to lower case, Latin ones left to zxcvbn; the bits their case added, as
+// zxcvbn counts them for a word: one for a capital first letter or all capitals, otherwise the ways
+// to place that many capitals (or small letters, whichever are fewer) among the letters.
+double FoldCyrillic(TSecretBytes& Text)
+{
+    int upper = 0, lower = 0;
+    bool firstUpper = false;
+    for (char& byte : Text) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (!IsCyrillicLetter(code))
+            continue;
+        const auto folded = static_cast<char>(Cp1251Lower(code));
+        if (folded != byte) {
+            firstUpper = firstUpper || upper + lower == 0;
+            ++upper;
+            byte = folded;
+        } else
+            ++lower;
+    }
+    if (upper == 0)
+        return 0;
+    if (lower == 0 || (upper == 1 && firstUpper))
+        return 1;
+    double ways = 0, choose = 1;
+    const int letters = upper + lower;
+    for (int i = 1; i <= std::min(upper, lower); ++i) {
+        choose = choose * (letters - i + 1) / i;
+        ways += choose;
+    }
+    return std::log2(ways);
+}
+
+// The common Ukrainian and Russian passwords and words, most likely first, in Windows-1251.
+const std::vector<std::string>& CyrillicWords()
+{
+    static const std::vector<std::string> words = [] {
+        static constexpr const char* kUtf8[] = {
+#include "passwords/CyrillicWords.inc"
+        };
+        std::vector<std::string> bytes;
+        for (const char* word : kUtf8)
+            bytes.push_back(Utf8ToCp1251(word));
+        return bytes;
+    }();
+    return words;
+}
+
+double ZxcvbnBits(const TSecretBytes& Password, const std::vector<TSecretBytes>& UserWords,
+                  const std::vector<std::string>& KnownWords = {})
 {
     std::vector<const char*> words;
-    words.reserve(UserWords.size() + 1);
+    words.reserve(UserWords.size() + KnownWords.size() + 1);
     for (const TSecretBytes& word : UserWords)
+        words.push_back(word.c_str());
+    for (const std::string& word : KnownWords)
         words.push_back(word.c_str());
     words.push_back(nullptr);
     return std::max(0.0, ZxcvbnMatch(Password.c_str(), words.data(), nullptr));
@@ -86,11 +144,17 @@ std::string Duration(double Seconds)
 
 } // namespace
 
-TStrengthEstimate EstimateStrength(std::string_view Password, const std::vector<TSecretBytes>& UserWords)
+TStrengthEstimate EstimateStrength(std::string_view Password, const std::vector<TSecretBytes>& UserWords, bool Listed)
 {
     // zxcvbn reads up to the first zero byte; the bytes after it are not estimated.
+    TSecretBytes folded(Password);
+    const double caseBits = FoldCyrillic(folded);
+    std::vector<TSecretBytes> foldedWords;
+    foldedWords.reserve(UserWords.size());
+    for (const TSecretBytes& word : UserWords)
+        FoldCyrillic(foldedWords.emplace_back(std::string_view(word)));
+    double bits = ZxcvbnBits(folded, foldedWords, CyrillicWords()) + caseBits;
     TSecretBytes password(Password);
-    double bits = ZxcvbnBits(password, UserWords);
     if (ToLatinKeys(password)) {
         std::vector<TSecretBytes> keys;
         keys.reserve(UserWords.size());
@@ -101,7 +165,8 @@ TStrengthEstimate EstimateStrength(std::string_view Password, const std::vector<
     TStrengthEstimate estimate;
     estimate.Bits = bits;
     estimate.Seconds = std::exp2(bits) / kGuessesPerSecond;
-    estimate.Level = StrengthLevel(bits);
+    estimate.OnlineSeconds = std::exp2(bits) / kOnlineGuessesPerSecond;
+    estimate.Level = Listed ? TStrengthLevel::VeryWeak : StrengthLevel(bits);
     return estimate;
 }
 
@@ -113,8 +178,9 @@ TStrengthLevel StrengthLevel(double Bits)
 
 std::string StrengthText(const TStrengthEstimate& Estimate)
 {
-    return "Оцінка: " + std::to_string(std::lround(Estimate.Bits)) + " біт, підбір " + Duration(Estimate.Seconds) +
-           ", " + std::string(kLevelTexts[static_cast<int>(Estimate.Level)]);
+    return "Оцінка: " + std::to_string(std::lround(Estimate.Bits)) + " біт, підбір: офлайн " +
+           Duration(Estimate.Seconds) + ", онлайн " + Duration(Estimate.OnlineSeconds) + ", " +
+           std::string(kLevelTexts[static_cast<int>(Estimate.Level)]);
 }
 
 double GeneratorEntropy(bool Lower, bool Upper, bool Digits, bool Special, std::string_view SpecialChars, int Length)
@@ -145,5 +211,6 @@ double GeneratorEntropy(bool Lower, bool Upper, bool Digits, bool Special, std::
 std::string GeneratorEntropyText(double Bits)
 {
     // Down, not to the nearest: a guarantee is not rounded up.
-    return "Ентропія генератора: " + std::to_string(static_cast<long>(std::floor(Bits + 1e-9))) + " біт";
+    return "Ентропія генератора: " + std::to_string(static_cast<long>(std::floor(Bits + 1e-9))) + " біт, " +
+           std::string(kLevelTexts[static_cast<int>(StrengthLevel(Bits))]);
 }

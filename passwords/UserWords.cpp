@@ -53,6 +53,7 @@ void TUserWords::TakeLine(std::string_view Line)
 {
     if (Line.size() < kShortestWord || Line.size() > Longest())
         return;
+    m_listed = m_listed || Line == std::string_view(m_password);
     char folded[kLongestSearched];
     std::transform(Line.begin(), Line.end(), folded, Lower);
     const auto piece = m_pieces.find(std::string_view(folded, Line.size()));
@@ -65,6 +66,7 @@ void TUserWords::TakeLine(std::string_view Line)
 
 void TUserWords::TakeWholePassword()
 {
+    m_listed = true;
     if (std::find(m_words.begin(), m_words.end(), m_password) == m_words.end())
         m_words.emplace(m_words.begin(), std::string_view(m_password));
 }

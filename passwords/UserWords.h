@@ -29,7 +29,10 @@ public:
     // The password's own pieces (in its own letter case) that lines of the list matched, in the order
     // of those lines, each once: the order ranks them, the first as the most likely guess.
     [[nodiscard]] const std::vector<TSecretBytes>& Words() const { return m_words; }
-    // The same, moved out: the pieces go with whoever holds them.
+    // Whether the list holds the whole password: a line is it byte for byte, or a leaked-password list
+    // found it. Such a password is among an attacker's first guesses.
+    [[nodiscard]] bool Listed() const { return m_listed; }
+    // The pieces, moved out: they go with whoever holds them.
     [[nodiscard]] std::vector<TSecretBytes> TakeWords() { return std::move(m_words); }
 
 private:
@@ -44,4 +47,5 @@ private:
     std::unordered_map<std::string_view, TPiece> m_pieces;
     std::bitset<65536> m_starts; // the first two bytes of every piece, in lower case
     std::vector<TSecretBytes> m_words;
+    bool m_listed = false;
 };

@@ -71,7 +71,7 @@ _vexilock_cli()
     local help="-h --help" options="" words="" files=0
     case $command in
         "") words="password passphrase hash blowfish rijndael xor dict rsa age" options="$help --version" ;;
-        password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength
+        password) options="$help --length --no-lower --no-upper --no-digits --no-special --special --seed --strength --strength-of
             --exclude-similar --every-class --exclude --count" ;;
         passphrase) options="$help --words --separator --capitalise --number --list --count" ;;
         hash)

@@ -162,13 +162,18 @@ TEST_F(DictCommandTest, StrengthFollowsTheVerdictAndCountsTheListsWords)
     EXPECT_LT(EstimateBits(LinesOf(inside.Out)[2]) + 10, EstimateBits(LinesOf(alone.Out)[2])) << inside.Out;
 
     const auto whole = run(mine, "ZORVEXQLM");
-    EXPECT_EQ(whole.Out, "Кількість рядків: 2\n" + kFound + "Оцінка: 1 біт, підбір < 1 с, дуже слабкий\n");
+    EXPECT_EQ(whole.Out,
+              "Кількість рядків: 2\n" + kFound + "Оцінка: 1 біт, підбір: офлайн < 1 с, онлайн < 1 с, дуже слабкий\n");
     EXPECT_EQ(whole.Status, 0);
 
     const auto seen = run(leaked, "with blank");
     EXPECT_EQ(seen.Status, 0);
     ASSERT_EQ(LinesOf(seen.Out).size(), 4u) << seen.Out;
-    EXPECT_EQ(LinesOf(seen.Out)[3], "Оцінка: 0 біт, підбір < 1 с, дуже слабкий");
+    EXPECT_EQ(LinesOf(seen.Out)[3], "Оцінка: 0 біт, підбір: офлайн < 1 с, онлайн < 1 с, дуже слабкий");
+    // A list that holds a password zxcvbn thinks strong makes it "дуже слабкий" all the same.
+    const auto held = run(Write("held.txt", "q7#Vx!2mLz@9Rw$kT4\n"), "q7#Vx!2mLz@9Rw$kT4");
+    ASSERT_EQ(LinesOf(held.Out).size(), 3u) << held.Out;
+    EXPECT_TRUE(LinesOf(held.Out)[2].ends_with(", дуже слабкий")) << held.Out;
     const auto unseen = run(leaked, "with blanks");
     EXPECT_EQ(unseen.Status, 1);
     EXPECT_GT(EstimateBits(LinesOf(unseen.Out)[2]), 10) << unseen.Out;

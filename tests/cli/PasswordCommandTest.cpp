@@ -102,10 +102,11 @@ TEST(CliPassword, StrengthAddsTheEstimateAndTheDrawsEntropy)
         std::vector<std::string> Args;
         std::string Entropy;
     } cases[] = {
-        {{"password", "--strength"}, "Ентропія генератора: 43 біт"}, // 7 × (log2 3 + (log2 10 + log2 52 + log2 26) / 3)
-        {{"password", "--strength", "--length", "20", "--no-special"}, "Ентропія генератора: 110 біт"},
+        {{"password", "--strength"},
+         "Ентропія генератора: 43 біт, слабкий"}, // 7 × (log2 3 + (log2 10 + log2 52 + log2 26) / 3)
+        {{"password", "--strength", "--length", "20", "--no-special"}, "Ентропія генератора: 110 біт, дуже надійний"},
         {{"password", "--strength", "--no-lower", "--no-upper", "--no-digits", "--special", "aab"},
-         "Ентропія генератора: 6 біт"}, // 7 × 0.918: a is drawn twice as often as b
+         "Ентропія генератора: 6 біт, дуже слабкий"}, // 7 × 0.918: a is drawn twice as often as b
     };
     for (const auto& c : cases) {
         const auto r = RunCliWith(c.Args);
@@ -117,7 +118,7 @@ TEST(CliPassword, StrengthAddsTheEstimateAndTheDrawsEntropy)
     }
     // A seeded draw is as uncertain as its seed only; no class chosen has nothing to estimate.
     EXPECT_EQ(RunCliWith({"password", "--seed", "0", "--strength"}).Out,
-              "0!61Lb2\nОцінка: 36 біт, підбір ≈ 3 міс., дуже надійний\n");
+              "0!61Lb2\nОцінка: 36 біт, підбір: офлайн ≈ 9 с, онлайн > 100 р., дуже слабкий\n");
     const auto none = RunCliWith({"password", "--strength", "--no-lower", "--no-upper", "--no-digits", "--no-special"});
     EXPECT_EQ(none.Out, "Не вибрані символи\n");
     EXPECT_EQ(none.Status, 1);
@@ -158,13 +159,15 @@ TEST(CliPassword, OptionsEntropyFollowsTheDraw)
         std::size_t Lines;
         std::string Entropy;
     } cases[] = {
-        {{"password", "--strength", "--exclude-similar"}, 3, "Ентропія генератора: 43 біт"}, // 7 × log2 75 = 43.6
+        {{"password", "--strength", "--exclude-similar"},
+         3,
+         "Ентропія генератора: 43 біт, слабкий"}, // 7 × log2 75 = 43.6
         {{"password", "--strength", "--exclude-similar", "--every-class", "--length", "8", "--count", "2"},
          5,
-         "Ентропія генератора: 48 біт"}, // log2 of 75^8 less those missing a class (48.27)
+         "Ентропія генератора: 48 біт, слабкий"}, // log2 of 75^8 less those missing a class (48.27)
         {{"password", "--strength", "--length", "12", "--exclude", "abc"},
          3,
-         "Ентропія генератора: 76 біт"}, // 12 × log2 85
+         "Ентропія генератора: 76 біт, надійний"}, // 12 × log2 85
     };
     for (const auto& c : cases) {
         const auto r = RunCliWith(c.Args);
@@ -201,6 +204,34 @@ TEST(CliPassword, ImpossibleOptionsAreUsageErrors)
             EXPECT_EQ(r.Err.substr(0, r.Err.find('\n') + 1), c.Err);
         }
     }
+}
+
+// --strength-of - rates the first line of standard input (UTF-8, as Windows-1251) and draws nothing.
+TEST(CliPassword, StrengthOfRatesOneLineOfStandardInput)
+{
+    const struct
+    {
+        const char* Name;
+        std::string Input;
+        int Status;
+        std::string Out;
+    } cases[] = {
+        {"common Ukrainian", "пароль\n", 0, "Оцінка: 0 біт, підбір: офлайн < 1 с, онлайн < 1 с, дуже слабкий\n"},
+        {"only the first line, CR LF", "password\r\nq7#Vx!2mLz@9Rw$kT4\n", 0,
+         "Оцінка: 0 біт, підбір: офлайн < 1 с, онлайн < 1 с, дуже слабкий\n"},
+        {"no line break", "q7#Vx!2mLz@9Rw$kT4", 0,
+         "Оцінка: 111 біт, підбір: офлайн > 100 р., онлайн > 100 р., дуже надійний\n"},
+        {"empty input", "", 2, ""},
+        {"outside Windows-1251", "日本\n", 2, ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunCliWith({"password", "--strength-of", "-"}, c.Input);
+        EXPECT_EQ(r.Status, c.Status) << c.Name << ": " << r.Err;
+        EXPECT_EQ(r.Out, c.Out) << c.Name;
+    }
+    const auto argument = RunCliWith({"password", "--strength-of", "secret"});
+    EXPECT_EQ(argument.Status, 2);
+    EXPECT_NE(argument.Err.find("--strength-of takes -"), std::string::npos) << argument.Err;
 }
 
 TEST(CliPassword, UnseededDrawsGiveDifferentPasswordsOfTheAskedLength)

@@ -123,8 +123,9 @@ private slots:
         QVERIFY(Label(dialog, "DrawLabel").startsWith(QStringLiteral("Вибір як у головному вікні")));
         const auto entropyShown = [&](const TGeneratorOptions& Options) {
             const double bits = OptionsEntropy(settings, Options);
-            return UiText(GeneratorEntropyText(bits)) + '\n' + UiText(GeneratorEstimateText(bits));
+            return UiText(GeneratorEntropyText(bits));
         };
+        QCOMPARE(Label(dialog, "EntropyLabel"), QStringLiteral("Ентропія генератора: 43 біт, слабкий"));
         QCOMPARE(Label(dialog, "EntropyLabel"), entropyShown({}));
         Control<QCheckBox>(dialog, "ExcludeSimilar")->setChecked(true);
         QCOMPARE(Label(dialog, "DrawLabel"), QStringLiteral("Вибір рівномірний з абетки в 75 символів"));

@@ -118,16 +118,17 @@ private slots:
         QTest::addColumn<QString>("specialStr"); // empty: Special unticked
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("entropy");
-        QTest::newRow("digits") << QStringList{"Nums"} << "" << 10 << "Ентропія генератора: 33 біт";
+        QTest::newRow("digits") << QStringList{"Nums"} << "" << 10 << "Ентропія генератора: 33 біт, дуже слабкий";
         QTest::newRow("letters and digits")
-            << QStringList{"Lower", "Alpha", "Nums"} << "" << 12 << "Ентропія генератора: 66 біт";
+            << QStringList{"Lower", "Alpha", "Nums"} << "" << 12 << "Ентропія генератора: 66 біт, надійний";
         QTest::newRow("every class, default specials")
             << QStringList{"Lower", "Alpha", "Nums"}
             << QString::fromLatin1(kDefaultSpecialChars.data(), kDefaultSpecialChars.size()) << 7
-            << "Ентропія генератора: 43 біт";
+            << "Ентропія генератора: 43 біт, слабкий";
         QTest::newRow("lower and a repeated special")
-            << QStringList{"Lower"} << "##$" << 9 << "Ентропія генератора: 34 біт";
-        QTest::newRow("one special character") << QStringList{} << "#" << 7 << "Ентропія генератора: 0 біт";
+            << QStringList{"Lower"} << "##$" << 9 << "Ентропія генератора: 34 біт, дуже слабкий";
+        QTest::newRow("one special character")
+            << QStringList{} << "#" << 7 << "Ентропія генератора: 0 біт, дуже слабкий";
     }
     void aDrawsTooltipGivesItsGeneratorEntropy()
     {

@@ -391,6 +391,10 @@ private slots:
                                         << "дуже надійний";
         QTest::newRow("Cyrillic keys of a keyboard row") << "йцукен"
                                                          << "дуже слабкий";
+        QTest::newRow("common Ukrainian password, capital and digits") << "Пароль123"
+                                                                       << "дуже слабкий";
+        QTest::newRow("common Ukrainian word and a year") << "україна2024"
+                                                          << "дуже слабкий";
     }
     void theEstimateFollowsTheTyping()
     {
@@ -443,6 +447,22 @@ private slots:
         Search(form, WriteList("other.txt", "alpha\nomega\n"), password);
         QCOMPARE(strength->text(), PlainEstimate(password));
         QCOMPARE(dialogs.Messages(), QStringList({"Пароль не знайдено!", "Пароль не знайдено!"}));
+    }
+
+    // A password that is a whole line of the searched list is "дуже слабкий", however strong it looks;
+    // a line in another letter case is a word inside it, not the password.
+    void aPasswordTheListHoldsIsVeryWeak()
+    {
+        ScriptedDialogs dialogs;
+        TPassTestForm form;
+        auto* strength = Control<QLabel>(form, "Strength");
+        const QString password = "q7#Vx!2mLz@9Rw$kT4";
+        Control<QLineEdit>(form, "Pass")->setText(password);
+        QVERIFY2(strength->text().endsWith(", дуже надійний"), qPrintable(strength->text()));
+        Search(form, WriteList("held.txt", ("alpha\n" + password + "\n").toLatin1()), password);
+        QVERIFY2(strength->text().endsWith(", дуже слабкий"), qPrintable(strength->text()));
+        Search(form, WriteList("other.txt", "alpha\nomega\n"), password);
+        QCOMPARE(strength->text(), PlainEstimate(password));
     }
 
     // A password the leaked-password list was found to hold is the first guess there is.

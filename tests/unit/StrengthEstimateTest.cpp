@@ -2,6 +2,7 @@
 // texts, and the generator's exact entropy.
 #include "passwords/StrengthEstimate.h"
 
+#include "common/Cp1251.h"
 #include "common/FileDescriptors.h"
 #include "passwords/LineScanner.h"
 #include "passwords/PasswordGenerator.h"
@@ -85,17 +86,74 @@ TEST_F(UserWordsTest, AWholePasswordFromALeakedListRanksFirst)
     EXPECT_EQ(Plain(words.Words()), (TWords{"Dragon7", "Dragon"}));
 }
 
+TEST_F(UserWordsTest, OnlyALineThatIsTheWholePasswordByteForByteListsIt)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::string Password, List;
+        bool Listed;
+    } const cases[] = {
+        {"WholeLine", "Dragon7", "abc\nDragon7\n", true},
+        {"AfterTheSameLineInAnotherCase", "Dragon7", "dragon7\nDragon7\n", true},
+        {"OtherCase", "Dragon7", "DRAGON7\n", false},
+        {"Piece", "Dragon7", "dragon\n", false},
+        {"Cyrillic", kCapitalParol, kParol + "\n" + kCapitalParol + "\n", true},
+    };
+    for (const TCase& c : cases) {
+        TUserWords words(c.Password);
+        TWordList::LoadFromFile(Write("list.txt", c.List)).OfferLines(words);
+        EXPECT_EQ(words.Listed(), c.Listed) << c.Name;
+    }
+    TUserWords leaked("Dragon7");
+    leaked.TakeWholePassword();
+    EXPECT_TRUE(leaked.Listed());
+}
+
 TEST(StrengthEstimate, UserWordsAndKeyboardLayoutsWeakenTheEstimate)
 {
     const double alone = EstimateStrength("Zorvex2024xyz").Bits;
     EXPECT_LT(EstimateStrength("Zorvex2024xyz", Secret({"Zorvex"})).Bits, alone - 5);
     EXPECT_EQ(EstimateStrength("Zorvex2024xyz", Secret({"Zorvex2024xyz"})).Level, TStrengthLevel::VeryWeak);
-    // "йцукен" and "пароль" are typed with the keys of "qwerty" and "gfhjkm".
-    EXPECT_DOUBLE_EQ(EstimateStrength("\xe9\xf6\xf3\xea\xe5\xed").Bits, EstimateStrength("qwerty").Bits);
-    EXPECT_DOUBLE_EQ(EstimateStrength(kParol).Bits, EstimateStrength("gfhjkm").Bits);
-    // A user word counts on the Latin layout too.
-    EXPECT_EQ(EstimateStrength(kCapitalParol, Secret({kCapitalParol})).Level, TStrengthLevel::VeryWeak);
+    // "цукенг" is typed with the keys of "wertyu", a keyboard row zxcvbn knows.
+    EXPECT_DOUBLE_EQ(EstimateStrength("\xf6\xf3\xea\xe5\xed\xe3").Bits, EstimateStrength("wertyu").Bits);
+    // A user word counts on the Latin layout too, and in another Cyrillic letter case.
+    EXPECT_EQ(EstimateStrength(kCapitalParol + "x9Q", Secret({kCapitalParol + "x9Q"})).Level, TStrengthLevel::VeryWeak);
+    EXPECT_LT(EstimateStrength("\xe7\xee\xf0\xe2\xe5\xea\xf1"
+                               "2024!",
+                               Secret({"\xc7\xce\xd0\xc2\xc5\xca\xd1"}))
+                  .Bits,
+              EstimateStrength("\xe7\xee\xf0\xe2\xe5\xea\xf1"
+                               "2024!")
+                      .Bits -
+                  10); // "зорвекс", "ЗОРВЕКС"
     EXPECT_EQ(EstimateStrength("").Bits, 0);
+}
+
+// Common passwords, Ukrainian and Russian ones among them, in any letter case and with the usual
+// digits after them, fall in under a second offline.
+TEST(StrengthEstimate, CommonPasswordsAreVeryWeakOrWeak)
+{
+    const char* const cases[] = {
+        "пароль",   "Пароль123", "йцукен123", "кохання",  "україна2024", "ПАРОЛЬ",   "пАрОлЬ",      "любовь",
+        "сонечко1", "password",  "Password1", "p@ssw0rd", "qwerty123",   "iloveyou", "Ukraine2024",
+    };
+    for (const char* utf8 : cases) {
+        const TStrengthEstimate estimate = EstimateStrength(Utf8ToCp1251(utf8));
+        EXPECT_LE(estimate.Level, TStrengthLevel::Weak) << utf8 << ": " << StrengthText(estimate);
+        EXPECT_LT(estimate.Seconds, 1) << utf8 << ": " << StrengthText(estimate);
+    }
+}
+
+// A password a list holds is among the first guesses, whatever zxcvbn makes of it.
+TEST(StrengthEstimate, AListedPasswordIsVeryWeakWhateverItsBits)
+{
+    const std::string password = "q7#Vx!2mLz@9Rw$kT4";
+    const TStrengthEstimate free = EstimateStrength(password);
+    const TStrengthEstimate listed = EstimateStrength(password, {}, true);
+    EXPECT_EQ(free.Level, TStrengthLevel::VeryStrong);
+    EXPECT_EQ(listed.Level, TStrengthLevel::VeryWeak);
+    EXPECT_EQ(listed.Bits, free.Bits);
 }
 
 TEST(StrengthEstimate, LevelsAndTexts)
@@ -106,17 +164,20 @@ TEST(StrengthEstimate, LevelsAndTexts)
         TStrengthLevel Level;
         const char* Text;
     } const cases[] = {
-        {"password", TStrengthLevel::VeryWeak, "Оцінка: 0 біт, підбір < 1 с, дуже слабкий"},
-        {"correcthorsebatterystaple", TStrengthLevel::VeryStrong, "Оцінка: 47 біт, підбір > 100 р., дуже надійний"},
+        {"password", TStrengthLevel::VeryWeak, "Оцінка: 0 біт, підбір: офлайн < 1 с, онлайн < 1 с, дуже слабкий"},
+        {"correcthorsebatterystaple", TStrengthLevel::Weak,
+         "Оцінка: 47 біт, підбір: офлайн ≈ 5 год, онлайн > 100 р., слабкий"},
     };
     for (const TCase& c : cases) {
         const TStrengthEstimate estimate = EstimateStrength(c.Password);
         EXPECT_EQ(estimate.Level, c.Level) << c.Password;
         EXPECT_EQ(StrengthText(estimate), c.Text) << c.Password;
         EXPECT_DOUBLE_EQ(estimate.Seconds, std::exp2(estimate.Bits) / kGuessesPerSecond);
+        EXPECT_DOUBLE_EQ(estimate.OnlineSeconds, std::exp2(estimate.Bits) / kOnlineGuessesPerSecond);
     }
 }
 
+// The bounds: 40 bits (two minutes offline), 50 (a day), 65 (a century), 100.
 TEST(StrengthEstimate, EveryLevelAndDurationReadsAsText)
 {
     struct TCase
@@ -125,24 +186,24 @@ TEST(StrengthEstimate, EveryLevelAndDurationReadsAsText)
         TStrengthLevel Level;
         const char* Text;
     } const cases[] = {
-        {9.9, TStrengthLevel::VeryWeak, "Оцінка: 10 біт, підбір < 1 с, дуже слабкий"},
-        {13, TStrengthLevel::Weak, "Оцінка: 13 біт, підбір < 1 с, слабкий"},
-        {20, TStrengthLevel::Fair, "Оцінка: 20 біт, підбір ≈ 1 хв, середній"}, // 104.9 s
-        {25, TStrengthLevel::Fair, "Оцінка: 25 біт, підбір ≈ 55 хв, середній"},
-        {26.6, TStrengthLevel::Strong, "Оцінка: 27 біт, підбір ≈ 2 год, надійний"},
-        {28, TStrengthLevel::Strong, "Оцінка: 28 біт, підбір ≈ 7 год, надійний"},
-        {30, TStrengthLevel::Strong, "Оцінка: 30 біт, підбір ≈ 1 дн., надійний"}, // 29.8 hours
-        {33.2, TStrengthLevel::Strong, "Оцінка: 33 біт, підбір ≈ 11 дн., надійний"},
-        {33.3, TStrengthLevel::VeryStrong, "Оцінка: 33 біт, підбір ≈ 12 дн., дуже надійний"},
-        {34.5, TStrengthLevel::VeryStrong, "Оцінка: 35 біт, підбір ≈ 28 дн., дуже надійний"},
-        {36, TStrengthLevel::VeryStrong, "Оцінка: 36 біт, підбір ≈ 2 міс., дуже надійний"},
-        {40, TStrengthLevel::VeryStrong, "Оцінка: 40 біт, підбір ≈ 3 р., дуже надійний"},
-        {60, TStrengthLevel::VeryStrong, "Оцінка: 60 біт, підбір > 100 р., дуже надійний"},
+        {20, TStrengthLevel::VeryWeak, "Оцінка: 20 біт, підбір: офлайн < 1 с, онлайн ≈ 1 дн., дуже слабкий"},
+        {30, TStrengthLevel::VeryWeak, "Оцінка: 30 біт, підбір: офлайн < 1 с, онлайн ≈ 3 р., дуже слабкий"},
+        {39.9, TStrengthLevel::VeryWeak, "Оцінка: 40 біт, підбір: офлайн ≈ 1 хв, онлайн > 100 р., дуже слабкий"},
+        {40, TStrengthLevel::Weak, "Оцінка: 40 біт, підбір: офлайн ≈ 1 хв, онлайн > 100 р., слабкий"},
+        {45, TStrengthLevel::Weak, "Оцінка: 45 біт, підбір: офлайн ≈ 58 хв, онлайн > 100 р., слабкий"},
+        {49.9, TStrengthLevel::Weak, "Оцінка: 50 біт, підбір: офлайн ≈ 1 дн., онлайн > 100 р., слабкий"},
+        {50, TStrengthLevel::Fair, "Оцінка: 50 біт, підбір: офлайн ≈ 1 дн., онлайн > 100 р., середній"},
+        {55, TStrengthLevel::Fair, "Оцінка: 55 біт, підбір: офлайн ≈ 1 міс., онлайн > 100 р., середній"},
+        {64.9, TStrengthLevel::Fair, "Оцінка: 65 біт, підбір: офлайн > 100 р., онлайн > 100 р., середній"},
+        {65, TStrengthLevel::Strong, "Оцінка: 65 біт, підбір: офлайн > 100 р., онлайн > 100 р., надійний"},
+        {99.9, TStrengthLevel::Strong, "Оцінка: 100 біт, підбір: офлайн > 100 р., онлайн > 100 р., надійний"},
+        {100, TStrengthLevel::VeryStrong, "Оцінка: 100 біт, підбір: офлайн > 100 р., онлайн > 100 р., дуже надійний"},
     };
     for (const TCase& c : cases) {
         TStrengthEstimate estimate;
         estimate.Bits = c.Bits;
         estimate.Seconds = std::exp2(c.Bits) / kGuessesPerSecond;
+        estimate.OnlineSeconds = std::exp2(c.Bits) / kOnlineGuessesPerSecond;
         estimate.Level = StrengthLevel(c.Bits);
         EXPECT_EQ(estimate.Level, c.Level) << c.Bits;
         EXPECT_EQ(StrengthText(estimate), c.Text) << c.Bits;
@@ -174,8 +235,11 @@ TEST(GeneratorEntropy, ClassFirstThenCharacter)
     for (const TCase& c : cases)
         EXPECT_NEAR(GeneratorEntropy(c.Lower, c.Upper, c.Digits, c.Special, c.SpecialChars, c.Length), c.Bits, 1e-9)
             << c.Name;
-    EXPECT_EQ(GeneratorEntropyText(43.99), "Ентропія генератора: 43 біт");
-    EXPECT_EQ(GeneratorEntropyText(44), "Ентропія генератора: 44 біт");
+    // The default draw (seven characters of every class) is rated as a password is.
+    EXPECT_EQ(GeneratorEntropyText(GeneratorEntropy(true, true, true, true, kDefaultSpecialChars, 7)),
+              "Ентропія генератора: 43 біт, слабкий");
+    EXPECT_EQ(GeneratorEntropyText(39.99), "Ентропія генератора: 39 біт, дуже слабкий");
+    EXPECT_EQ(GeneratorEntropyText(100), "Ентропія генератора: 100 біт, дуже надійний");
 }
 
 } // namespace
