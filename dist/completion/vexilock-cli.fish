@@ -49,6 +49,7 @@ complete -c vexilock-cli -n $password -l exclude-similar -d 'Leave out look-alik
 complete -c vexilock-cli -n $password -l every-class -d 'Every chosen class at least once'
 complete -c vexilock-cli -n $password -l exclude -x -d 'Characters never to draw'
 complete -c vexilock-cli -n $password -l count -x -d 'Number of passwords, one a line'
+complete -c vexilock-cli -n $password -l strength-of -x -a '-' -d 'Rate one line of standard input instead of drawing'
 
 # passphrase
 set -l passphrase '__vexilock_cli_at passphrase'
