@@ -6,6 +6,7 @@
 #include "gui/QtText.h"
 #include "gui/SecretClipboard.h"
 #include "gui/StrengthLine.h"
+#include "passwords/PassphraseLists.h"
 #include "passwords/StrengthEstimate.h"
 #include "ui_GeneratorOptionsDialog.h"
 
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int kPasswordColumn = 0;
 constexpr int kCopyColumn = 1;
+
+// The word lists in the order of the page's list box.
+const std::array<std::span<const std::string_view>, 2> kWordLists = {kEnglishWords, kUkrainianWords};
 
 // After "в": "в 1 символ", "в 2 символи", "в 75 символів".
 constexpr TNounForms kCharacters{"символ", "символи", "символів"};
@@ -61,14 +65,21 @@ TGeneratorOptionsDialog::TGeneratorOptionsDialog(TGeneratorSettings Settings, QW
     m_ui->setupUi(this);
     m_ui->ClassesLabel->setText(ClassesText(m_settings));
     m_ui->Passwords->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_ui->Passwords->horizontalHeader()->setSectionResizeMode(kPasswordColumn, QHeaderView::Stretch);
-    m_ui->Passwords->horizontalHeader()->setSectionResizeMode(kCopyColumn, QHeaderView::ResizeToContents);
+    for (QTableWidget* table : {m_ui->Passwords, m_ui->Phrases}) {
+        table->horizontalHeader()->setSectionResizeMode(kPasswordColumn, QHeaderView::Stretch);
+        table->horizontalHeader()->setSectionResizeMode(kCopyColumn, QHeaderView::ResizeToContents);
+    }
     connect(m_ui->ExcludeSimilar, &QCheckBox::toggled, this, &TGeneratorOptionsDialog::OptionsChange);
     connect(m_ui->EveryClass, &QCheckBox::toggled, this, &TGeneratorOptionsDialog::OptionsChange);
     connect(m_ui->Exclude, &QLineEdit::textChanged, this, &TGeneratorOptionsDialog::OptionsChange);
     connect(m_ui->Count, &QSpinBox::valueChanged, this, &TGeneratorOptionsDialog::OptionsChange);
     connect(m_ui->Generate, &QPushButton::clicked, this, &TGeneratorOptionsDialog::GenerateClick);
+    connect(m_ui->WordList, &QComboBox::currentIndexChanged, this, &TGeneratorOptionsDialog::PhraseSettingsChange);
+    connect(m_ui->Words, &QSpinBox::valueChanged, this, &TGeneratorOptionsDialog::PhraseSettingsChange);
+    connect(m_ui->Number, &QCheckBox::toggled, this, &TGeneratorOptionsDialog::PhraseSettingsChange);
+    connect(m_ui->GeneratePhrases, &QPushButton::clicked, this, &TGeneratorOptionsDialog::GeneratePhrasesClick);
     OptionsChange();
+    PhraseSettingsChange();
 }
 
 // The table's texts cannot be wiped; the bytes behind them are, as the dialog goes.
@@ -112,22 +123,61 @@ void TGeneratorOptionsDialog::GenerateClick()
     if (!options || OptionsProblem(m_settings, *options))
         return;
     m_passwords = GeneratePasswords(m_settings, *options, SystemDraw);
-    ShowPasswords();
+    ShowSecrets(*m_ui->Passwords, m_passwords, false);
 }
 
-void TGeneratorOptionsDialog::ShowPasswords()
+TPassphraseSettings TGeneratorOptionsDialog::ChosenPhraseSettings() const
 {
-    m_ui->Passwords->setRowCount(0);
-    m_ui->Passwords->setRowCount(static_cast<int>(m_passwords.size()));
-    for (int row = 0; row < m_ui->Passwords->rowCount(); ++row) {
-        const TSecretBytes& password = m_passwords[static_cast<std::size_t>(row)];
-        auto* item = new QTableWidgetItem(FromCp1251(password));
-        item->setToolTip(StrengthLine(password));
-        m_ui->Passwords->setItem(row, kPasswordColumn, item);
+    return {.Words = m_ui->Words->value(),
+            .Separator = m_ui->Separator->text().toStdString(),
+            .Capitalise = m_ui->Capitalise->isChecked(),
+            .Number = m_ui->Number->isChecked()};
+}
+
+std::span<const std::string_view> TGeneratorOptionsDialog::ChosenWordList() const
+{
+    return kWordLists.at(static_cast<std::size_t>(std::max(0, m_ui->WordList->currentIndex())));
+}
+
+// The separator and the capitals are fixed by the settings: only the list, the words and the number
+// change the entropy.
+void TGeneratorOptionsDialog::PhraseSettingsChange()
+{
+    m_ui->PhraseEntropyLabel->setText(
+        UiText(GeneratorEntropyText(PassphraseEntropy(ChosenWordList().size(), ChosenPhraseSettings()))));
+}
+
+void TGeneratorOptionsDialog::GeneratePhrasesClick()
+{
+    const TPassphraseSettings settings = ChosenPhraseSettings();
+    std::vector<TSecretBytes> phrases;
+    for (int i = 0; i < m_ui->PhraseCount->value(); ++i)
+        phrases.push_back(GeneratePassphrase(ChosenWordList(), settings, SystemDraw));
+    m_phrases = std::move(phrases);
+    ShowSecrets(*m_ui->Phrases, m_phrases, true);
+}
+
+void TGeneratorOptionsDialog::ShowSecrets(QTableWidget& Table, const std::vector<TSecretBytes>& Secrets, bool Utf8)
+{
+    const auto shown = [Utf8](const TSecretBytes& Secret) {
+        return Utf8 ? QString::fromUtf8(Secret.data(), static_cast<qsizetype>(Secret.size())) : FromCp1251(Secret);
+    };
+    Table.setRowCount(0);
+    Table.setRowCount(static_cast<int>(Secrets.size()));
+    for (int row = 0; row < Table.rowCount(); ++row) {
+        const TSecretBytes& secret = Secrets[static_cast<std::size_t>(row)];
+        auto* item = new QTableWidgetItem(shown(secret));
+        // The estimate takes Windows-1251, as the dictionary check does; a typed separator outside it
+        // leaves the row without one.
+        try {
+            item->setToolTip(Utf8 ? StrengthLine(PassphraseToCp1251(secret)) : StrengthLine(secret));
+        } catch (const EConvertError&) {
+        }
+        Table.setItem(row, kPasswordColumn, item);
         auto* copy = new QPushButton(QStringLiteral("Копіювати"));
-        copy->setAccessibleName(QStringLiteral("Копіювати пароль %1").arg(row + 1));
+        copy->setAccessibleName(QStringLiteral("Копіювати рядок %1").arg(row + 1));
         connect(copy, &QPushButton::clicked, this,
-                [this, row] { CopySecret(FromCp1251(m_passwords[static_cast<std::size_t>(row)])); });
-        m_ui->Passwords->setCellWidget(row, kCopyColumn, copy);
+                [&Secrets, shown, row] { CopySecret(shown(Secrets[static_cast<std::size_t>(row)])); });
+        Table.setCellWidget(row, kCopyColumn, copy);
     }
 }

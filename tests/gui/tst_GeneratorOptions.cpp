@@ -4,12 +4,14 @@
 #include "gui/GeneratorOptionsDialog.h"
 #include "gui/QtText.h"
 #include "gui/TIndex.h"
+#include "passwords/PassphraseLists.h"
 #include "passwords/StrengthEstimate.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/GuiTests.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -165,6 +167,45 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::mouseClick(qobject_cast<QPushButton*>(table->cellWidget(3, 1)), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), table->item(3, 0)->text());
+        QCOMPARE(QApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"), QByteArray("secret"));
+    }
+
+    // The passphrase page: words of the chosen list joined by the separator, one with a digit, the
+    // entropy of the draw, each phrase copied as a secret.
+    void listsPassphrasesOfTheChosenList()
+    {
+        TGeneratorOptionsDialog dialog(TGeneratorSettings{});
+        dialog.show();
+        QCOMPARE(Label(dialog, "PhraseEntropyLabel"), QStringLiteral("Ентропія генератора: 77 біт, надійний"));
+        Control<QComboBox>(dialog, "WordList")->setCurrentIndex(1);
+        Control<QSpinBox>(dialog, "Words")->setValue(4);
+        Edit(dialog, "Separator")->setText(" ");
+        Control<QCheckBox>(dialog, "Number")->setChecked(true);
+        Control<QSpinBox>(dialog, "PhraseCount")->setValue(3);
+        // 4 × log2 7776 + log2 4 + log2 10 = 57.02
+        QCOMPARE(Label(dialog, "PhraseEntropyLabel"), QStringLiteral("Ентропія генератора: 57 біт, середній"));
+        Press(dialog, "GeneratePhrases");
+        auto* table = Control<QTableWidget>(dialog, "Phrases");
+        QCOMPARE(table->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const QStringList words = table->item(row, 0)->text().split(' ');
+            QCOMPARE(words.size(), 4);
+            int digits = 0;
+            for (QString word : words) {
+                if (word.back().isDigit()) {
+                    word.chop(1);
+                    ++digits;
+                }
+                const std::string utf8 = word.toStdString();
+                QVERIFY2(std::find(kUkrainianWords.begin(), kUkrainianWords.end(), utf8) != kUkrainianWords.end(),
+                         qPrintable(word));
+            }
+            QCOMPARE(digits, 1);
+            QVERIFY(table->item(row, 0)->toolTip().startsWith(QStringLiteral("Оцінка: ")));
+        }
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(qobject_cast<QPushButton*>(table->cellWidget(1, 1)), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), table->item(1, 0)->text());
         QCOMPARE(QApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"), QByteArray("secret"));
     }
 };
