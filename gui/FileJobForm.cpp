@@ -3,6 +3,7 @@
 
 #include "agefile/AgeFile.h"
 #include "common/Texts.h"
+#include "gui/CaptionBaselines.h"
 #include "gui/DefaultHandler.h"
 #include "gui/EnterPressesButtons.h"
 #include "gui/FileDrops.h"
@@ -52,6 +53,7 @@ void TFileJobForm::Wire(const TControls& Controls)
     m_controls = Controls;
     ApplyStoredFontPixelSize(this);
     PlaceMenuAboveClientArea(this, m_controls.MainMenu1, m_rules.Border);
+    AlignCaptionsToEdits(this);
     for (QLineEdit* edit : {m_controls.from1, m_controls.to1, m_controls.keyword})
         connect(edit, &QLineEdit::textChanged, this, Guarded(this, &TFileJobForm::from1Change));
     const std::pair<QAction*, void (TFileJobForm::*)()> items[] = {

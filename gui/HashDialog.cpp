@@ -4,6 +4,7 @@
 
 #include "common/Exception.h"
 #include "gui/AllHashesDialog.h"
+#include "gui/CaptionBaselines.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"
@@ -43,6 +44,7 @@ THashDialog::THashDialog(QWidget* parent)
     setFixedSize(size());
     // The box is under two lines tall: with the default margin a wrapped digest's second line would not show at all.
     m_ui->ResultBox107->document()->setDocumentMargin(1);
+    AlignCaptionsToEdits(this);
     CentreOnDesktop(this);
     FillTypeList();
     UpdateTextHash();

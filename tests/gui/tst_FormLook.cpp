@@ -3,6 +3,7 @@
 // carry, boxes titled with the program's name and wide enough to show it, a progress bar that keeps
 // its percentage inside, and Qt's own dialogs in Ukrainian, with the program's own words where Qt's
 // catalogue has none.
+#include "gui/CaptionBaselines.h"
 #include "gui/LongJob.h"
 #include "gui/QtTranslations.h"
 #include "tests/gui/AllWindows.h"
@@ -137,6 +138,42 @@ private slots:
             }
         }
         QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join("; ")));
+    }
+
+    // A caption beside its edit reads as one line with the edit's text only on the same baseline.
+    void captionsSitOnTheirEditsBaseline()
+    {
+        TAllWindows all;
+        for (const char* name : {"TXoRForm", "TBlowFishForm", "TRijdaelForm", "HashDialog"}) {
+            QWidget* form = all.Window(name);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            int pairs = 0;
+            for (QLabel* label : form->findChildren<QLabel*>()) {
+                QWidget* edit = label->buddy();
+                const int editBaseline = edit ? EditBaseline(edit, form) : -1;
+                const QRect labelBox(label->mapTo(form, QPoint(0, 0)), label->size());
+                if (editBaseline < 0 || !labelBox.intersects(QRect(labelBox.x(), edit->mapTo(form, QPoint(0, 0)).y(),
+                                                                   labelBox.width(), edit->height())))
+                    continue;
+                const QFontMetrics metrics = label->fontMetrics();
+                const QRect contents = label->contentsRect();
+                int top = contents.top() + (contents.height() - metrics.height()) / 2;
+                if (label->alignment() & Qt::AlignTop)
+                    top = contents.top();
+                else if (label->alignment() & Qt::AlignBottom)
+                    top = contents.bottom() + 1 - metrics.height();
+                const int labelBaseline = labelBox.y() + top + metrics.ascent();
+                QVERIFY2(qAbs(labelBaseline - editBaseline) <= 1,
+                         qPrintable(QString("%1.%2: caption baseline %3, edit baseline %4")
+                                        .arg(name, label->objectName())
+                                        .arg(labelBaseline)
+                                        .arg(editBaseline)));
+                ++pairs;
+            }
+            QVERIFY2(pairs >= 2, name);
+            form->hide();
+        }
     }
 
     void theKeySizeBoxHasTheWindowsFace()
