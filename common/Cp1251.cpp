@@ -121,6 +121,14 @@ TBytes ToCp1251(std::string_view Utf8)
 
 } // namespace
 
+bool IsUtf8(std::string_view Text)
+{
+    for (std::size_t i = 0; i < Text.size();)
+        if (NextCodePoint(Text, i) == 0xFFFFFFFF)
+            return false;
+    return true;
+}
+
 std::string Utf8ToCp1251(std::string_view Utf8)
 {
     return ToCp1251<std::string>(Utf8);

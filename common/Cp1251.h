@@ -12,6 +12,9 @@ std::string Utf8ToCp1251(std::string_view Utf8);
 // The same for a key or a password: the bytes are wiped when they go.
 TSecretBytes SecretUtf8ToCp1251(std::string_view Utf8);
 
+// Whether Text is well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view Text);
+
 // Every byte has a character; the one unassigned byte 0x98 maps to U+0098 so that all bytes round-trip.
 std::string Cp1251ToUtf8(std::string_view Bytes);
 
