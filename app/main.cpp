@@ -4,6 +4,7 @@
 #include "common/StandardDescriptors.h"
 #include "gui/QtTranslations.h"
 #include "gui/TIndex.h"
+#include "gui/WholePixelFrames.h"
 #include "gui/WindowSet.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     parser.process(app); // an unknown option: says so and ends with 1, before any window
     QApplication::setWindowIcon(QIcon(":/vexilock.png"));
+    InstallWholePixelFrames();
     InstallQtTranslations(); // without the catalogue Qt's dialogs stay in English, which is no reason to stop
     TWindowSet windows;
     Index->show();
