@@ -33,6 +33,13 @@ bool OnSameRow(const QWidget* Label, const QWidget* Edit)
     return label.top() <= edit.bottom() && edit.top() <= label.bottom();
 }
 
+// A caption beside a box of three lines or more (a key memo) is set level with the box's middle by
+// the form, not with its first line.
+bool HoldsFewLines(const QWidget* Edit)
+{
+    return Edit->height() < 3 * Edit->fontMetrics().lineSpacing();
+}
+
 } // namespace
 
 int CaptionBaseline(const QWidget* Label, const QWidget* Form)
@@ -83,7 +90,7 @@ void AlignNow(QWidget* Form)
 {
     for (QLabel* label : Form->findChildren<QLabel*>()) {
         QWidget* edit = label->buddy();
-        if (!edit || !TextLineOf(edit) || !OnSameRow(label, edit))
+        if (!edit || !TextLineOf(edit) || !HoldsFewLines(edit) || !OnSameRow(label, edit))
             continue;
         const int editBaseline = EditBaseline(edit, Form);
         const int labelBaseline = CaptionBaseline(label, Form);

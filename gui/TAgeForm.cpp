@@ -6,6 +6,7 @@
 #include "common/FileJobRefusal.h"
 #include "common/Texts.h"
 #include "common/WholeFileText.h"
+#include "gui/CaptionBaselines.h"
 #include "gui/DefaultHandler.h"
 #include "gui/EnterPressesButtons.h"
 #include "gui/FileDrops.h"
@@ -84,6 +85,7 @@ TAgeForm::TAgeForm(QWidget* parent)
     , m_recipientsDialog{.Title = {}, .Filter = kKeyFileFilter, .DefaultExt = {}, .FileName = {}}
 {
     m_ui->setupUi(this);
+    AlignCaptionsToEdits(this);
     ApplyStoredFontPixelSize(this);
     connect(m_ui->EncryptButton, &QPushButton::clicked, this, Guarded(this, &TAgeForm::EncryptClick));
     connect(m_ui->DecryptButton, &QPushButton::clicked, this, Guarded(this, &TAgeForm::DecryptClick));

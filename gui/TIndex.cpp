@@ -1,6 +1,7 @@
 // TIndex.cpp: the main window's handlers.
 #include "gui/TIndex.h"
 
+#include "gui/CaptionBaselines.h"
 #include "gui/DefaultHandler.h"
 #include "gui/EnterPressesButtons.h"
 #include "gui/GeneratorOptionsDialog.h"
@@ -36,6 +37,7 @@ TIndex::TIndex(QWidget* parent)
     , m_ui(std::make_unique<Ui::TIndex>())
 {
     m_ui->setupUi(this);
+    AlignCaptionsToEdits(this);
     setFixedSize(size());
     CentreOnScreen(this);
     connect(m_ui->Button1, &QPushButton::clicked, this, Guarded(this, &TIndex::Button1Click));

@@ -4,6 +4,7 @@
 
 #include "common/FileIdentity.h"
 #include "common/Texts.h"
+#include "gui/CaptionBaselines.h"
 #include "gui/CountText.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
@@ -41,6 +42,7 @@ TPassTestForm::TPassTestForm(QWidget* parent)
     , m_ui(std::make_unique<Ui::TPassTestForm>())
 {
     m_ui->setupUi(this);
+    AlignCaptionsToEdits(this);
     ApplyStoredFontPixelSize(this);
     setFixedSize(size());
     // The list is looked for first where the program was started.

@@ -4,6 +4,7 @@
 #include "common/SystemRandom.h"
 #include "common/Texts.h"
 #include "common/WholeFileText.h"
+#include "gui/CaptionBaselines.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"
@@ -41,6 +42,7 @@ TRSAForm::TRSAForm(QWidget* parent)
     , m_ui(std::make_unique<Ui::TRSAForm>())
 {
     m_ui->setupUi(this);
+    AlignCaptionsToEdits(this);
     m_ui->PrivateK->MarkSecret();
     m_keyMemos = std::make_unique<TRsaKeyMemos>(
         this,

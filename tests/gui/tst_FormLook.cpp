@@ -144,17 +144,21 @@ private slots:
     void captionsSitOnTheirEditsBaseline()
     {
         TAllWindows all;
-        for (const char* name : {"TXoRForm", "TBlowFishForm", "TRijdaelForm", "HashDialog"}) {
-            QWidget* form = all.Window(name);
+        QStringList off;
+        int pairs = 0;
+        for (QWidget* form : all.List()) {
+            const QString name = form->objectName();
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
-            int pairs = 0;
             for (QLabel* label : form->findChildren<QLabel*>()) {
                 QWidget* edit = label->buddy();
                 const int editBaseline = edit ? EditBaseline(edit, form) : -1;
                 const QRect labelBox(label->mapTo(form, QPoint(0, 0)), label->size());
-                if (editBaseline < 0 || !labelBox.intersects(QRect(labelBox.x(), edit->mapTo(form, QPoint(0, 0)).y(),
-                                                                   labelBox.width(), edit->height())))
+                // Captions beside key memos stay level with the memo's middle.
+                const bool tallBox = edit && edit->height() >= 3 * edit->fontMetrics().lineSpacing();
+                if (editBaseline < 0 || tallBox ||
+                    !labelBox.intersects(
+                        QRect(labelBox.x(), edit->mapTo(form, QPoint(0, 0)).y(), labelBox.width(), edit->height())))
                     continue;
                 const QFontMetrics metrics = label->fontMetrics();
                 const QRect contents = label->contentsRect();
@@ -164,16 +168,18 @@ private slots:
                 else if (label->alignment() & Qt::AlignBottom)
                     top = contents.bottom() + 1 - metrics.height();
                 const int labelBaseline = labelBox.y() + top + metrics.ascent();
-                QVERIFY2(qAbs(labelBaseline - editBaseline) <= 1,
-                         qPrintable(QString("%1.%2: caption baseline %3, edit baseline %4")
-                                        .arg(name, label->objectName())
-                                        .arg(labelBaseline)
-                                        .arg(editBaseline)));
+                if (qAbs(labelBaseline - editBaseline) > 1)
+                    off << QString("%1.%2: caption baseline %3, edit baseline %4")
+                               .arg(name, label->objectName())
+                               .arg(labelBaseline)
+                               .arg(editBaseline);
                 ++pairs;
             }
-            QVERIFY2(pairs >= 2, name);
             form->hide();
         }
+        // Two pairs or more in each of the cipher windows, the hashing, RSA, age and dictionary windows.
+        QVERIFY2(pairs >= 16, qPrintable(QString("only %1 captions beside edits found").arg(pairs)));
+        QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
     }
 
     void theKeySizeBoxHasTheWindowsFace()
