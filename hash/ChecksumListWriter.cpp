@@ -47,6 +47,18 @@ const char* LabelOf(std::uint32_t HashType)
     return std::ranges::find(kHashTypeList, HashType, &THashListEntry::HashType)->Label;
 }
 
+// The tag of a type's BSD lines: the name other tools give it where they mean exactly this type, so
+// that they check those lines too ("CRC32" is CRC32b to all of them, "TIGER" is Tiger/192 in three
+// passes), else the window's label. The list reader takes both.
+std::string TagOf(const THashRequest& Type)
+{
+    if (Type.HashType == HASH_CRC32B)
+        return "CRC32";
+    if (Type.HashType == HASH_TIGER192 && Type.Passes == 3)
+        return "TIGER";
+    return LabelOf(Type.HashType);
+}
+
 // The files to list, in the order of the sources and of the walks, each once however often it is
 // reached (a file chosen and its folder too). The list itself and its scratch file (Output) are left
 // out wherever they turn up.
@@ -87,8 +99,7 @@ std::string LinesOf(const TListedFile& File, const TChecksumListRequest& Request
     std::string lines;
     for (std::size_t i = 0; i < Results.size(); ++i) {
         const std::string& digest = Results[i].OtherOrder.empty() ? Results[i].Digest : Results[i].OtherOrder;
-        lines += tags ? BsdTagLine(LabelOf(Request.Types[i].HashType), File.Name, digest)
-                      : GnuChecksumLine(File.Name, digest);
+        lines += tags ? BsdTagLine(TagOf(Request.Types[i]), File.Name, digest) : GnuChecksumLine(File.Name, digest);
         lines += '\n';
     }
     return lines;

@@ -8,7 +8,9 @@
 // - the list never names itself, nor its scratch file, when it lies inside a folder walked;
 // - several types are computed from one read of each file; they are always written as BSD-tag lines,
 //   one per type, since a GNU line does not say its type;
-// - digests are in the byte order other tools print (THashResult::OtherOrder where a type has one);
+// - digests are in the byte order other tools print (THashResult::OtherOrder where a type has one),
+//   and BSD tags use the names they print where those mean exactly the type ("CRC32" for CRC32b,
+//   "TIGER" for TIGER192 in three passes), so that rhash -c checks those lines too;
 // - a file that cannot be read fails the whole job, naming it: a list that silently lacks a file
 //   would later verify as if the file were never there;
 // - the list is written through TOutputFile: a failed or cancelled job leaves no list and no scratch

@@ -129,6 +129,9 @@ private slots:
         QTest::newRow("SHA256, BSD") << QStringList{"SHA256"} << true << "SHA256SUMS"
                                      << QStringList{"sha256sum", "rhash"};
         QTest::newRow("MD5 and SHA1, BSD") << QStringList{"MD5", "SHA1"} << true << "CHECKSUMS" << QStringList{"rhash"};
+        // Tagged with the names rhash gives them ("CRC32", "TIGER"), in its byte order.
+        QTest::newRow("CRC32b and TIGER192, BSD")
+            << QStringList{"CRC32b", "TIGER192"} << true << "CHECKSUMS" << QStringList{"rhash"};
     }
     // The list lies inside the folder it lists, and is written twice: the second run finds the first
     // list there, and neither names the list or its scratch file.
