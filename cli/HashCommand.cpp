@@ -7,21 +7,18 @@
 #include "hash/ChecksumList.h"
 #include "hash/CryptoAPI.h"
 #include "hash/DigestMatch.h"
+#include "hash/FolderWalk.h"
 #include "hash/HashSet.h"
 #include "hash/HashTests.h"
 #include "hash/HashTypeList.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -150,64 +147,33 @@ int Print(const THashOutcome& Outcome, const std::string* File, const TChosenTyp
     return kExitOk;
 }
 
-// Why an entry found under a directory is passed over, or nothing when it is hashed or walked. Only
-// regular files are hashed, and only directories that are no links are walked: a link back up would
-// never end. What cannot be looked at is hashed, so that the failure is reported.
-std::optional<std::string> PassedOver(const std::string& Path)
-{
-    struct stat target = {}, link = {};
-    const bool reached = ::stat(Path.c_str(), &target) == 0;
-    const int error = errno;
-    const bool isLink = ::lstat(Path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-    if (!reached) {
-        if (isLink && error == ELOOP)
-            return "a loop of links";
-        if (isLink && (error == ENOENT || error == ENOTDIR))
-            return "a link to nothing";
-        return std::nullopt;
-    }
-    if (S_ISREG(target.st_mode))
-        return std::nullopt;
-    if (S_ISDIR(target.st_mode))
-        return isLink ? std::optional<std::string>("a link to a directory") : std::nullopt;
-    return "not a regular file";
-}
-
-// The files to hash: each named one, or with --recursive every regular file under a named directory,
-// in byte order of the names so that two runs list them alike. A directory that cannot be walked is
-// reported and the walk goes on; what is passed over is named only with --warn.
+// The files to hash: each named one, or with --recursive every regular file under a named directory
+// (FolderWalk). A directory that cannot be walked is reported and the walk goes on; what is passed
+// over is named only with --warn.
 std::vector<std::string> FilesToHash(const THashOptions& Options, const TCliContext& Io, int& Status)
 {
-    namespace fs = std::filesystem;
     if (!Options.Recursive)
         return Options.Files;
     std::vector<std::string> files;
-    const std::function<void(const std::string&)> walk = [&](const std::string& Name) {
-        std::error_code error;
-        if (Name == "-" || !fs::is_directory(Name, error)) {
-            files.push_back(Name);
-            return;
-        }
-        std::vector<std::string> entries;
-        for (fs::directory_iterator it(Name, error), end; !error && it != end; it.increment(error))
-            entries.push_back(it->path().filename().string());
-        if (error) {
-            Io.Err << "vexilock-cli: " << Name << ": " << SystemReason(error.value()) << '\n';
-            Status = kExitFailed;
-        }
-        std::ranges::sort(entries);
-        for (const std::string& entry : entries) {
-            const std::string path = Name.ends_with('/') ? Name + entry : Name + "/" + entry;
-            if (const std::optional<std::string> why = PassedOver(path)) {
+    const TFolderWalk walk{
+        .OnFile = [&](const std::string& Path) { files.push_back(Path); },
+        .OnPassedOver =
+            [&](const std::string& Path, const std::string& Why) {
                 if (Options.Warn)
-                    Io.Err << "vexilock-cli: " << path << ": passed over: " << *why << '\n';
-                continue;
-            }
-            walk(path);
-        }
+                    Io.Err << "vexilock-cli: " << Path << ": passed over: " << Why << '\n';
+            },
+        .OnUnreadableFolder =
+            [&](const std::string& Folder, int Error) {
+                Io.Err << "vexilock-cli: " << Folder << ": " << SystemReason(Error) << '\n';
+                Status = kExitFailed;
+            },
     };
-    for (const std::string& name : Options.Files)
-        walk(name);
+    for (const std::string& name : Options.Files) {
+        if (name == "-")
+            files.push_back(name);
+        else
+            WalkFolder(name, walk);
+    }
     return files;
 }
 

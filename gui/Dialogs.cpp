@@ -73,6 +73,16 @@ public:
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 
+    QStringList OpenFileNames(QWidget* Parent, const TFileDialogOptions& Options) override
+    {
+        return QFileDialog::getOpenFileNames(Parent, Options.Title, Options.FileName, Options.Filter);
+    }
+
+    QString FolderName(QWidget* Parent, const TFileDialogOptions& Options) override
+    {
+        return QFileDialog::getExistingDirectory(Parent, Options.Title, Options.FileName);
+    }
+
     bool ChooseFont(QWidget* Parent, QFont& Font) override
     {
         // The dialog lists point sizes; a font sized in pixels is offered at its equivalent.

@@ -3,6 +3,7 @@
 // QFileDialog or QFontDialog themselves, so tests can install a scripted double that records
 // messages and answers dialogs.
 #include <QString>
+#include <QStringList>
 
 class QFont;
 class QWidget;
@@ -30,6 +31,10 @@ public:
     // The chosen name, or an empty string when the dialog was cancelled.
     virtual QString OpenFileName(QWidget* Parent, const TFileDialogOptions& Options) = 0;
     virtual QString SaveFileName(QWidget* Parent, const TFileDialogOptions& Options) = 0;
+    // Several existing files, or none when the dialog was cancelled.
+    virtual QStringList OpenFileNames(QWidget* Parent, const TFileDialogOptions& Options) = 0;
+    // An existing folder (FileName proposes one; Filter is not used), or an empty string when cancelled.
+    virtual QString FolderName(QWidget* Parent, const TFileDialogOptions& Options) = 0;
     // The font dialog, opened on Font; true, with Font replaced by the choice, when the user confirms.
     virtual bool ChooseFont(QWidget* Parent, QFont& Font) = 0;
 };

@@ -140,6 +140,12 @@ const TExplanationRow kRows[] = {
     {R"re(Cannot close file "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
         return QStringLiteral("Файл «%1» не вдалося закрити після запису, тож він міг не зберегтися. Перевірте, чи є "
                               "місце на диску, і повторіть дію.").arg(m.captured(1)); }},
+    {R"re(Cannot read folder "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
+        return QStringLiteral("Вміст теки «%1» не вдалося прочитати. Перевірте, що ви маєте право її переглядати.")
+            .arg(m.captured(1)); }},
+    {R"re(No regular files to list)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Серед вибраного немає жодного звичайного файлу (сам список не рахується). Додайте "
+                              "файли або іншу теку."); }},
     {R"re(Cannot load word list "(.*)": (.*))re", [](const TMatch& m, const TErrorFacts&) {
         return QStringLiteral("Словник «%1» завеликий: його не вмістити в пам’ять. Виберіть менший словник або "
                               "закрийте інші програми.").arg(m.captured(1)); }},

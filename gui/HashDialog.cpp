@@ -5,6 +5,7 @@
 #include "common/Exception.h"
 #include "gui/AllHashesDialog.h"
 #include "gui/CaptionBaselines.h"
+#include "gui/ChecksumListWriterDialog.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
 #include "gui/EnterPressesButtons.h"
@@ -58,6 +59,7 @@ THashDialog::THashDialog(QWidget* parent)
     connect(m_ui->ResultBox107, &QWidget::customContextMenuRequested, this, &THashDialog::ResultBoxMenu);
     connect(m_ui->AllDigestsItem, &QAction::triggered, this, Guarded(this, &THashDialog::AllDigestsClick));
     connect(m_ui->CompareClipboardItem, &QAction::triggered, this, Guarded(this, &THashDialog::CompareClipboardClick));
+    connect(m_ui->WriteChecksumListItem, &QAction::triggered, this, [this] { OpenChecksumListWriter(this); });
     m_ui->TextBox102->installEventFilter(this);
     PressButtonsOnEnter(this);
     new TFileDrops(this, Guarded(this, &THashDialog::HashChosenFile)); // anywhere in the window, the text box too
@@ -198,6 +200,7 @@ void THashDialog::ResultBoxMenu(const QPoint& Position)
     menu->addSeparator();
     menu->addAction(m_ui->AllDigestsItem);
     menu->addAction(m_ui->CompareClipboardItem);
+    menu->addAction(m_ui->WriteChecksumListItem);
     menu->exec(m_ui->ResultBox107->viewport()->mapToGlobal(Position));
 }
 

@@ -13,6 +13,8 @@ public:
 
     // The next file dialog answers Name; an empty Name stands for a cancelled dialog.
     void SetNextFileName(const QString& Name) { m_fileNames << Name; }
+    // The next dialog for several files answers Names; an empty list stands for a cancelled dialog.
+    void SetNextFileNames(const QStringList& Names) { m_fileNameLists << Names; }
     const QStringList& Messages() const { return m_messages; }
     // The kind of each message, in the same order.
     const QList<TMessageKind>& MessageKinds() const { return m_messageKinds; }
@@ -43,6 +45,12 @@ public:
     }
     QString OpenFileName(QWidget*, const TFileDialogOptions& Options) override { return Answer(Options); }
     QString SaveFileName(QWidget*, const TFileDialogOptions& Options) override { return Answer(Options); }
+    QString FolderName(QWidget*, const TFileDialogOptions& Options) override { return Answer(Options); }
+    QStringList OpenFileNames(QWidget*, const TFileDialogOptions& Options) override
+    {
+        m_fileDialogs << Options;
+        return m_fileNameLists.isEmpty() ? QStringList() : m_fileNameLists.takeFirst();
+    }
     bool ChooseFont(QWidget*, QFont& Font) override
     {
         m_offeredFonts << Font;
@@ -61,6 +69,7 @@ private:
 
     QStringList m_messages, m_explanations, m_fileNames, m_questions;
     bool m_confirmAnswer = true;
+    QList<QStringList> m_fileNameLists;
     QList<TMessageKind> m_messageKinds;
     QList<TFileDialogOptions> m_fileDialogs;
     QList<QFont> m_fonts, m_offeredFonts;

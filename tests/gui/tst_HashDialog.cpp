@@ -285,10 +285,11 @@ private slots:
             for (const QAction* item : menu.actions())
                 items << (item->isSeparator() ? QString("-") : item->objectName() + ": " + item->text());
         });
-        QVERIFY2(items.size() > 3, qPrintable(items.join(" | ")));
+        QVERIFY2(items.size() > 4, qPrintable(items.join(" | ")));
         QVERIFY2(items.first().startsWith("edit-copy: "), qPrintable(items.first()));
-        QCOMPARE(items.mid(items.size() - 3), QStringList({"-", "AllDigestsItem: Усі алгоритми…",
-                                                           "CompareClipboardItem: Порівняти з буфером обміну"}));
+        QCOMPARE(items.mid(items.size() - 4),
+                 QStringList({"-", "AllDigestsItem: Усі алгоритми…", "CompareClipboardItem: Порівняти з буфером обміну",
+                              "WriteChecksumListItem: Створити список контрольних сум…"}));
         QVERIFY(box->toolTip().contains("Усі алгоритми…") && box->toolTip().contains("Порівняти з буфером обміну"));
     }
 
