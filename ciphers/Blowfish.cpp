@@ -23,16 +23,21 @@ void TBlowCore::ResetTables()
     std::memcpy(m_s, kBlowfishInitialTables.S, sizeof m_s);
 }
 
+void ScheduledKeyBytes(const std::uint8_t* Key, std::size_t Length, TScheduledKey& Bytes)
+{
+    for (std::size_t i = 0; i < Bytes.size(); ++i)
+        Bytes[i] = Key[i % Length];
+}
+
 void TBlowCore::ScheduleKey(const std::uint8_t* Key, std::size_t Length)
 {
     ResetTables();
-    std::size_t j = 0;
-    for (std::uint32_t& subkey : m_p) {
-        std::uint32_t word = 0;
-        for (int b = 0; b < 4; ++b, j = (j + 1) % Length)
-            word = word << 8 | Key[j];
-        subkey ^= word;
-    }
+    static_assert(sizeof m_p == kScheduledKeyLength);
+    TScheduledKey bytes;
+    ScheduledKeyBytes(Key, Length, bytes);
+    for (std::size_t i = 0; i < 18; ++i)
+        m_p[i] ^= LoadBigEndian<std::uint32_t>(bytes.data() + 4 * i);
+    SecureWipe(bytes.data(), bytes.size());
     std::uint32_t L = 0, R = 0; // carried through all 521 encipherments
     for (std::size_t i = 0; i < 18; i += 2) {
         EncipherPair(L, R);
@@ -189,10 +194,15 @@ void TBlowfishCipher::Decipher(TCore& Core, std::uint8_t* Block)
     std::memcpy(Block, Core.Block.data(), kBlockSize);
 }
 
-void TBlowfish::SetKeyText(std::string_view KeyText)
+void CheckKeyLength(std::string_view KeyText)
 {
     if (KeyText.empty() || KeyText.size() > kMaxKeyLength)
         throw EKeyError(kKeyLengthMessage);
+}
+
+void TBlowfish::SetKeyText(std::string_view KeyText)
+{
+    CheckKeyLength(KeyText);
     Core().Block.fill(0);
     std::uint8_t key[kMaxKeyLength];
     std::memcpy(key, KeyText.data(), KeyText.size());

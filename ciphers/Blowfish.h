@@ -28,6 +28,14 @@ public:
 
 inline constexpr std::size_t kMaxKeyLength = 56;
 
+// The key schedule's stream of key bytes, XORed into the 18 subkeys of 4 bytes each, big-endian.
+inline constexpr std::size_t kScheduledKeyLength = 72;
+using TScheduledKey = std::array<std::uint8_t, kScheduledKeyLength>;
+
+// Key's Length bytes read cyclically into Bytes, 1 <= Length <= kMaxKeyLength: two keys with the same
+// stream are the same key to the cipher.
+void ScheduledKeyBytes(const std::uint8_t* Key, std::size_t Length, TScheduledKey& Bytes);
+
 // The key-dependent tables and one 64-bit block. Zero-filled until ScheduleKey runs; a new key
 // replaces every table entry, and the tables are wiped when the core goes.
 class TBlowCore
@@ -37,8 +45,8 @@ public:
 
     // Copies the initial P-array and S-boxes (the digits of pi) into the core.
     void ResetTables();
-    // Key holds Length bytes, 1 <= Length <= kMaxKeyLength (the component checks); the key is read
-    // cyclically into the 18 subkeys, then 521 encipherments of a running pair replace P and S.
+    // Key holds Length bytes, 1 <= Length <= kMaxKeyLength (the component checks); its ScheduledKeyBytes
+    // go into the 18 subkeys, then 521 encipherments of a running pair replace P and S.
     void ScheduleKey(const std::uint8_t* Key, std::size_t Length);
 
     // Enciphers or deciphers the pair (L, R) in place: L is the block's first half.
@@ -107,6 +115,9 @@ struct TBlowfishCipher
 };
 
 inline constexpr const char* kKeyLengthMessage = "Blowfish: Key must be between 1 and 56 bytes";
+
+// Raises EKeyError with kKeyLengthMessage when KeyText's length is outside 1..kMaxKeyLength.
+void CheckKeyLength(std::string_view KeyText);
 
 // The Blowfish file component: a key text, a chaining mode (ECB unless set), whole files.
 class TBlowfish final : public Ciphers::TBlockFileCipher<TBlowfishCipher>

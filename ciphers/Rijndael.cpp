@@ -221,17 +221,22 @@ std::size_t KeyBytes(TKeySize Size)
     }
 }
 
-void TRijndael::SetKeyText(std::string_view KeyText)
+TFoldedKey FoldKeyText(std::string_view KeyText, TKeySize Size)
 {
     if (KeyText.empty() || KeyText.size() > kMaxKeyLength)
         throw EKeyError(kKeyLengthMessage);
     // A text longer than the key wraps round and is XORed onto the bytes before it.
-    const std::size_t K = KeyBytes(m_keySize);
-    std::array<std::uint8_t, TRijnCore::kMaxKeySize> key{};
+    TFoldedKey key;
+    key.Length = KeyBytes(Size);
     for (std::size_t i = 0; i < KeyText.size(); ++i)
-        key[i % K] ^= static_cast<std::uint8_t>(KeyText[i]);
-    Core().ExpandKey(key, K);
-    SecureWipe(key.data(), key.size());
+        key.Bytes[i % key.Length] ^= static_cast<std::uint8_t>(KeyText[i]);
+    return key;
+}
+
+void TRijndael::SetKeyText(std::string_view KeyText)
+{
+    const TFoldedKey key = FoldKeyText(KeyText, m_keySize);
+    Core().ExpandKey(key.Bytes, key.Length);
     KeyScheduled();
 }
 

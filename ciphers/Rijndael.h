@@ -113,6 +113,18 @@ inline constexpr const char* kKeyLengthMessage = "Rijndael: Key must be between 
 // 16, 24 or 32.
 [[nodiscard]] std::size_t KeyBytes(TKeySize Size);
 
+// A key text folded to a key size: the key in the first Length bytes, the rest zero. Wiped when it goes.
+struct TFoldedKey
+{
+    std::array<std::uint8_t, TRijnCore::kMaxKeySize> Bytes{};
+    std::size_t Length = 0;
+    ~TFoldedKey() { SecureWipe(Bytes.data(), Bytes.size()); }
+};
+
+// KeyText's bytes (the caller gives Windows-1251 bytes) XORed cyclically into KeyBytes(Size) zero
+// bytes: byte i lands on position i mod K. A length outside 1..255 raises EKeyError.
+[[nodiscard]] TFoldedKey FoldKeyText(std::string_view KeyText, TKeySize Size);
+
 // The Rijndael file component: a key text folded to the key size, a chaining mode (ECB unless
 // set), whole files.
 class TRijndael final : public Ciphers::TBlockFileCipher<TRijndaelCipher>
@@ -120,9 +132,8 @@ class TRijndael final : public Ciphers::TBlockFileCipher<TRijndaelCipher>
 public:
     TRijndael() = default;
 
-    // KeyText's bytes (the caller gives Windows-1251 bytes) are XORed cyclically into KeyBytes(KeySize())
-    // zero bytes: byte i lands on position i mod K. A length outside 1..255 raises EKeyError and
-    // leaves the previous key in force.
+    // Schedules FoldKeyText(KeyText, KeySize()). A length outside 1..255 raises EKeyError and leaves
+    // the previous key in force.
     void SetKeyText(std::string_view KeyText);
 
     // Read only by SetKeyText: a change takes effect with the next key text.

@@ -1,6 +1,7 @@
-// CipherCommand.cpp: `vexilock-cli blowfish|rijndael (encrypt|decrypt)`, one command over either
-// file cipher component.
+// CipherCommand.cpp: `vexilock-cli blowfish|rijndael (encrypt|decrypt|openssl-command)`, one command
+// over either file cipher component.
 #include "ciphers/Blowfish.h"
+#include "ciphers/OpenSslCommand.h"
 #include "ciphers/Rijndael.h"
 #include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
@@ -35,12 +36,27 @@ void SetKey(Blowfish::TBlowfish& Cipher, const TCipherOptions&, std::string_view
     Cipher.SetKeyText(Key);
 }
 
+Rijndael::TKeySize KeySizeOf(const TCipherOptions& Options)
+{
+    return Options.KeySize == 128 ? Rijndael::Small128 : Options.KeySize == 256 ? Rijndael::Large256 : Rijndael::Med192;
+}
+
 void SetKey(Rijndael::TRijndael& Cipher, const TCipherOptions& Options, std::string_view Key)
 {
-    Cipher.SetKeySize(Options.KeySize == 128   ? Rijndael::Small128
-                      : Options.KeySize == 256 ? Rijndael::Large256
-                                               : Rijndael::Med192);
+    Cipher.SetKeySize(KeySizeOf(Options));
     Cipher.SetKeyText(Key);
+}
+
+Ciphers::TOpenSslCommand OpenSslCommandFor(const Blowfish::TBlowfish&, const TCipherOptions& Options,
+                                           std::string_view Key)
+{
+    return Blowfish::OpenSslCommand(Key, Options.Input, Options.Output);
+}
+
+Ciphers::TOpenSslCommand OpenSslCommandFor(const Rijndael::TRijndael&, const TCipherOptions& Options,
+                                           std::string_view Key)
+{
+    return Rijndael::OpenSslCommand(Key, KeySizeOf(Options), Options.Input, Options.Output);
 }
 
 std::size_t MaxKeyLength(const Blowfish::TBlowfish&)
@@ -93,7 +109,38 @@ int RunFileCipher(bool Encrypt, const TCipherOptions& Options, const TCliContext
     return kExitOk;
 }
 
-// Adds Name with its encrypt and decrypt subcommands; WithKeySize adds --key-size to both.
+// Prints the openssl command that decrypts the named INPUT into OUTPUT; names are only printed, never
+// opened. A key openssl cannot take fails with the reason.
+template <class TComponent>
+int PrintOpenSslCommand(const TCipherOptions& Options, const TCliContext& Io)
+{
+    RefuseClosedStandardStreams({Options.KeyFile.value_or("")}, {}, Io);
+    const TComponent cipher;
+    const Ciphers::TOpenSslCommand command =
+        OpenSslCommandFor(cipher, Options, KeyBytes(Options, Io, MaxKeyLength(cipher)));
+    if (command.Refusal)
+        throw Exception(command.Refusal);
+    Io.Out << command.Line << '\n';
+    return kExitOk;
+}
+
+// The key options every action of a file cipher takes; WithKeySize adds --key-size.
+void AddKeyOptions(CLI::App& Action, TCipherOptions& Options, bool WithKeySize)
+{
+    auto* key = Action.add_option("--key", Options.Key,
+                                  "Key text; every user can read it in the process list, so prefer --key-file");
+    auto* keyFile = Action.add_option("--key-file", Options.KeyFile,
+                                      "File whose bytes are the key (one trailing line break dropped): - for "
+                                      "standard input, a FIFO or <(...) too");
+    keyFile->transform(InputArgument);
+    key->excludes(keyFile);
+    if (WithKeySize)
+        Action.add_option("--key-size", Options.KeySize, "Key size in bits")
+            ->check(CLI::IsMember({128, 192, 256}))
+            ->capture_default_str();
+}
+
+// Adds Name with its encrypt, decrypt and openssl-command subcommands.
 template <class TComponent>
 void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, bool WithKeySize, const TCliContext& Io,
                           int& Status)
@@ -104,17 +151,7 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
     for (const bool encrypt : {true, false}) {
         CLI::App* action = command->add_subcommand(
             encrypt ? "encrypt" : "decrypt", encrypt ? "Encrypt INPUT into OUTPUT." : "Decrypt INPUT into OUTPUT.");
-        auto* key = action->add_option("--key", options->Key,
-                                       "Key text; every user can read it in the process list, so prefer --key-file");
-        auto* keyFile = action->add_option("--key-file", options->KeyFile,
-                                           "File whose bytes are the key (one trailing line break dropped): - for "
-                                           "standard input, a FIFO or <(...) too");
-        keyFile->transform(InputArgument);
-        key->excludes(keyFile);
-        if (WithKeySize)
-            action->add_option("--key-size", options->KeySize, "Key size in bits")
-                ->check(CLI::IsMember({128, 192, 256}))
-                ->capture_default_str();
+        AddKeyOptions(*action, *options, WithKeySize);
         action->add_option("INPUT", options->Input, "Input file, - for standard input")
             ->transform(InputArgument)
             ->required();
@@ -124,6 +161,12 @@ void AddFileCipherCommand(CLI::App& App, const char* Name, const char* Help, boo
         action->callback(
             [options, encrypt, &Io, &Status] { Status = RunFileCipher<TComponent>(encrypt, *options, Io); });
     }
+    CLI::App* openssl = command->add_subcommand(
+        "openssl-command", "Print the openssl command that decrypts INPUT, written by encrypt, into OUTPUT.");
+    AddKeyOptions(*openssl, *options, WithKeySize);
+    openssl->add_option("INPUT", options->Input, "Encrypted file, as the command names it")->required();
+    openssl->add_option("OUTPUT", options->Output, "Decrypted file, as the command names it")->required();
+    openssl->callback([options, &Io, &Status] { Status = PrintOpenSslCommand<TComponent>(*options, Io); });
 }
 
 } // namespace

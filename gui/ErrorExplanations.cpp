@@ -115,6 +115,10 @@ const TExplanationRow kRows[] = {
     {R"re((Blowfish|Rijndael): Wrong key or damaged input)re", [](const TMatch&, const TErrorFacts&) {
         return QStringLiteral("Розшифрувати не вдалося: ключ не той, яким файл зашифровано, або файл пошкоджено. "
                               "Перевірте ключ (регістр літер і розкладку клавіатури) і спробуйте ще раз."); }},
+    {R"re(Blowfish: openssl enc takes only 16-byte keys, and this key acts as none of them \(keys of 1, 2, 4, 8 or 16 bytes do\))re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("OpenSSL приймає ключ Blowfish лише з 16 байтів, а цей ключ не рівносильний жодному з "
+                              "них. Файли з ключем з 1, 2, 4, 8 або 16 символів OpenSSL відкриває: щоб відкрити файл "
+                              "іншими програмами, зашифруйте його наново з таким ключем."); }},
     {R"re((Blowfish|Rijndael): Byte count is not whole blocks within the data buffer)re",
      [](const TMatch&, const TErrorFacts&) { return kInternal; }},
 

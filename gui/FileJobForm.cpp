@@ -8,7 +8,9 @@
 #include "gui/EnterPressesButtons.h"
 #include "gui/FileDrops.h"
 #include "gui/Fonts.h"
+#include "gui/OpenSslCommandDialog.h"
 #include "gui/QtText.h"
+#include "gui/SecurityNote.h"
 #include "gui/TAgeForm.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,20 @@
 #include <utility>
 
 namespace {
+
+const QString kEcbSecurityNote = QStringLiteral(
+    "Про безпеку\n\n"
+    "Цей шифр працює в режимі ECB: однакові шматки файлу (по 8 байтів у Blowfish, по 16 у Rijndael) стають "
+    "однаковими шматками зашифрованого файлу, тож повтори й візерунки даних видно навіть без ключа.\n\n"
+    "Він також не перевіряє цілісності: якщо зашифрований файл змінити чи підмінити його частину, програма цього "
+    "не помітить і розшифрує зіпсовані дані.\n\n"
+    "Тож ці вікна годяться для навчання й для файлів, зашифрованих ними раніше, а не для справжніх секретів. Для "
+    "них є сучасний формат age (меню «Дії» → «Сучасний формат (age)…»): він виявляє будь-яку зміну файлу і не "
+    "показує повторів.");
+
+// Stand in the command for a name not yet chosen.
+const QString kSourcePlaceholder = QStringLiteral("ЗАШИФРОВАНИЙ_ФАЙЛ");
+const QString kTargetPlaceholder = QStringLiteral("РОЗШИФРОВАНИЙ_ФАЙЛ");
 
 Qt::WindowFlags FlagsFor(TFormBorder Border)
 {
@@ -65,6 +81,8 @@ void TFileJobForm::Wire(const TControls& Controls)
     for (const auto& [item, handler] : items)
         if (item)
             connect(item, &QAction::triggered, this, Guarded(this, handler));
+    if (m_controls.SecurityItem)
+        AttachSecurityNote(this, m_controls.SecurityItem, kEcbSecurityNote);
     PressButtonsOnEnter(this);
     AcceptFileDrops();
     FormCreate();
@@ -145,6 +163,19 @@ bool TFileJobForm::OfferedAgeWindow(const std::string& Input)
     if (Dialogs::Current().Confirm(this, question))
         ShowAgeForm(this, m_controls.from1->text(), m_controls.to1->text());
     return true;
+}
+
+// A key with a character that has no Windows-1251 byte, or a length the component refuses, is
+// reported as the actions report it.
+void TFileJobForm::ShowOpenSslCommand(const TOpenSslCommandMaker& Make)
+{
+    const auto name = [](const QLineEdit* Edit, const QString& Placeholder) {
+        return ToFileSystemName(Edit->text().isEmpty() ? Placeholder : Edit->text());
+    };
+    const TSecretBytes key = SecretToCp1251(m_controls.keyword->text());
+    TOpenSslCommandDialog dialog(
+        Make(key, name(m_controls.from1, kSourcePlaceholder), name(m_controls.to1, kTargetPlaceholder)), this);
+    dialog.exec();
 }
 
 void TFileJobForm::ChooseFile(TFileDialogOptions& Dialog, TRunFileDialog Run, QLineEdit* Edit, TSource Source)

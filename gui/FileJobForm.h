@@ -4,6 +4,7 @@
 // dialogs, and files dropped on the window; "Очистити" and "Вихід"; and the checks, busy cursor and
 // "Готово!" around a job. A window supplies its controls, the rules in which it differs, and the
 // call to its engine.
+#include "ciphers/OpenSslCommand.h"
 #include "common/FileJobRefusal.h"
 #include "common/Progress.h"
 #include "common/SecureWipe.h"
@@ -14,7 +15,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <string>
+#include <string_view>
 
 class QAbstractButton;
 class QAction;
@@ -51,13 +54,14 @@ protected:
         QLineEdit* keyword;
         QAbstractButton* EncryptButton;
         QAbstractButton* DecryptButton = nullptr;
-        QAction* N7;                // encrypt
-        QAction* N8 = nullptr;      // decrypt
-        QAction* N3;                // choose source
-        QAction* N4;                // choose target
-        QAction* N6;                // close
-        QAction* N10;               // clear
-        QAction* AgeItem = nullptr; // opens the age window (the block cipher windows)
+        QAction* N7;                     // encrypt
+        QAction* N8 = nullptr;           // decrypt
+        QAction* N3;                     // choose source
+        QAction* N4;                     // choose target
+        QAction* N6;                     // close
+        QAction* N10;                    // clear
+        QAction* AgeItem = nullptr;      // opens the age window (the block cipher windows)
+        QAction* SecurityItem = nullptr; // the note on ECB (the block cipher windows)
         QMenuBar* MainMenu1;
     };
 
@@ -83,6 +87,12 @@ protected:
     void RunFileAction(bool Encrypt, TSource Source);
     void ChooseSource(TSource Source);
     void ChooseTarget(TSource Source);
+
+    // The openssl command for a key text (Windows-1251 bytes) and two names, from the window's engine.
+    using TOpenSslCommandMaker = std::function<Ciphers::TOpenSslCommand(
+        std::string_view KeyText, std::string_view Input, std::string_view Output)>;
+    // Shows Make's command for the typed key, the source and the target, each empty name as a placeholder.
+    void ShowOpenSslCommand(const TOpenSslCommandMaker& Make);
 
     // Runs Job with the window's engine, on the job's worker thread: it touches no widget. Engine
     // errors propagate to the default handler.

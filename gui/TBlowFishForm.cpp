@@ -35,6 +35,7 @@ TBlowFishForm::TBlowFishForm(QWidget* parent)
     connect(m_ui->Button2, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button2Click));
     connect(m_ui->Button3, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button3Click));
     connect(m_ui->Button4, &QPushButton::clicked, this, Guarded(this, &TBlowFishForm::Button4Click));
+    connect(m_ui->OpenSslItem, &QAction::triggered, this, Guarded(this, &TBlowFishForm::OpenSslItemClick));
     Wire({.from1 = m_ui->from1,
           .to1 = m_ui->to1,
           .keyword = m_ui->keyword,
@@ -47,6 +48,7 @@ TBlowFishForm::TBlowFishForm(QWidget* parent)
           .N6 = m_ui->N6,
           .N10 = m_ui->N10,
           .AgeItem = m_ui->AgeItem,
+          .SecurityItem = m_ui->SecurityItem,
           .MainMenu1 = m_ui->MainMenu1});
 }
 
@@ -75,4 +77,9 @@ void TBlowFishForm::Button3Click()
 void TBlowFishForm::Button4Click()
 {
     ChooseTarget(TSource::Button);
+}
+
+void TBlowFishForm::OpenSslItemClick()
+{
+    ShowOpenSslCommand(&Blowfish::OpenSslCommand);
 }

@@ -17,6 +17,7 @@ public:
     ~TBlowFishForm() override;
 
 private slots:
+    void OpenSslItemClick();
     void Button1Click();
     void Button2Click();
     void Button3Click();

@@ -40,6 +40,7 @@ TRijdaelForm::TRijdaelForm(QWidget* parent)
     connect(m_ui->Button5, &QPushButton::clicked, this, Guarded(this, &TRijdaelForm::Button5Click));
     connect(m_ui->keysize, &QComboBox::currentIndexChanged, this, Guarded(this, &TRijdaelForm::keysizeChange));
     connect(m_ui->keysize, &QComboBox::editTextChanged, this, Guarded(this, &TRijdaelForm::keysizeChange));
+    connect(m_ui->OpenSslItem, &QAction::triggered, this, Guarded(this, &TRijdaelForm::OpenSslItemClick));
     Wire({.from1 = m_ui->from1,
           .to1 = m_ui->to1,
           .keyword = m_ui->keyword,
@@ -52,6 +53,7 @@ TRijdaelForm::TRijdaelForm(QWidget* parent)
           .N6 = m_ui->N6,
           .N10 = m_ui->N10,
           .AgeItem = m_ui->AgeItem,
+          .SecurityItem = m_ui->SecurityItem,
           .MainMenu1 = m_ui->MainMenu1});
 }
 
@@ -90,4 +92,12 @@ void TRijdaelForm::Button4Click()
 void TRijdaelForm::Button5Click()
 {
     ChooseTarget(TSource::Button);
+}
+
+// At the key size the window would encrypt with now.
+void TRijdaelForm::OpenSslItemClick()
+{
+    ShowOpenSslCommand([this](std::string_view KeyText, std::string_view Input, std::string_view Output) {
+        return Rijndael::OpenSslCommand(KeyText, Rijndael1.KeySize(), Input, Output);
+    });
 }

@@ -18,6 +18,7 @@ public:
     ~TRijdaelForm() override;
 
 private slots:
+    void OpenSslItemClick();
     void Button2Click();
     void Button3Click();
     void Button4Click();

@@ -25,6 +25,7 @@ _vexilock_cli()
         case "$command:$word" in
             :password | :passphrase | :hash | :blowfish | :rijndael | :xor | :dict | :rsa | :age) command=$word ;;
             blowfish:encrypt | blowfish:decrypt | rijndael:encrypt | rijndael:decrypt) command+=" $word" ;;
+            blowfish:openssl-command | rijndael:openssl-command) command+=" $word" ;;
             rsa:keygen | rsa:encrypt | rsa:decrypt) command+=" $word" ;;
             age:encrypt | age:decrypt | age:keygen) command+=" $word" ;;
         esac
@@ -82,6 +83,7 @@ _vexilock_cli()
         blowfish | rijndael | rsa)
             words="encrypt decrypt" options=$help
             [[ $command == rsa ]] && words="keygen $words"
+            [[ $command != rsa ]] && words+=" openssl-command"
             ;;
         "blowfish "*) options="$help --key --key-file" files=1 ;;
         "rijndael "*) options="$help --key --key-file --key-size" files=1 ;;

@@ -80,16 +80,18 @@ complete -c vexilock-cli -n $hash -l status -d 'Check: print nothing, exit statu
 complete -c vexilock-cli -n $hash -l strict -d 'Check: fail on lines not well formed'
 complete -c vexilock-cli -n $hash -l ignore-missing -d 'Check: skip listed files that do not exist'
 
-# blowfish, rijndael: encrypt | decrypt
+# blowfish, rijndael: encrypt | decrypt | openssl-command
 for cipher in blowfish rijndael
-    complete -c vexilock-cli -n "__vexilock_cli_wants_action $cipher encrypt decrypt" -a encrypt -d 'Encrypt INPUT into OUTPUT'
-    complete -c vexilock-cli -n "__vexilock_cli_wants_action $cipher encrypt decrypt" -a decrypt -d 'Decrypt INPUT into OUTPUT'
-    set -l action "__vexilock_cli_at $cipher encrypt decrypt"
+    set -l wants "__vexilock_cli_wants_action $cipher encrypt decrypt openssl-command"
+    complete -c vexilock-cli -n $wants -a encrypt -d 'Encrypt INPUT into OUTPUT'
+    complete -c vexilock-cli -n $wants -a decrypt -d 'Decrypt INPUT into OUTPUT'
+    complete -c vexilock-cli -n $wants -a openssl-command -d 'Print the openssl command that decrypts INPUT into OUTPUT'
+    set -l action "__vexilock_cli_at $cipher encrypt decrypt openssl-command"
     complete -c vexilock-cli -n $action -F
     complete -c vexilock-cli -n $action -l key -x -d 'Key text'
     complete -c vexilock-cli -n $action -l key-file -r -F -d 'File whose bytes are the key'
 end
-complete -c vexilock-cli -n '__vexilock_cli_at rijndael encrypt decrypt' -l key-size -x -a '128 192 256' -d 'Key size in bits'
+complete -c vexilock-cli -n '__vexilock_cli_at rijndael encrypt decrypt openssl-command' -l key-size -x -a '128 192 256' -d 'Key size in bits'
 
 # xor
 complete -c vexilock-cli -n '__vexilock_cli_at xor' -F

@@ -2,6 +2,8 @@
 // up a class of its own.
 #include "tests/gui/GuiTests.h"
 
+#include "gui/SecurityNote.h"
+
 #include <QApplication>
 #include <QtTest>
 #include <cstdio>
@@ -16,6 +18,15 @@ std::map<std::string, TGuiTestFactory>& Registry()
     static std::map<std::string, TGuiTestFactory> registry;
     return registry;
 }
+
+// Every note that shows once counts as shown, so no test meets one it did not ask for and the user's
+// settings are never touched; tst_CipherWindowHelp installs a memory of its own.
+class TAllNotesShown final : public INoteMemory
+{
+public:
+    [[nodiscard]] bool WasShown(const QString&) const override { return true; }
+    void SetShown(const QString&) override {}
+};
 
 } // namespace
 
@@ -40,6 +51,8 @@ int main(int argc, char** argv)
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
 
+    TAllNotesShown notesShown;
+    NoteMemory::Install(&notesShown);
     QApplication app(count, args.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const std::unique_ptr<QObject> test = found->second();

@@ -373,8 +373,8 @@ private slots:
         if (window == "main")
             QCOMPARE(Index->contextMenuPolicy(), Qt::ActionsContextMenu);
         else
-            QCOMPARE(MenuLines(from).last(), QString("Дії: Зашифрувати | Розшифрувати | - | Очистити | - | "
-                                                     "Сучасний формат (age)…"));
+            QCOMPARE(MenuLines(from).at(1), QString("Дії: Зашифрувати | Розшифрувати | - | Очистити | - | "
+                                                    "Сучасний формат (age)…"));
         QString title;
         QWidget* opened =
             OpenedModally([&] { Press(from, "AgeItem"); }, [&](QWidget& age) { title = age.windowTitle(); });

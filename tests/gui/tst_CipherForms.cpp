@@ -153,7 +153,8 @@ private slots:
         auto form = Window(window).Make();
         QCOMPARE(MenuLines(*form), QStringList({"Файл: " + source + " | Кінцевий | - | Вихід",
                                                 "Дії: Зашифрувати | Розшифрувати | - | Очистити | - | "
-                                                "Сучасний формат (age)…"}));
+                                                "Сучасний формат (age)…",
+                                                "Довідка: Як відкрити цей файл іншими програмами… | Про безпеку"}));
     }
 
     void aMissingSourceIsReportedByTheActionsOwnText_data()
