@@ -11,6 +11,7 @@
 #include <memory>
 
 class QPlainTextEdit;
+class QShowEvent;
 class TRsaKeyMemos;
 
 namespace Ui {
@@ -47,11 +48,20 @@ private slots:
     void N2Click();
     void PublicKey1Click();
     void PrivateKey1Click();
+    void ExportPemClick();
+    void ImportPemClick();
+    void SafetyNoteClick();
+
+protected:
+    // The safety note comes up on the window's first opening ever, once the window is on screen.
+    void showEvent(QShowEvent* Event) override;
 
 private:
     void ApplyStoredSettings();
     void ConnectHandlers();
     void FormCreate();
+    // The fingerprint label follows the public key memo.
+    void ShowFingerprint();
 
     // The key memos' rules live in m_keyMemos; these connect them to the memos' signals.
     void KeyMemoChange(const QPlainTextEdit* Memo);
@@ -73,4 +83,5 @@ private:
     TRSA RSA1;
     TBigNumber Seed1{};
     TBigNumber Seed2{};
+    bool m_shownBefore = false; // in this run
 };

@@ -11,8 +11,7 @@ inline constexpr const char* kPemNotFound = "The file holds no PEM block (no \"-
 inline constexpr const char* kPemNotValid = "The PEM block is damaged: its Base64 text or its END line is wrong";
 // Legacy OpenSSL encryption ("Proc-Type: 4,ENCRYPTED") and PKCS #8 "ENCRYPTED PRIVATE KEY" alike.
 inline constexpr const char* kPemEncrypted =
-    "The PEM key is protected by a password, which this program does not read: save it without one first "
-    "(openssl pkey -in KEY -out PLAIN_KEY)";
+    "The PEM key is protected by a password; save it without one first (openssl pkey -in KEY -out PLAIN_KEY)";
 
 struct TPemBlock
 {

@@ -3,6 +3,8 @@
 #include "tests/gui/GuiTests.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 #include <map>
@@ -42,6 +44,11 @@ int main(int argc, char** argv)
 
     QApplication app(count, args.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    // The user's settings stay untouched, and every window counts as opened before, so that no test
+    // meets a first-opening note it does not look for; the note's own test forgets it.
+    const QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings(QStringLiteral("vexilock"), QStringLiteral("vexilock")).setValue("FirstOpening/RSAForm", true);
     const std::unique_ptr<QObject> test = found->second();
     return QTest::qExec(test.get(), count, args.data());
 }
