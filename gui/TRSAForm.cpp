@@ -21,6 +21,7 @@
 #include "rsa/PemKeys.h"
 #include "ui_TRSAForm.h"
 
+#include <QFontDatabase>
 #include <QTimer>
 #include <initializer_list>
 #include <optional>
@@ -56,13 +57,15 @@ const QString kSafetyNote =
                    "Тож це вікно — щоб вивчати RSA і для власних файлів програми, а не для таємниць. Для справжніх "
                    "таємниць шифруйте файли у вікні «Сучасне шифрування (age)…» головного вікна.");
 
-// Sixteen groups of four hexadecimal digits in two lines, to be read aloud and compared.
+// Sixteen groups of four hexadecimal digits in two lines, one under the other in the label's fixed
+// font, to be read aloud and compared.
 QString GroupedFingerprint(const std::string& Digest)
 {
+    const QString caption = QStringLiteral("SHA-256: ");
     QStringList groups;
     for (std::size_t i = 0; i < Digest.size(); i += 4)
         groups << QString::fromLatin1(Digest.substr(i, 4));
-    return QStringLiteral("SHA-256: ") + groups.mid(0, 8).join(' ') + '\n' + groups.mid(8).join(' ');
+    return caption + groups.mid(0, 8).join(' ') + '\n' + QString(caption.size(), ' ') + groups.mid(8).join(' ');
 }
 
 } // namespace
@@ -84,6 +87,10 @@ TRSAForm::TRSAForm(QWidget* parent)
                                 .N20481 = m_ui->N20481},
         RSA1, [this](TKeyBits Value) { ChooseKeyBits(Value); });
     ApplyStoredFontPixelSize(this);
+    // The fingerprint's second line stands group under group below the first only in a fixed pitch.
+    QFont fixedPitch = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixedPitch.setPixelSize(font().pixelSize());
+    m_ui->Fingerprint->setFont(fixedPitch);
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
     ConnectHandlers();

@@ -244,8 +244,9 @@ TImportedKeys ImportPem(std::string_view Pem)
     TImportedKeys texts{.Bits = bits, .PublicKey = PublicKeyText(key.E, key.N), .PrivateKey = {}};
     rsa.SetPublicKey(texts.PublicKey);
     if (key.HasPrivate) {
-        const std::string privateText = PrivateKeyText(key.N, key.D, rsa.KeyDigits());
+        std::string privateText = PrivateKeyText(key.N, key.D, rsa.KeyDigits());
         texts.PrivateKey.assign(privateText.data(), privateText.size());
+        SecureWipe(privateText.data(), privateText.capacity());
         rsa.SetPrivateKey(texts.PrivateKey);
     }
     return texts;
