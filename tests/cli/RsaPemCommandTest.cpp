@@ -158,7 +158,12 @@ TEST_F(RsaPemCommandTest, OpensslKeysImportRoundTripTextAndExportAsOpensslWrites
         Openssl("rsa -in gen.pem -traditional -out gen-pkcs1.pem");
         Openssl("rsa -in gen.pem -pubout -out gen-pub.pem");
         Openssl("rsa -in gen.pem -RSAPublicKey_out -out gen-rsapub.pem");
-        for (const char* pem : {"@gen.pem", "@gen-pkcs1.pem"}) {
+        // As a mail or a Windows editor may hand it on: text around it, CR LF line ends.
+        std::string crlf = "Bob's key:\r\n";
+        for (const std::string& line : LinesOf(Slurp("gen-pkcs1.pem")))
+            crlf += line + "\r\n";
+        Spill("gen-crlf.pem", crlf + "-- \r\nBob\r\n");
+        for (const char* pem : {"@gen.pem", "@gen-pkcs1.pem", "@gen-crlf.pem"}) {
             SCOPED_TRACE(pem);
             const TCliResult imported =
                 Cli({"rsa", "import", "--pem", pem, "--public", "@gen.pub", "--private", "@gen.key"});
@@ -224,6 +229,45 @@ TEST_F(RsaPemCommandTest, KeysTheKeyTextsCannotHoldAreRefusedWithTheReason)
     ExpectRefusal({"rsa", "import", "--pem", "@k512-pub.pem", "--public", "@refused.pub", "--private", "@refused.key"},
                   kPemPublicOnly);
     EXPECT_FALSE(fs::exists(Path("refused.pub")));
+}
+
+// The INTEGERs of a PKCS #1 PEM file, in hexadecimal, as openssl asn1parse lists them.
+std::vector<std::string> PemIntegers(const std::string& Listing)
+{
+    std::vector<std::string> numbers;
+    for (const std::string& line : LinesOf(Listing))
+        if (line.find("prim: INTEGER") != std::string::npos)
+            numbers.push_back(line.substr(line.rfind(':') + 1));
+    return numbers;
+}
+
+// Keys OpenSSL would not make, built field by field: a d that belongs to no pair with e, and an e
+// longer than the modulus, which the key texts cannot hold.
+TEST_F(RsaPemCommandTest, HandMadeKeysOfNoPairOrWithTooLongAnExponentAreRefused)
+{
+    Openssl("genrsa -traditional -out hand.pem 512");
+    const std::vector<std::string> numbers = PemIntegers(Openssl("asn1parse -in hand.pem"));
+    ASSERT_EQ(numbers.size(), 9u);
+    const auto build = [](const std::string& Name, const std::string& Label, const std::vector<std::string>& Fields) {
+        std::string config = "asn1=SEQUENCE:key\n[key]\n";
+        for (std::size_t i = 0; i < Fields.size(); ++i)
+            config += "f" + std::to_string(i) + "=INTEGER:0x" + Fields[i] + "\n";
+        Spill(Name + ".conf", config);
+        Openssl("asn1parse -genconf " + Name + ".conf -out " + Name + ".der -noout");
+        Spill(Name + ".pem", "-----BEGIN " + Label + "-----\n" + Openssl("base64 -in " + Name + ".der") + "-----END " +
+                                 Label + "-----\n");
+    };
+    std::vector<std::string> noPair = numbers;
+    noPair[3] = numbers[6]; // d mod (p - 1) in d's place
+    build("nopair", "RSA PRIVATE KEY", noPair);
+    build("longe", "RSA PUBLIC KEY", {numbers[1], "01" + std::string(130, '0') + "01"});
+    ExpectRefusal({"rsa", "import", "--pem", "@nopair.pem", "--public", "@hand.pub", "--private", "@hand.key"},
+                  kPemKeyBroken);
+    ExpectRefusal({"rsa", "import", "--pem", "@longe.pem", "--public", "@hand.pub"}, kPemExponentTooLong);
+    // The fields as they were make a key that comes in.
+    build("whole", "RSA PRIVATE KEY", numbers);
+    EXPECT_EQ(Cli({"rsa", "import", "--pem", "@whole.pem", "--public", "@hand.pub", "--private", "@hand.key"}).Status,
+              0);
 }
 
 TEST_F(RsaPemCommandTest, ExportRefusesKeysOfTwoPairsAndIncompleteCommands)
