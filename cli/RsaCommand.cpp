@@ -1,4 +1,4 @@
-// RsaCommand.cpp: `vexilock-cli rsa keygen | encrypt | decrypt`.
+// RsaCommand.cpp: `vexilock-cli rsa keygen | encrypt | decrypt | export | import | fingerprint`.
 #include "cli/Cli.h"
 #include "cli/CommandLineFiles.h"
 #include "common/FileErrorText.h"
@@ -6,6 +6,7 @@
 #include "common/SystemRandom.h"
 #include "common/WholeFileText.h"
 #include "rsa/KeyText.h"
+#include "rsa/PemKeys.h"
 #include "rsa/RSA.h"
 
 #include <CLI/CLI.hpp>
@@ -22,7 +23,12 @@ struct TRsaOptions
     std::optional<int> Bits;
     std::string PublicFile, PrivateFile;
     std::string Input = "-", Output = "-";
+    std::string PublicPem, PrivatePem, Pem;
+    bool Pkcs8 = false;
 };
+
+// No key PEM of the sizes the key texts hold comes near this; a longer file is read no further.
+constexpr std::size_t kLongestPemFile = 64 * 1024;
 
 enum class TDirection { Encrypt, Decrypt };
 
@@ -32,10 +38,19 @@ TKeyBits KeyBitsOf(int Bits)
 }
 
 // Writes a key text into its output and ends the file, without yet replacing anything.
-void WriteKey(TOutputFile& Output, const std::string& Name, const std::string& Text)
+void WriteKey(TOutputFile& Output, const std::string& Name, std::string_view Text)
 {
     if (!WriteChunk(Output.Fd(), reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()) || !Output.Finish())
         ThrowSystemFileError("Cannot write file", Name, errno);
+}
+
+// A key file longer than any key text is refused from what its first bytes already say, unread.
+TSecretBytes ReadRsaKeyFile(const std::string& Name, const TCliContext& Io, bool Public)
+{
+    TSecretBytes key = ReadKeyFile(Name, Io, kLongestKeyText + 3);
+    if (key.size() > kLongestKeyText)
+        throw EInvalidKey(Public ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength);
+    return key;
 }
 
 int RunKeygen(const TRsaOptions& Options, const TCliContext& Io)
@@ -78,10 +93,7 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     RefuseOutputThatIs(Options.Output, Options.Input, Io, "INPUT");
     RefuseOutputThatIs(Options.Output, keyFile, Io, "the key");
 
-    // A key file longer than any key text is refused from what its first bytes already say, unread.
-    const TSecretBytes key = ReadKeyFile(keyFile, Io, kLongestKeyText + 3);
-    if (key.size() > kLongestKeyText)
-        throw EInvalidKey(encrypt ? kPublicKeyIncorrectLength : kPrivateKeyIncorrectLength);
+    const TSecretBytes key = ReadRsaKeyFile(keyFile, Io, encrypt);
     TRSA rsa;
     // A key of no known size still goes to the component, which says what is wrong with it.
     const std::optional<TKeyBits> keySize = encrypt ? PublicKeyBits(key) : PrivateKeyBits(key);
@@ -98,6 +110,73 @@ int RunCipher(TDirection Direction, const TRsaOptions& Options, const TCliContex
     else
         rsa.DecryptText(DropTrailingLineBreak(input), output); // a cipher text file may end in a line break
     WriteNamedFile(Options.Output, output, Io);
+    return kExitOk;
+}
+
+int RunExport(const TRsaOptions& Options, const TCliContext& Io)
+{
+    const bool exportPrivate = !Options.PrivateFile.empty();
+    if (exportPrivate ? Options.PrivatePem.empty() || !Options.PublicPem.empty()
+                      : Options.PublicPem.empty() || !Options.PrivatePem.empty() || Options.Pkcs8)
+        throw TUsageError(
+            "give --public KEY --public-pem PEM, or --private KEY --public KEY --private-pem PEM [--pkcs8]");
+    const std::string& pemFile = exportPrivate ? Options.PrivatePem : Options.PublicPem;
+    RefuseClosedStandardStreams({Options.PublicFile, Options.PrivateFile}, {pemFile}, Io);
+    if (Options.PublicFile == "-" && Options.PrivateFile == "-")
+        throw TUsageError("standard input cannot hold both keys");
+    RefuseOutputThatIs(pemFile, Options.PublicFile, Io, "the public key");
+    if (exportPrivate)
+        RefuseOutputThatIs(pemFile, Options.PrivateFile, Io, "the private key");
+
+    const TSecretBytes publicKey = ReadRsaKeyFile(Options.PublicFile, Io, true);
+    if (!exportPrivate) {
+        WriteNamedFile(pemFile, PublicKeyPem(publicKey), Io);
+        return kExitOk;
+    }
+    const TSecretBytes privateKey = ReadRsaKeyFile(Options.PrivateFile, Io, false);
+    const TSecretBytes pem =
+        PrivateKeyPem(publicKey, privateKey, Options.Pkcs8 ? TPrivateKeyForm::Pkcs8 : TPrivateKeyForm::Pkcs1);
+    WriteNamedFile(pemFile, pem, Io, TNewFileAccess::OwnerOnly);
+    return kExitOk;
+}
+
+int RunImport(const TRsaOptions& Options, const TCliContext& Io)
+{
+    RefuseClosedStandardStreams({Options.Pem}, {Options.PublicFile, Options.PrivateFile}, Io);
+    if (!Options.PrivateFile.empty() &&
+        (Options.PublicFile == Options.PrivateFile || SameDestination(Options.PublicFile, Options.PrivateFile)))
+        throw TUsageError("--public and --private name the same file");
+    for (const std::string* output : {&Options.PublicFile, &Options.PrivateFile})
+        if (!output->empty())
+            RefuseOutputThatIs(*output, Options.Pem, Io, "the PEM file");
+    const TSecretBytes pem = ReadKeyFile(Options.Pem, Io, kLongestPemFile);
+    const TImportedKeys keys = ImportPem(pem);
+    if (Options.PrivateFile.empty()) {
+        WriteNamedFile(Options.PublicFile, keys.PublicKey, Io);
+        return kExitOk;
+    }
+    if (keys.PrivateKey.empty())
+        throw EInvalidKey(kPemPublicOnly);
+    // Both are written whole, then replace the old pair together, as keygen writes them.
+    TOutputFile publicKey = OpenNamedOutput(Options.PublicFile, Io);
+    TOutputFile privateKey = OpenNamedOutput(Options.PrivateFile, Io, TNewFileAccess::OwnerOnly);
+    WriteKey(publicKey, Options.PublicFile, keys.PublicKey);
+    WriteKey(privateKey, Options.PrivateFile, keys.PrivateKey);
+    TOutputFile* const pair[] = {&privateKey, &publicKey};
+    if (const std::optional<std::size_t> failed = CommitTogether(pair))
+        ThrowSystemFileError("Cannot write file", *failed == 0 ? Options.PrivateFile : Options.PublicFile, errno);
+    return kExitOk;
+}
+
+int RunFingerprint(const TRsaOptions& Options, const TCliContext& Io)
+{
+    RefuseClosedStandardStreams({Options.PublicFile}, {}, Io);
+    const TSecretBytes key = ReadRsaKeyFile(Options.PublicFile, Io, true);
+    // Loaded first, so a text that is no key gets TRSA's own message.
+    TRSA rsa;
+    rsa.SetKeyBits(PublicKeyBits(key).value_or(kb0512));
+    rsa.SetPublicKey(key);
+    Io.Out << *PublicKeyFingerprint(key) << '\n';
     return kExitOk;
 }
 
@@ -145,4 +224,30 @@ void AddRsaCommand(CLI::App& App, const TCliContext& Io, int& Status)
     AddBits(*decrypt, *options, "Key size; defaults to the key's own");
     AddInputOutput(*decrypt, *options);
     decrypt->callback([options, &Io, &Status] { Status = RunCipher(TDirection::Decrypt, *options, Io); });
+
+    CLI::App* exportPem = rsa->add_subcommand(
+        "export", "Write a key as PEM for other tools: the public key as SubjectPublicKeyInfo, the private key "
+                  "as PKCS #1 (or PKCS #8 with --pkcs8) with its CRT parts.");
+    exportPem->add_option("--public", options->PublicFile, "Public key file")->transform(InputArgument)->required();
+    exportPem->add_option("--private", options->PrivateFile, "Private key file")->transform(InputArgument);
+    exportPem->add_option("--public-pem", options->PublicPem, "Public key PEM file to write")
+        ->transform(OutputArgument);
+    exportPem->add_option("--private-pem", options->PrivatePem, "Private key PEM file to write (mode 0600)")
+        ->transform(OutputArgument);
+    exportPem->add_flag("--pkcs8", options->Pkcs8, "Write the private key as PKCS #8 (\"PRIVATE KEY\"), not PKCS #1");
+    exportPem->callback([options, &Io, &Status] { Status = RunExport(*options, Io); });
+
+    CLI::App* importPem = rsa->add_subcommand(
+        "import", "Read a PEM key (public, PKCS #1 or PKCS #8 private) into the program's key files.");
+    importPem->add_option("--pem", options->Pem, "PEM file to read")->transform(InputArgument)->required();
+    importPem->add_option("--public", options->PublicFile, "Public key file to write")
+        ->transform(OutputArgument)
+        ->required();
+    importPem->add_option("--private", options->PrivateFile, "Private key file to write")->transform(OutputArgument);
+    importPem->callback([options, &Io, &Status] { Status = RunImport(*options, Io); });
+
+    CLI::App* fingerprint =
+        rsa->add_subcommand("fingerprint", "Print the SHA-256 of the public key's SubjectPublicKeyInfo DER.");
+    fingerprint->add_option("--public", options->PublicFile, "Public key file")->transform(InputArgument)->required();
+    fingerprint->callback([options, &Io, &Status] { Status = RunFingerprint(*options, Io); });
 }

@@ -234,6 +234,43 @@ const TExplanationRow kRows[] = {
         return QStringLiteral("Довжина підпису не відповідає вибраному розміру ключа. Виберіть розмір ключа, яким "
                               "підпис зроблено."); }},
 
+    // The PEM files of other tools, read and written beside the key texts.
+    {R"re(The file holds no PEM block \(no "-----BEGIN \.\.\.-----" line\))re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("У файлі немає ключа PEM: бракує рядка «-----BEGIN …-----». Виберіть файл ключа, "
+                              "який записав OpenSSL або інша програма."); }},
+    {R"re(The PEM block is damaged: its Base64 text or its END line is wrong)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Файл PEM пошкоджено або обрізано: текст між рядками BEGIN і END має бути цілим. "
+                              "Візьміть файл ключа ще раз."); }},
+    {R"re(The PEM key is protected by a password; save it without one first \(openssl pkey -in KEY -out PLAIN_KEY\))re",
+     [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Ключ у файлі PEM захищено паролем, а ця програма таких не читає. Збережіть його без "
+                              "пароля (openssl pkey -in KEY -out PLAIN_KEY) і імпортуйте той файл."); }},
+    {R"re(The PEM file's key is damaged or of an unknown structure)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Вміст файлу PEM не є ключем RSA відомої будови або пошкоджений. Візьміть файл ключа "
+                              "ще раз."); }},
+    {R"re(The PEM file holds no RSA key)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("У файлі PEM ключ іншого алгоритму, не RSA. Ця програма працює лише з ключами RSA."); }},
+    {R"re(The PEM file's key is longer than 2048 bits: the program's key texts hold 512, 1024 or 2048-bit keys|The PEM key's modulus is not 512, 1024 or 2048 bits long: the program's key texts hold no other size)re",
+     [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Ключ у файлі PEM іншого розміру: ця програма має ключі лише на 512, 1024 і 2048 біт. "
+                              "Створіть ключ одного з цих розмірів."); }},
+    {R"re(The PEM key's exponent is longer than its modulus: the program's key texts cannot hold it)re",
+     [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Показник ключа у файлі PEM довший за його модуль, а текст ключа цієї програми такого "
+                              "не вміщує. Такий ключ сюди не перенести."); }},
+    {R"re(The PEM key is made of more than two primes: the program's keys have two)re",
+     [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Ключ у файлі PEM складено з більш ніж двох простих чисел, а ключі цієї програми мають "
+                              "два. Створіть звичайний ключ із двох простих чисел."); }},
+    {R"re(The PEM key's numbers do not form a key pair)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Числа ключа у файлі PEM не складають пари ключів: файл пошкоджено. Візьміть файл "
+                              "ключа ще раз."); }},
+    {R"re(The PEM file holds a public key only: there is no private key to write)re",
+     [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("У файлі PEM лише відкритий ключ, тож закритого ключа з нього не взяти."); }},
+    {R"re(The public and private keys are not of one pair)re", [](const TMatch&, const TErrorFacts&) {
+        return QStringLiteral("Відкритий і закритий ключі — з різних пар. Завантажте обидва ключі однієї пари."); }},
+
     // The hash library's texts.
     {R"re(Unknown hash type)re", [](const TMatch&, const TErrorFacts&) {
         return QStringLiteral("Програма не знає такого типу хешу. Виберіть тип зі списку."); }},

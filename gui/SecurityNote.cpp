@@ -62,9 +62,9 @@ INoteMemory& NoteMemory::Current()
     return g_replacement ? *g_replacement : settings;
 }
 
-void NoteMemory::Install(INoteMemory* Replacement)
+INoteMemory* NoteMemory::Install(INoteMemory* Replacement)
 {
-    g_replacement = Replacement;
+    return std::exchange(g_replacement, Replacement);
 }
 
 void AttachSecurityNote(QWidget* Window, QAction* Item, const QString& Text)

@@ -22,6 +22,6 @@ public:
 
 namespace NoteMemory {
 INoteMemory& Current();
-// Installs Replacement (not owned) until Install(nullptr) restores the user's settings.
-void Install(INoteMemory* Replacement);
+// Installs Replacement (not owned; nullptr for the user's settings) and returns the one it replaces.
+INoteMemory* Install(INoteMemory* Replacement);
 } // namespace NoteMemory

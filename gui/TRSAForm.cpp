@@ -1,6 +1,7 @@
 // TRSAForm.cpp: the RSA window's handlers. They move texts between the memos, the files and RSA1.
 #include "gui/TRSAForm.h"
 
+#include "common/FileIdentity.h"
 #include "common/SystemRandom.h"
 #include "common/Texts.h"
 #include "common/WholeFileText.h"
@@ -15,11 +16,16 @@
 #include "gui/MemoText.h"
 #include "gui/QtText.h"
 #include "gui/RsaKeyMemos.h"
+#include "gui/SecurityNote.h"
 #include "gui/StoredSetting.h"
 #include "gui/WindowPlacement.h"
+#include "rsa/PemKeys.h"
 #include "ui_TRSAForm.h"
 
+#include <QFontDatabase>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -32,6 +38,34 @@ const QString kNotChosen = UiText(Texts::kNoFileChosen);
 TFileDialogOptions TextFileDialog()
 {
     return {.Title = {}, .Filter = UiText(Texts::kTextFileFilter), .DefaultExt = QStringLiteral("txt"), .FileName = {}};
+}
+
+TFileDialogOptions PemFileDialog(const QString& Title, const QString& FileName)
+{
+    return {.Title = Title,
+            .Filter = QStringLiteral("Ключі PEM (*.pem *.key *.pub);;Усі файли (*)"),
+            .DefaultExt = QStringLiteral("pem"),
+            .FileName = FileName};
+}
+
+const QString kFileNotSaved = QStringLiteral("Ви не зберегли файл!");
+
+const QString kSafetyNote =
+    QStringLiteral("RSA у цьому вікні — навчальне. Текст шифрується «голим» RSA, без доповнення (padding), яке захищає "
+                   "справжні програми: однакові блоки дають однаковий шифротекст, а зміни в ньому ніхто не помітить. "
+                   "Ключі на 512 біт сьогодні розкладають на множники за лічені години на звичайному комп'ютері.\n\n"
+                   "Тож це вікно — щоб вивчати RSA і для власних файлів програми, а не для таємниць. Для справжніх "
+                   "таємниць шифруйте файли у вікні «Сучасне шифрування (age)…» головного вікна.");
+
+// Sixteen groups of four hexadecimal digits in two lines, one under the other in the label's fixed
+// font, to be read aloud and compared.
+QString GroupedFingerprint(const std::string& Digest)
+{
+    const QString caption = QStringLiteral("SHA-256: ");
+    QStringList groups;
+    for (std::size_t i = 0; i < Digest.size(); i += 4)
+        groups << QString::fromLatin1(Digest.substr(i, 4));
+    return caption + groups.mid(0, 8).join(' ') + '\n' + QString(caption.size(), ' ') + groups.mid(8).join(' ');
 }
 
 } // namespace
@@ -54,6 +88,10 @@ TRSAForm::TRSAForm(QWidget* parent)
                                 .N20481 = m_ui->N20481},
         RSA1, [this](TKeyBits Value) { ChooseKeyBits(Value); });
     ApplyStoredFontPixelSize(this);
+    // The fingerprint's second line stands group under group below the first only in a fixed pitch.
+    QFont fixedPitch = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixedPitch.setPixelSize(font().pixelSize());
+    m_ui->Fingerprint->setFont(fixedPitch);
     PlaceMenuAboveClientArea(this, m_ui->MainMenu1);
     ApplyStoredSettings();
     ConnectHandlers();
@@ -98,9 +136,12 @@ void TRSAForm::ConnectHandlers()
         {m_ui->N20481, &TRSAForm::N20481Click},
         {m_ui->N16, &TRSAForm::N16Click},
         {m_ui->N17, &TRSAForm::N17Click},
+        {m_ui->ExportPem, &TRSAForm::ExportPemClick},
+        {m_ui->ImportPem, &TRSAForm::ImportPemClick},
     };
     for (const auto& [item, handler] : items)
         connect(item, &QAction::triggered, this, Guarded(this, handler));
+    AttachSecurityNote(this, m_ui->SafetyNote, kSafetyNote);
     for (TKeyMemo* memo : {m_ui->PublicK, m_ui->PrivateK}) {
         connect(memo, &QPlainTextEdit::textChanged, this,
                 [changed = Guarded(this, &TRSAForm::KeyMemoChange), memo] { changed(memo); });
@@ -109,6 +150,7 @@ void TRSAForm::ConnectHandlers()
             memo, &TKeyMemo::Pasted, this, [offer = Guarded(this, &TRSAForm::OfferKeySize), memo] { offer(memo); },
             Qt::QueuedConnection);
     }
+    connect(m_ui->PublicK, &QPlainTextEdit::textChanged, this, Guarded(this, &TRSAForm::ShowFingerprint));
 }
 
 // A file dropped on a memo is loaded into it, as its load item would load it; the rest of the
@@ -362,4 +404,57 @@ void TRSAForm::SaveMemo(const QPlainTextEdit* Memo, const QString& CancelledMess
     // Converted before the file is opened: a text that cannot be written leaves the file untouched.
     const std::string bytes = MemoBytes(Memo);
     WriteWholeFile(ToFileSystemName(name), bytes, Access);
+}
+
+void TRSAForm::ShowFingerprint()
+{
+    const std::optional<std::string> digest = PublicKeyFingerprint(MemoBytes(m_ui->PublicK));
+    m_ui->Fingerprint->setText(digest ? GroupedFingerprint(*digest) : QString());
+}
+
+// The public key, then the private one when its memo holds one: both are made before any dialog
+// opens, so a key that cannot be written is refused before a file is named.
+void TRSAForm::ExportPemClick()
+{
+    const std::string publicKey = MemoBytes(m_ui->PublicK);
+    const std::string publicPem = PublicKeyPem(publicKey);
+    const bool withPrivate = !IsEmpty(m_ui->PrivateK);
+    const TSecretBytes privatePem =
+        withPrivate ? PrivateKeyPem(publicKey, MemoBytes(m_ui->PrivateK), TPrivateKeyForm::Pkcs1) : TSecretBytes();
+    const QString publicName = Dialogs::Current().SaveFileName(
+        this, PemFileDialog(QStringLiteral("Зберегти відкритий ключ у PEM"), QStringLiteral("public.pem")));
+    if (publicName.isEmpty()) {
+        Dialogs::ShowMessage(this, kFileNotSaved, TMessageKind::Warning);
+        return;
+    }
+    WriteWholeFile(ToFileSystemName(publicName), publicPem);
+    if (!withPrivate)
+        return;
+    const QString privateName = Dialogs::Current().SaveFileName(
+        this, PemFileDialog(QStringLiteral("Зберегти закритий ключ у PEM"), QStringLiteral("private.pem")));
+    if (privateName.isEmpty()) {
+        Dialogs::ShowMessage(this, kFileNotSaved, TMessageKind::Warning);
+        return;
+    }
+    if (SameDestination(ToFileSystemName(privateName), ToFileSystemName(publicName))) {
+        Dialogs::ShowMessage(this, UiText(Texts::kSameFiles), TMessageKind::Warning);
+        return;
+    }
+    WriteWholeFile(ToFileSystemName(privateName), privatePem, TNewFileAccess::OwnerOnly);
+}
+
+// The key size follows the imported key. A public key alone leaves the private key memo as it was.
+void TRSAForm::ImportPemClick()
+{
+    const QString name =
+        Dialogs::Current().OpenFileName(this, PemFileDialog(QStringLiteral("Імпорт ключа з PEM"), QString()));
+    if (name.isEmpty()) {
+        Dialogs::ShowMessage(this, kNotChosen, TMessageKind::Warning);
+        return;
+    }
+    const TImportedKeys keys = ImportPem(ReadWholeFile(ToFileSystemName(name)));
+    ChooseKeyBits(keys.Bits);
+    if (!keys.PrivateKey.empty())
+        SetMemoBytes(m_ui->PrivateK, keys.PrivateKey);
+    SetMemoBytes(m_ui->PublicK, keys.PublicKey);
 }

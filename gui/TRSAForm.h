@@ -47,11 +47,15 @@ private slots:
     void N2Click();
     void PublicKey1Click();
     void PrivateKey1Click();
+    void ExportPemClick();
+    void ImportPemClick();
 
 private:
     void ApplyStoredSettings();
     void ConnectHandlers();
     void FormCreate();
+    // The fingerprint label follows the public key memo.
+    void ShowFingerprint();
 
     // The key memos' rules live in m_keyMemos; these connect them to the memos' signals.
     void KeyMemoChange(const QPlainTextEdit* Memo);

@@ -14,6 +14,8 @@ endforeach()
 set(allowed_agefile common ciphers agefile)
 # Leaked-password lists are keyed by SHA-1, which the hash library computes.
 list(APPEND allowed_passwords hash)
+# Public keys are fingerprinted by SHA-256.
+list(APPEND allowed_rsa hash)
 set(allowed_cli ${engines} cli)
 set(allowed_gui ${engines} gui)
 set(allowed_app ${engines} gui)

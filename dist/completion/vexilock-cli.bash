@@ -11,7 +11,7 @@ _vexilock_cli()
         cur=""
     fi
     local takes_value=" --length --special --seed --exclude --words --separator --list --count --algo --passes --identify --text --key --key-file --key-size
-        --dict --bits --public --private --recipient -R --recipients-file --passphrase-file -i --identity -o --output "
+        --dict --bits --public --private --public-pem --private-pem --pem --recipient -R --recipients-file --passphrase-file -i --identity -o --output "
 
     # The command so far ("rsa keygen", say), skipping the values of options.
     local command="" word i
@@ -27,6 +27,7 @@ _vexilock_cli()
             blowfish:encrypt | blowfish:decrypt | rijndael:encrypt | rijndael:decrypt) command+=" $word" ;;
             blowfish:openssl-command | rijndael:openssl-command) command+=" $word" ;;
             rsa:keygen | rsa:encrypt | rsa:decrypt) command+=" $word" ;;
+            rsa:export | rsa:import | rsa:fingerprint) command+=" $word" ;;
             age:encrypt | age:decrypt | age:keygen) command+=" $word" ;;
         esac
     done
@@ -49,7 +50,7 @@ _vexilock_cli()
             COMPREPLY=($(compgen -W "512 1024 2048" -- "$cur"))
             return
             ;;
-        --key-file | --dict | --public | --private | -R | --recipients-file | --passphrase-file | -i | --identity | -o | \
+        --key-file | --dict | --public | --private | --public-pem | --private-pem | --pem | -R | --recipients-file | --passphrase-file | -i | --identity | -o | \
             --output)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
@@ -82,7 +83,7 @@ _vexilock_cli()
             ;;
         blowfish | rijndael | rsa)
             words="encrypt decrypt" options=$help
-            [[ $command == rsa ]] && words="keygen $words"
+            [[ $command == rsa ]] && words="keygen $words export import fingerprint"
             [[ $command != rsa ]] && words+=" openssl-command"
             ;;
         "blowfish "*) options="$help --key --key-file" files=1 ;;
@@ -92,6 +93,9 @@ _vexilock_cli()
         "rsa keygen") options="$help --bits --public --private" ;;
         "rsa encrypt") options="$help --public --bits" files=1 ;;
         "rsa decrypt") options="$help --private --bits" files=1 ;;
+        "rsa export") options="$help --public --private --public-pem --private-pem --pkcs8" ;;
+        "rsa import") options="$help --pem --public --private" ;;
+        "rsa fingerprint") options="$help --public" ;;
         age) words="encrypt decrypt keygen" options=$help ;;
         "age encrypt")
             options="$help -p --passphrase -r --recipient -R --recipients-file -a --armor --passphrase-file"

@@ -101,14 +101,22 @@ complete -c vexilock-cli -n '__vexilock_cli_at xor' -l key -x -d 'Whole number: 
 complete -c vexilock-cli -n '__vexilock_cli_at dict' -l dict -r -F -d 'Word-list file'
 complete -c vexilock-cli -n '__vexilock_cli_at dict' -l strength -d 'Also print the strength estimate'
 
-# rsa: keygen | encrypt | decrypt
-complete -c vexilock-cli -n '__vexilock_cli_wants_action rsa keygen encrypt decrypt' -a keygen -d 'Generate a key pair into two files'
-complete -c vexilock-cli -n '__vexilock_cli_wants_action rsa keygen encrypt decrypt' -a encrypt -d 'Encrypt INPUT into a cipher text'
-complete -c vexilock-cli -n '__vexilock_cli_wants_action rsa keygen encrypt decrypt' -a decrypt -d 'Decrypt a cipher text into its bytes'
+# rsa: keygen | encrypt | decrypt | export | import | fingerprint
+set -l rsa_actions keygen encrypt decrypt export import fingerprint
+complete -c vexilock-cli -n "__vexilock_cli_wants_action rsa $rsa_actions" -a keygen -d 'Generate a key pair into two files'
+complete -c vexilock-cli -n "__vexilock_cli_wants_action rsa $rsa_actions" -a encrypt -d 'Encrypt INPUT into a cipher text'
+complete -c vexilock-cli -n "__vexilock_cli_wants_action rsa $rsa_actions" -a decrypt -d 'Decrypt a cipher text into its bytes'
+complete -c vexilock-cli -n "__vexilock_cli_wants_action rsa $rsa_actions" -a export -d 'Write a key as PEM for other tools'
+complete -c vexilock-cli -n "__vexilock_cli_wants_action rsa $rsa_actions" -a import -d 'Read a PEM key into key files'
+complete -c vexilock-cli -n "__vexilock_cli_wants_action rsa $rsa_actions" -a fingerprint -d "Print the public key's SHA-256 fingerprint"
 complete -c vexilock-cli -n '__vexilock_cli_at rsa keygen encrypt decrypt' -l bits -x -a '512 1024 2048' -d 'Key size'
-complete -c vexilock-cli -n '__vexilock_cli_at rsa keygen encrypt' -l public -r -F -d 'Public key file'
-complete -c vexilock-cli -n '__vexilock_cli_at rsa keygen decrypt' -l private -r -F -d 'Private key file'
+complete -c vexilock-cli -n '__vexilock_cli_at rsa keygen encrypt export import fingerprint' -l public -r -F -d 'Public key file'
+complete -c vexilock-cli -n '__vexilock_cli_at rsa keygen decrypt export import' -l private -r -F -d 'Private key file'
 complete -c vexilock-cli -n '__vexilock_cli_at rsa encrypt decrypt' -F
+complete -c vexilock-cli -n '__vexilock_cli_at rsa export' -l public-pem -r -F -d 'Public key PEM file to write'
+complete -c vexilock-cli -n '__vexilock_cli_at rsa export' -l private-pem -r -F -d 'Private key PEM file to write'
+complete -c vexilock-cli -n '__vexilock_cli_at rsa export' -l pkcs8 -d 'Write the private key as PKCS #8'
+complete -c vexilock-cli -n '__vexilock_cli_at rsa import' -l pem -r -F -d 'PEM file to read'
 
 # age: encrypt | decrypt | keygen
 complete -c vexilock-cli -n '__vexilock_cli_wants_action age encrypt decrypt keygen' -a encrypt -d 'Encrypt INPUT for a passphrase or recipients'

@@ -20,7 +20,7 @@ std::map<std::string, TGuiTestFactory>& Registry()
 }
 
 // Every note that shows once counts as shown, so no test meets one it did not ask for and the user's
-// settings are never touched; tst_CipherWindowHelp installs a memory of its own.
+// settings are never touched; the notes' own tests install a memory of their own (NoteMemory.h).
 class TAllNotesShown final : public INoteMemory
 {
 public:

@@ -3,37 +3,23 @@
 // that shows by itself on a window's first opening only.
 #include "ciphers/OpenSslCommand.h"
 #include "gui/ErrorExplanations.h"
-#include "gui/SecurityNote.h"
 #include "gui/TBlowFishForm.h"
 #include "gui/TRijdaelForm.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/GuiTests.h"
+#include "tests/gui/NoteMemory.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 namespace {
-
-// Notes remembered for the test's run only.
-class TNoteMemory final : public INoteMemory
-{
-public:
-    TNoteMemory() { NoteMemory::Install(this); }
-    ~TNoteMemory() override { NoteMemory::Install(nullptr); }
-    [[nodiscard]] bool WasShown(const QString& Key) const override { return m_shown.contains(Key); }
-    void SetShown(const QString& Key) override { m_shown << Key; }
-
-private:
-    QSet<QString> m_shown;
-};
 
 std::unique_ptr<QDialog> MakeWindow(const QString& Name)
 {

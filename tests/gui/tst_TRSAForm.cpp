@@ -3,14 +3,18 @@
 #include "common/Random.h"
 #include "gui/LongJob.h"
 #include "gui/TRSAForm.h"
+#include "rsa/Der.h"
+#include "rsa/PemKeys.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/GuiTests.h"
+#include "tests/gui/NoteMemory.h"
 #include "tests/gui/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -19,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 class tst_TRSAForm : public QObject
 {
@@ -132,10 +137,11 @@ private slots:
                  QStringList({
                      "Файл: Завантажити текст | Завантажити зашифрований | Завантажити Public Key | "
                      "Завантажити Private Key | - | Зберегти текст | Зберегти зашифрований | Зберегти Public Key | "
-                     "Зберегти Private Key | - | Вихід",
+                     "Зберегти Private Key | - | Експорт у PEM… | Імпорт з PEM… | - | Вихід",
                      "Дії: Зашифрувати | Розшифрувати | - | Очистити всі поля",
                      "Розмір ключа: 512 біт | 1024 біт | 2048 біт",
                      "Формат: Перенос по рядкам | Шрифт",
+                     "Довідка: Про безпеку",
                  }));
     }
 
@@ -420,6 +426,98 @@ private slots:
         QCOMPARE(Memo(form, "PublicK")->font(), keyFont);
         QCOMPARE(Memo(form, "PrivateK")->font(), keyFont);
         QCOMPARE(dialogs.Messages(), QStringList());
+    }
+
+    // The window's files are the engine's PEM texts, and a PEM file brings the pair back into the
+    // memos with the key size it has, the fingerprint following the public key.
+    void pemExportAndImportGoThroughTheMenu()
+    {
+        ScriptedDialogs dialogs;
+        TRSAForm form;
+        LoadKeys(form);
+        dialogs.SetNextFileName(Path("window-public.pem"));
+        dialogs.SetNextFileName(Path("window-private.pem"));
+        Item(form, "ExportPem")->trigger();
+        QCOMPARE(dialogs.Messages(), QStringList());
+        QCOMPARE(dialogs.FileDialogs().size(), 2);
+        QCOMPARE(dialogs.FileDialogs()[0].DefaultExt, QString("pem"));
+        const std::string publicKey = m_publicKey.toStdString();
+        QCOMPARE(FileBytes(Path("window-public.pem")), QByteArray::fromStdString(PublicKeyPem(publicKey)));
+        const TSecretBytes privatePem = PrivateKeyPem(publicKey, m_privateKey.toStdString(), TPrivateKeyForm::Pkcs1);
+        QCOMPARE(FileBytes(Path("window-private.pem")), QByteArray(privatePem.data(), qsizetype(privatePem.size())));
+        struct stat info
+        {};
+        QCOMPARE(::stat(qPrintable(Path("window-private.pem")), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+
+        TRSAForm other;
+        Item(other, "N10241")->trigger(); // the import chooses the key's own size
+        dialogs.SetNextFileName(Path("window-private.pem"));
+        Item(other, "ImportPem")->trigger();
+        QCOMPARE(dialogs.Messages(), QStringList());
+        QCOMPARE(Memo(other, "PublicK")->toPlainText(), m_publicKey);
+        QCOMPARE(Memo(other, "PrivateK")->toPlainText(), m_privateKey);
+        QCOMPARE(CheckedKeySize(other), QString("N5121"));
+        QCOMPARE(UseKey(other, "PrivateK", m_cipher), QString("plain"));
+        const QString digest = QString::fromStdString(*PublicKeyFingerprint(publicKey));
+        const QString shown = Control<QLabel>(other, "Fingerprint")->text();
+        QVERIFY2(shown.startsWith("SHA-256: ") && QString(shown).remove(QRegularExpression("^SHA-256: |\\s")) == digest,
+                 qPrintable(shown));
+    }
+
+    void pemRefusalsAndCancelsLeaveTheMemos()
+    {
+        ScriptedDialogs dialogs;
+        TRSAForm form;
+        LoadKeys(form);
+        Item(form, "ExportPem")->trigger(); // cancelled at the public key's dialog
+        QCOMPARE(dialogs.Messages(), QStringList{"Ви не зберегли файл!"});
+        WriteFile(Path("not-a-key.pem"), "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n");
+        dialogs.SetNextFileName(Path("not-a-key.pem"));
+        Item(form, "ImportPem")->trigger();
+        QCOMPARE(dialogs.Messages().size(), 2);
+        QCOMPARE(dialogs.Messages().value(1), QString(Der::kNotValid));
+        QCOMPARE(Memo(form, "PublicK")->toPlainText(), m_publicKey);
+        QCOMPARE(Memo(form, "PrivateK")->toPlainText(), m_privateKey);
+    }
+
+    void fingerprintFollowsThePublicKeyMemo()
+    {
+        TRSAForm form;
+        auto* label = Control<QLabel>(form, "Fingerprint");
+        QCOMPARE(label->text(), QString());
+        Memo(form, "PublicK")->setPlainText(m_publicKey);
+        // "SHA-256:" and sixteen groups of four, in two lines.
+        QCOMPARE(label->text().split(QRegularExpression("\\s+")).size(), 17);
+        QCOMPARE(label->text().count('\n'), 1);
+        Memo(form, "PublicK")->setPlainText(m_publicKey.left(20));
+        QCOMPARE(label->text(), QString());
+    }
+
+    // Once for the user, ever: a second window, as on the next start, shows nothing, and the menu
+    // shows the note any time.
+    void safetyNoteShowsOnTheFirstOpeningOnly()
+    {
+        ScriptedDialogs dialogs;
+        TNoteMemory memory;
+        {
+            TRSAForm form;
+            form.show();
+            QTRY_COMPARE(dialogs.Messages().size(), 1);
+            QVERIFY(dialogs.LastMessage().contains("512"));
+            QVERIFY(dialogs.LastMessage().contains("не для таємниць"));
+            form.hide();
+            form.show();
+            QTest::qWait(50);
+            QCOMPARE(dialogs.Messages().size(), 1);
+        }
+        TRSAForm later;
+        later.show();
+        QTest::qWait(50);
+        QCOMPARE(dialogs.Messages().size(), 1);
+        Item(later, "SafetyNote")->trigger();
+        QCOMPARE(dialogs.Messages().size(), 2);
+        QCOMPARE(dialogs.Messages()[1], dialogs.Messages()[0]);
     }
 
     void exitItemClosesTheWindow()

@@ -315,6 +315,15 @@ TEST_F(CliKeyFileWipeTest, KeyFilesAreWipedByEveryCommandThatReadsThem)
     ASSERT_EQ(RunCliWith({"rsa", "keygen", "--bits", "512", "--public", publicKey, "--private", privateKey}).Status, 0);
     ASSERT_EQ(RunCliWith({"rsa", "encrypt", "--public", publicKey, plain, Path("rsa.enc")}).Status, 0);
     const TPrivatePart rsaPart = PrivatePart(Read(privateKey), 16);
+    // The PEM forms of d: its bytes most significant first, and a line of the armoured file.
+    const std::string dMostSignificantFirst =
+        std::string(rsaPart.Digits.rbegin(), rsaPart.Digits.rend()).substr(16, 32);
+    const std::string privatePem = Path("rsa.pem");
+    const std::vector<std::string> exportArgs{"rsa",      "export",  "--private",     privateKey,
+                                              "--public", publicKey, "--private-pem", privatePem};
+    ASSERT_EQ(RunCliWith(exportArgs).Status, 0);
+    const std::vector<std::string> pemLines = LinesOf(Read(privatePem));
+    const std::string pemLine = pemLines[pemLines.size() / 2];
     const std::string cipherKeyPart = cipherKey.substr(0, 32);
     // The identity's text stays held here: a copy the test freed would be in the heap for the command's
     // blocks to be given, and found in them.
@@ -339,6 +348,9 @@ TEST_F(CliKeyFileWipeTest, KeyFilesAreWipedByEveryCommandThatReadsThem)
         {{"rijndael", "encrypt", "--key-size", "256", "--key-file", keyFile, plain, Path("rd.enc")}, {&cipherKeyPart}},
         {{"rsa", "decrypt", "--private", privateKey, Path("rsa.enc"), Path("rsa.dec")},
          {&rsaPart.Digits, &rsaPart.Text}},
+        {exportArgs, {&rsaPart.Digits, &rsaPart.Text, &dMostSignificantFirst, &pemLine}},
+        {{"rsa", "import", "--pem", privatePem, "--public", Path("imported.pub"), "--private", Path("imported.key")},
+         {&rsaPart.Digits, &rsaPart.Text, &dMostSignificantFirst, &pemLine}},
         {{"age", "decrypt", "-i", identityFile, Path("age.enc"), Path("age.dec")}, {&identityPart}},
         {{"age", "encrypt", "-p", "--passphrase-file", passphraseFile, plain, Path("age.pass.enc")}, {&passphrase}},
     };
