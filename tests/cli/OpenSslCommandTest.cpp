@@ -31,6 +31,12 @@ struct TKeyCase
     bool OpenSslTakesIt;
 };
 
+// ctest lists a case by its name rather than by its bytes.
+[[maybe_unused]] void PrintTo(const TKeyCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 const std::vector<TKeyCase>& KeyCases()
 {
     static const std::vector<TKeyCase> cases = {
