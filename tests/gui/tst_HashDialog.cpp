@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(Result(dialog), QString("Error: Could not open file"));
     }
 
-    // Right-clicking the result box shows Qt's own entries, then the two of the window; the tooltip
+    // Right-clicking the result box shows Qt's own entries, then the window's; the tooltip
     // tells where they are.
     void theResultBoxMenuOffersEveryDigestAndTheComparison()
     {
@@ -287,9 +287,11 @@ private slots:
         });
         QVERIFY2(items.size() > 3, qPrintable(items.join(" | ")));
         QVERIFY2(items.first().startsWith("edit-copy: "), qPrintable(items.first()));
-        QCOMPARE(items.mid(items.size() - 3), QStringList({"-", "AllDigestsItem: Усі алгоритми…",
-                                                           "CompareClipboardItem: Порівняти з буфером обміну"}));
-        QVERIFY(box->toolTip().contains("Усі алгоритми…") && box->toolTip().contains("Порівняти з буфером обміну"));
+        QCOMPARE(items.mid(items.size() - 4),
+                 QStringList({"-", "AllDigestsItem: Усі алгоритми…", "CompareClipboardItem: Порівняти з буфером обміну",
+                              "CheckListItem: Перевірити список контрольних сум…"}));
+        QVERIFY(box->toolTip().contains("Усі алгоритми…") && box->toolTip().contains("Порівняти з буфером обміну") &&
+                box->toolTip().contains("Перевірити список контрольних сум…"));
     }
 
     // "Копіювати" copies the whole box when nothing is selected, and the selection when something is.
