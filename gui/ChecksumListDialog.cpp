@@ -127,12 +127,16 @@ TChecksumListDialog::TChecksumListDialog(const QString& ListName, QWidget* paren
 {
     m_ui->setupUi(this);
     m_ui->ListName->setText(ListName);
+    // Names and types take what they need; the verdict, the longest for a line that cannot be read,
+    // takes the rest and shows whole in its tooltip.
     QHeaderView* header = m_ui->ResultTable->horizontalHeader();
-    header->setSectionResizeMode(kFileColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(kFileColumn, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(kTypeColumn, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(kResultColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kResultColumn, QHeaderView::Stretch);
+    m_ui->ResultTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(m_ui->CloseButton, &QPushButton::clicked, this, &QDialog::close);
     CentreOver(this, parent);
+    m_ui->ResultTable->setFocus();
 }
 
 TChecksumListDialog::~TChecksumListDialog() = default;

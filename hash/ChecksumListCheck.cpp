@@ -95,9 +95,11 @@ int CheckChecksumList(const TChecksumListSource& List, const TChecksumListVisito
                     [&](const TProgress& File) { report(done + std::min(File.Done, bytes)); }, OnProgress.Interval());
             item.Verdict = CheckChecksumEntry(Line.Entry, List.InFd.value_or(-1), fileProgress, List.Folder);
             done += bytes;
-            report(done);
         }
+        // The verdict is handed on before the next report, which may cancel: a file checked is never lost.
         OnItem(item);
+        if (Line.Kind == TChecksumLine::TKind::Entry)
+            report(done);
     });
 }
 
