@@ -4,7 +4,7 @@
 
 #include "cli/CommandLineFiles.h"
 #include "hash/ChecksumList.h"
-#include "hash/ChecksumListReader.h"
+#include "hash/ChecksumListCheck.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -110,34 +110,24 @@ bool CheckList(const std::string& List, const std::vector<THashRequest>& Algo, c
     const std::vector<THashRequest> untagged = !Algo.empty()   ? Algo
                                                : standardInput ? std::vector<THashRequest>()
                                                                : ChecksumTypesOfListName(List);
-    TChecksumListReader reader(standardInput ? Io.InFd : file.Handle.Fd());
+    const TChecksumListSource source{.Fd = standardInput ? Io.InFd : file.Handle.Fd(),
+                                     .Untagged = untagged,
+                                     .InFd = standardInput ? std::nullopt : std::optional(Io.InFd),
+                                     .Folder = {}}; // names as given, from the current directory, as coreutils
     TListTally tally;
-    TGnuForm gnuForm = TGnuForm::Unknown;
-    std::string text;
-    for (std::uint64_t number = 1;; ++number) {
-        const TChecksumListReader::TRead read = reader.Next(text);
-        if (read == TChecksumListReader::End)
-            break;
-        if (read == TChecksumListReader::Error) {
-            Warn(listName + ": read error: " + SystemReason(errno), Io);
-            return false;
-        }
-        TChecksumLine line = read == TChecksumListReader::TooLong
-                                 ? TChecksumLine{TChecksumLine::TKind::Unreadable,
-                                                 {},
-                                                 "longer than " + std::to_string(kLongestChecksumLine) +
-                                                     " bytes, which no name of a file that can be opened needs"}
-                                 : ParseChecksumLine(text, untagged, &gnuForm);
-        if (line.Kind == TChecksumLine::TKind::Entry && standardInput && line.Entry.Name == "-")
-            line = {TChecksumLine::TKind::Unreadable, {}, "names standard input, which holds the list"};
-        if (line.Kind == TChecksumLine::TKind::Unreadable) {
+    const int readError = CheckChecksumList(source, [&](const TChecksumListItem& Item) {
+        if (Item.Line.Kind == TChecksumLine::TKind::Unreadable) {
             ++tally.Unreadable;
             if (!Options.Status)
-                Warn(listName + ": " + std::to_string(number) + ": " + line.Problem, Io);
-        } else if (line.Kind == TChecksumLine::TKind::Entry) {
+                Warn(listName + ": " + std::to_string(Item.Number) + ": " + Item.Line.Problem, Io);
+        } else {
             tally.AnyEntry = true;
-            Report(line.Entry, CheckChecksumEntry(line.Entry, Io.InFd), Options, tally, Io);
+            Report(Item.Line.Entry, Item.Verdict, Options, tally, Io);
         }
+    });
+    if (readError != 0) {
+        Warn(listName + ": read error: " + SystemReason(readError), Io);
+        return false;
     }
     Summarise(listName, tally, Options, Io);
     return tally.AnyEntry && tally.AnyMatched && tally.Mismatched == 0 && tally.FailedFiles == 0 &&

@@ -5,6 +5,7 @@
 #include "common/Exception.h"
 #include "gui/AllHashesDialog.h"
 #include "gui/CaptionBaselines.h"
+#include "gui/ChecksumListDialog.h"
 #include "gui/ChecksumListWriterDialog.h"
 #include "gui/DefaultHandler.h"
 #include "gui/Dialogs.h"
@@ -59,10 +60,11 @@ THashDialog::THashDialog(QWidget* parent)
     connect(m_ui->ResultBox107, &QWidget::customContextMenuRequested, this, &THashDialog::ResultBoxMenu);
     connect(m_ui->AllDigestsItem, &QAction::triggered, this, Guarded(this, &THashDialog::AllDigestsClick));
     connect(m_ui->CompareClipboardItem, &QAction::triggered, this, Guarded(this, &THashDialog::CompareClipboardClick));
+    connect(m_ui->CheckListItem, &QAction::triggered, this, Guarded(this, &THashDialog::CheckListClick));
     connect(m_ui->WriteChecksumListItem, &QAction::triggered, this, [this] { OpenChecksumListWriter(this); });
     m_ui->TextBox102->installEventFilter(this);
     PressButtonsOnEnter(this);
-    new TFileDrops(this, Guarded(this, &THashDialog::HashChosenFile)); // anywhere in the window, the text box too
+    new TFileDrops(this, Guarded(this, &THashDialog::FileDropped)); // anywhere in the window, the text box too
 }
 
 THashDialog::~THashDialog() = default;
@@ -125,6 +127,12 @@ void THashDialog::HashChosenFile(const QString& FileName)
         return;
     g_lastFileName = FileName;
     UpdateFileHash(FileName);
+}
+
+void THashDialog::FileDropped(const QString& FileName)
+{
+    if (!TWindowJob::Running(this) && !TChecksumListDialog::CheckDroppedList(this, FileName))
+        HashChosenFile(FileName);
 }
 
 void THashDialog::UpdateFileHash(const QString& FileName)
@@ -200,6 +208,7 @@ void THashDialog::ResultBoxMenu(const QPoint& Position)
     menu->addSeparator();
     menu->addAction(m_ui->AllDigestsItem);
     menu->addAction(m_ui->CompareClipboardItem);
+    menu->addAction(m_ui->CheckListItem);
     menu->addAction(m_ui->WriteChecksumListItem);
     menu->exec(m_ui->ResultBox107->viewport()->mapToGlobal(Position));
 }
@@ -255,4 +264,10 @@ void THashDialog::CompareClipboardClick()
         Dialogs::ShowMessage(this, QStringLiteral("Збігається (у порядку байтів інших програм)"));
     else
         Dialogs::ShowMessage(this, QStringLiteral("Збігається"));
+}
+
+void THashDialog::CheckListClick()
+{
+    if (!TWindowJob::Running(this))
+        TChecksumListDialog::ChooseAndCheck(this);
 }

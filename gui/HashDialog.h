@@ -31,6 +31,7 @@ private slots:
     void ResultBoxMenu(const QPoint& Position);
     void AllDigestsClick();
     void CompareClipboardClick();
+    void CheckListClick();
 
 private:
     // The digest the result box shows, with what it is of.
@@ -46,6 +47,8 @@ private:
     std::optional<std::uint32_t> SelectedType() const;
     // What the file button does once its dialog has named the file; a dropped file comes here too.
     void HashChosenFile(const QString& FileName);
+    // A dropped file: checked as a checksum list when it is one, else hashed.
+    void FileDropped(const QString& FileName);
     void UpdateFileHash(const QString& FileName);
     // Reads the file once for every request on a job's thread while this window waits, with What
     // over the progress; the library's code, or nothing when the user cancelled.

@@ -312,16 +312,25 @@ TChecksumLine ParseChecksumLine(std::string_view Line, const std::vector<THashRe
     return Unreadable("not a checksum line: DIGEST  NAME, TYPE (NAME) = DIGEST or NAME CRC32");
 }
 
-TChecksumVerdict CheckChecksumEntry(const TChecksumEntry& Entry, int InFd)
+std::string ChecksumEntryPath(const TChecksumEntry& Entry, const std::string& Folder)
+{
+    if (Folder.empty() || Entry.Name.starts_with('/'))
+        return Entry.Name;
+    return Folder + (Folder.ends_with('/') ? "" : "/") + Entry.Name;
+}
+
+TChecksumVerdict CheckChecksumEntry(const TChecksumEntry& Entry, int InFd, const TProgressCallback& OnProgress,
+                                    const std::string& Folder)
 {
     std::vector<THashResult> results;
     std::string reason;
-    const int code = Entry.Name == "-" ? HashStreamSet(Entry.Types, InFd, results, {}, &reason)
-                                       : HashFileSet(Entry.Types, Entry.Name, results, {}, &reason);
+    const std::string path = ChecksumEntryPath(Entry, Folder);
+    const int code = Entry.Name == "-" ? HashStreamSet(Entry.Types, InFd, results, OnProgress, &reason)
+                                       : HashFileSet(Entry.Types, path, results, OnProgress, &reason);
     if (code == HASH_FILEOPENERROR) {
         // Missing as coreutils mean it: opening fails for want of the name (a dangling link too).
         struct stat st = {};
-        if (::stat(Entry.Name.c_str(), &st) != 0 && errno == ENOENT)
+        if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
             return {TChecksumVerdict::Missing, {}, {}};
     }
     if (code != HASH_NOERROR) {

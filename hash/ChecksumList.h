@@ -81,6 +81,12 @@ struct TChecksumVerdict
     std::string Reason; // for Unreadable: the system's words
 };
 
-// Hashes the entry's file once with every type it may be, and compares in both byte orders. "-" is
-// the stream on InFd.
-[[nodiscard]] TChecksumVerdict CheckChecksumEntry(const TChecksumEntry& Entry, int InFd);
+// Where the entry's file is: its name as it stands, or, for a relative name and a Folder given, the
+// name under Folder, as a check run in that folder finds it.
+[[nodiscard]] std::string ChecksumEntryPath(const TChecksumEntry& Entry, const std::string& Folder);
+
+// Hashes the entry's file (found as ChecksumEntryPath finds it) once with every type it may be, and
+// compares in both byte orders. "-" is the stream on InFd. OnProgress is called as HashFileSet calls it.
+[[nodiscard]] TChecksumVerdict CheckChecksumEntry(const TChecksumEntry& Entry, int InFd,
+                                                  const TProgressCallback& OnProgress = {},
+                                                  const std::string& Folder = {});

@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(Result(dialog), QString("Error: Could not open file"));
     }
 
-    // Right-clicking the result box shows Qt's own entries, then the two of the window; the tooltip
+    // Right-clicking the result box shows Qt's own entries, then the window's; the tooltip
     // tells where they are.
     void theResultBoxMenuOffersEveryDigestAndTheComparison()
     {
@@ -285,12 +285,15 @@ private slots:
             for (const QAction* item : menu.actions())
                 items << (item->isSeparator() ? QString("-") : item->objectName() + ": " + item->text());
         });
-        QVERIFY2(items.size() > 4, qPrintable(items.join(" | ")));
+        QVERIFY2(items.size() > 5, qPrintable(items.join(" | ")));
         QVERIFY2(items.first().startsWith("edit-copy: "), qPrintable(items.first()));
-        QCOMPARE(items.mid(items.size() - 4),
+        QCOMPARE(items.mid(items.size() - 5),
                  QStringList({"-", "AllDigestsItem: Усі алгоритми…", "CompareClipboardItem: Порівняти з буфером обміну",
+                              "CheckListItem: Перевірити список контрольних сум…",
                               "WriteChecksumListItem: Створити список контрольних сум…"}));
-        QVERIFY(box->toolTip().contains("Усі алгоритми…") && box->toolTip().contains("Порівняти з буфером обміну"));
+        QVERIFY(box->toolTip().contains("Усі алгоритми…") && box->toolTip().contains("Порівняти з буфером обміну") &&
+                box->toolTip().contains("Перевірити список контрольних сум…") &&
+                box->toolTip().contains("Створити список контрольних сум…"));
     }
 
     // "Копіювати" copies the whole box when nothing is selected, and the selection when something is.

@@ -3,6 +3,7 @@
 // in either byte order. Digests of "abc" are RFC 1321's, FIPS 180-2's and what rhash 1.4.3 prints.
 #include "hash/ChecksumList.h"
 
+#include "hash/ChecksumListCheck.h"
 #include "hash/ChecksumListReader.h"
 #include "tests/unit/TempDirTest.h"
 
@@ -350,6 +351,63 @@ TEST_F(ChecksumCheckTest, MissingUnreadableAndStandardInput)
     const int fd = ::open(Write("stdin", "abc").c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_EQ(CheckChecksumEntry(entry("-"), fd).Kind, TChecksumVerdict::Matched);
     ::close(fd);
+}
+
+// Progress over a whole list: the bytes of every listed file, a file listed twice counted twice, a
+// missing one not at all; it never goes back and ends at the total. Names are found in the list's
+// folder, whatever the current directory; a callback that throws stops the walk where it is.
+TEST_F(ChecksumCheckTest, ProgressRunsOverTheWholeListAndStopsWhenTheCallbackThrows)
+{
+    const std::string big(300 * 1024, 'x');
+    Write("big", big);
+    Write("abc", "abc");
+    const std::string bigMd5 = [&] {
+        std::string digest;
+        EXPECT_EQ(HashStr(HASH_MD5, big, digest), HASH_NOERROR);
+        return digest;
+    }();
+    const std::string list =
+        Write("MD5SUMS", bigMd5 + "  big\n" + kMd5Abc + "  abc\n" + kMd5Abc + "  gone\n" + bigMd5 + "  big\n");
+    const TChecksumListSource source{.Fd = ::open(list.c_str(), O_RDONLY | O_CLOEXEC),
+                                     .Untagged = {{HASH_MD5, 3}},
+                                     .InFd = std::nullopt,
+                                     .Folder = m_dir.string()};
+    ASSERT_GE(source.Fd, 0);
+    const std::optional<std::uint64_t> total = ChecksumListBytes(source);
+    ASSERT_EQ(total, 2 * big.size() + 3);
+
+    ASSERT_EQ(::lseek(source.Fd, 0, SEEK_SET), 0);
+    std::vector<TChecksumVerdict::TKind> verdicts;
+    std::vector<TProgress> reports;
+    const TProgressCallback onProgress([&](const TProgress& Progress) { reports.push_back(Progress); },
+                                       std::chrono::steady_clock::duration::zero());
+    const auto onItem = [&](const TChecksumListItem& Item) { verdicts.push_back(Item.Verdict.Kind); };
+    EXPECT_EQ(CheckChecksumList(source, onItem, onProgress, *total), 0);
+    using enum TChecksumVerdict::TKind;
+    EXPECT_EQ(verdicts, (std::vector{Matched, Matched, Missing, Matched}));
+    ASSERT_FALSE(reports.empty());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].Total, *total);
+        if (i > 0) {
+            EXPECT_GE(reports[i].Done, reports[i - 1].Done) << "report " << i;
+        }
+    }
+    EXPECT_EQ(reports.back().Done, *total);
+
+    // Cancelled inside the second file: the first one's verdict is all that came.
+    ASSERT_EQ(::lseek(source.Fd, 0, SEEK_SET), 0);
+    verdicts.clear();
+    struct TCancelled
+    {};
+    const TProgressCallback cancel(
+        [&](const TProgress& Progress) {
+            if (Progress.Done > big.size())
+                throw TCancelled{};
+        },
+        std::chrono::steady_clock::duration::zero());
+    EXPECT_THROW(static_cast<void>(CheckChecksumList(source, onItem, cancel, *total)), TCancelled);
+    EXPECT_EQ(verdicts, std::vector{Matched});
+    ::close(source.Fd);
 }
 
 } // namespace
