@@ -8,15 +8,7 @@
 
 namespace {
 
-constexpr std::array<std::int8_t, 256> MakeValues()
-{
-    std::array<std::int8_t, 256> values{};
-    values.fill(-1);
-    for (std::size_t i = 0; i < Base64Alphabet.size(); ++i)
-        values[static_cast<unsigned char>(Base64Alphabet[i])] = static_cast<std::int8_t>(i);
-    return values;
-}
-constexpr auto kValues = MakeValues();
+constexpr auto kValues = Base64Values(Base64Alphabet);
 
 char Symbol(std::uint32_t sixBits)
 {

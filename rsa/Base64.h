@@ -3,11 +3,23 @@
 // no padding characters, no line breaks. Texts and byte strings are single-byte strings.
 #include "common/SecureWipe.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 inline constexpr std::string_view Base64Alphabet = "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 inline constexpr const char* kBase64InvalidCharacter = "Error converting from Base64 - invalid character";
+
+// Each byte's place in Alphabet, or -1: a 64-letter alphabet read backwards, at compile time.
+constexpr std::array<std::int8_t, 256> Base64Values(std::string_view Alphabet)
+{
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (std::size_t i = 0; i < Alphabet.size(); ++i)
+        values[static_cast<unsigned char>(Alphabet[i])] = static_cast<std::int8_t>(i);
+    return values;
+}
 
 std::string EncodeBase64(std::string_view Bytes);
 // Appends the text of Bytes to Text, in place when Text already has the room.

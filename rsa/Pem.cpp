@@ -1,6 +1,7 @@
 // Pem.cpp: the armour around DER keys, with the standard Base64 alphabet.
 #include "rsa/Pem.h"
 
+#include "rsa/Base64.h"
 #include "rsa/RSA.h"
 
 #include <algorithm>
@@ -15,15 +16,7 @@ constexpr std::string_view kBegin = "-----BEGIN ";
 constexpr std::string_view kEnd = "-----END ";
 constexpr std::string_view kDashes = "-----";
 
-constexpr std::array<std::int8_t, 256> MakeValues()
-{
-    std::array<std::int8_t, 256> values{};
-    values.fill(-1);
-    for (std::size_t i = 0; i < kAlphabet.size(); ++i)
-        values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
-    return values;
-}
-constexpr auto kValues = MakeValues();
+constexpr auto kValues = Base64Values(kAlphabet);
 
 void AppendBase64Lines(TSecretBytes& Out, std::string_view Bytes)
 {
