@@ -466,9 +466,12 @@ def leaked_rows(runner):
     look = runner.compare(["look", LEAKED_HASH, path], {})[0]["ours"]
     runner.add(f"leaked lookup, {count} lines", "look", ours["FirstAnswer"], look,
                note="ours in-process: open, SHA-1 twice, search; look: a whole process")
-    medians, peak = runner.compare([runner.cli, "dict", "--dict", path, LEAKED_PASSWORD],
+    medians, peak = runner.compare([runner.cli, "dict", "--dict", path, LEAKED_PASSWORD], {"look": ["look", LEAKED_HASH, path]})
+    runner.add(f"dict, leaked {count} lines (lookup)", "look", medians["ours"], medians["look"], memory=peak,
+               note=f"list {size_mib:.0f} MiB; a whole process each")
+    medians, peak = runner.compare([runner.cli, "dict", "--count", "--dict", path, LEAKED_PASSWORD],
                                    {"look; wc -l": ["sh", "-c", f"look {LEAKED_HASH} {path} && wc -l {path}"]})
-    runner.add(f"dict, leaked {count} lines (lookup + count)", "look; wc -l", medians["ours"], medians["look; wc -l"],
+    runner.add(f"dict --count, leaked {count} lines (lookup + count)", "look; wc -l", medians["ours"], medians["look; wc -l"],
                memory=peak, note=f"list {size_mib:.0f} MiB")
     wc = runner.compare(["wc", "-l", path], {})[0]["ours"]
     runner.add(f"leaked line count, {count} lines", "wc -l", ours["CountLines"], wc,

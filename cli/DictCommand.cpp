@@ -21,6 +21,7 @@ struct TDictOptions
     std::string Dict;
     std::optional<std::string> Password;
     bool Strength = false;
+    bool Count = false; // a leaked list's lines too, which costs a full read of it
 };
 
 // Only a name that reaches nothing is a missing list; a folder or a FIFO is there and is named as what
@@ -36,12 +37,16 @@ void RefuseWhatIsNoList(const std::string& Name)
     }
 }
 
-// A leaked-password list: looked up first, so a list refused costs no count of its lines. A password
-// it holds is the user's own word, when Words are wanted: the first an attacker with the list would try.
-bool ReportLeaked(const TLeakedList& List, const std::string& Password, TUserWords* Words, const TCliContext& Io)
+// A leaked-password list: answered from the binary search alone, in milliseconds whatever its size; its
+// lines are counted only when asked, since that reads all of it. Looked up first, so a list refused
+// costs no count. A password it holds is the user's own word, when Words are wanted: the first an
+// attacker with the list would try.
+bool ReportLeaked(const TLeakedList& List, const std::string& Password, bool Count, TUserWords* Words,
+                  const TCliContext& Io)
 {
     const std::optional<std::uint64_t> seen = List.FindPassword(Password).Seen;
-    Io.Out << Texts::kLineCount << List.CountLines() << '\n';
+    if (Count)
+        Io.Out << Texts::kLineCount << List.CountLines() << '\n';
     if (!seen) {
         Io.Out << Texts::kPasswordNotFound << '\n';
         return false;
@@ -74,8 +79,8 @@ int RunDict(const TDictOptions& Options, const TCliContext& Io)
         words.emplace(password);
     TUserWords* const wanted = words ? &*words : nullptr;
     const std::optional<TLeakedList> leaked = TLeakedList::Open(Options.Dict);
-    const bool found =
-        leaked ? ReportLeaked(*leaked, password, wanted, Io) : ReportWordList(Options.Dict, password, wanted, Io);
+    const bool found = leaked ? ReportLeaked(*leaked, password, Options.Count, wanted, Io)
+                              : ReportWordList(Options.Dict, password, wanted, Io);
     if (words)
         Io.Out << StrengthText(EstimateStrength(password, words->Words(), found)) << '\n';
     return found ? kExitOk : kExitFailed; // as grep: 1 is "not found", any error 2
@@ -94,5 +99,7 @@ void AddDictCommand(CLI::App& App, const TCliContext& Io, int& Status)
     cmd->add_option("PASSWORD", options->Password, "Password to look for; without it, one line of standard input");
     cmd->add_flag("--strength", options->Strength,
                   "Also print the strength estimate, with the list's words inside the password as the user's own");
+    cmd->add_flag("--count", options->Count,
+                  "Also count a leaked-password list's lines (a full read); a word list's count is always printed");
     cmd->callback([options, &Io, &Status] { Status = RunDict(*options, Io); });
 }

@@ -89,7 +89,7 @@ _vexilock_cli()
         "blowfish "*) options="$help --key --key-file" files=1 ;;
         "rijndael "*) options="$help --key --key-file --key-size" files=1 ;;
         xor) options="$help --key" files=1 ;;
-        dict) options="$help --dict --strength" ;;
+        dict) options="$help --dict --strength --count" ;;
         "rsa keygen") options="$help --bits --public --private" ;;
         "rsa encrypt") options="$help --public --bits" files=1 ;;
         "rsa decrypt") options="$help --private --bits" files=1 ;;

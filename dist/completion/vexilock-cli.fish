@@ -100,6 +100,7 @@ complete -c vexilock-cli -n '__vexilock_cli_at xor' -l key -x -d 'Whole number: 
 # dict
 complete -c vexilock-cli -n '__vexilock_cli_at dict' -l dict -r -F -d 'Word-list file'
 complete -c vexilock-cli -n '__vexilock_cli_at dict' -l strength -d 'Also print the strength estimate'
+complete -c vexilock-cli -n '__vexilock_cli_at dict' -l count -d 'Also count a leaked-password list\'s lines'
 
 # rsa: keygen | encrypt | decrypt | export | import | fingerprint
 set -l rsa_actions keygen encrypt decrypt export import fingerprint

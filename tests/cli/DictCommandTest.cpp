@@ -76,28 +76,34 @@ TEST_F(DictCommandTest, ACyrillicPasswordIsFoundByItsWindows1251Bytes)
     EXPECT_EQ(r.Status, 0) << r.Err;
 }
 
-// A leaked-password list generated in the published form (see tests/data/leaked_list.py): the same
-// lines and statuses, and how often the password was seen after the verdict.
+// A leaked-password list generated in the published form (see tests/data/leaked_list.py): the verdict
+// from the search alone, how often the password was seen after it, and the count of its lines first
+// only with --count (a full read of a list that may hold tens of gigabytes).
 TEST_F(DictCommandTest, ALeakedListAnswersWithHowOftenThePasswordWasSeen)
 {
     const std::string list = VX_LEAKED_LISTS "/mixed.txt";
     const std::string lines = "Кількість рядків: 100000\n";
     const struct
     {
+        bool Count;
         std::vector<std::string> Password;
         std::string Input;
         std::string Out;
         int Status;
     } cases[] = {
-        {{"password"}, "", lines + kFound + "Пароль зустрічається у витоках 3861493 разів\n", 0},
-        {{"with blank"}, "", lines + kFound + "Пароль зустрічається у витоках 7 разів\n", 0},
-        {{"Пароль1"}, "", lines + kFound + "Пароль зустрічається у витоках 42 разів\n", 0}, // by its UTF-8 bytes
-        {{}, "iloveyou\r\n", lines + kFound + "Пароль зустрічається у витоках 1 разів\n", 0},
-        {{"пароль1"}, "", lines + kNotFound, 1},
-        {{"Password"}, "", lines + kNotFound, 1},
+        {true, {"password"}, "", lines + kFound + "Пароль зустрічається у витоках 3861493 разів\n", 0},
+        {false, {"password"}, "", kFound + "Пароль зустрічається у витоках 3861493 разів\n", 0},
+        {false, {"with blank"}, "", kFound + "Пароль зустрічається у витоках 7 разів\n", 0},
+        {false, {"Пароль1"}, "", kFound + "Пароль зустрічається у витоках 42 разів\n", 0}, // by its UTF-8 bytes
+        {false, {}, "iloveyou\r\n", kFound + "Пароль зустрічається у витоках 1 разів\n", 0},
+        {true, {"пароль1"}, "", lines + kNotFound, 1},
+        {false, {"пароль1"}, "", kNotFound, 1},
+        {false, {"Password"}, "", kNotFound, 1},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"dict", "--dict", list};
+        if (c.Count)
+            args.push_back("--count");
         args.insert(args.end(), c.Password.begin(), c.Password.end());
         const auto r = RunCliWith(args, c.Input);
         EXPECT_EQ(r.Out, c.Out) << c.Input;
@@ -168,15 +174,15 @@ TEST_F(DictCommandTest, StrengthFollowsTheVerdictAndCountsTheListsWords)
 
     const auto seen = run(leaked, "with blank");
     EXPECT_EQ(seen.Status, 0);
-    ASSERT_EQ(LinesOf(seen.Out).size(), 4u) << seen.Out;
-    EXPECT_EQ(LinesOf(seen.Out)[3], "Оцінка: 0 біт, підбір: офлайн < 1 с, онлайн < 1 с, дуже слабкий");
+    ASSERT_EQ(LinesOf(seen.Out).size(), 3u) << seen.Out;
+    EXPECT_EQ(LinesOf(seen.Out)[2], "Оцінка: 0 біт, підбір: офлайн < 1 с, онлайн < 1 с, дуже слабкий");
     // A list that holds a password zxcvbn thinks strong makes it "дуже слабкий" all the same.
     const auto held = run(Write("held.txt", "q7#Vx!2mLz@9Rw$kT4\n"), "q7#Vx!2mLz@9Rw$kT4");
     ASSERT_EQ(LinesOf(held.Out).size(), 3u) << held.Out;
     EXPECT_TRUE(LinesOf(held.Out)[2].ends_with(", дуже слабкий")) << held.Out;
     const auto unseen = run(leaked, "with blanks");
     EXPECT_EQ(unseen.Status, 1);
-    EXPECT_GT(EstimateBits(LinesOf(unseen.Out)[2]), 10) << unseen.Out;
+    EXPECT_GT(EstimateBits(LinesOf(unseen.Out)[1]), 10) << unseen.Out;
 }
 
 // Any error is 2, as grep answers, so that a script never reads a failure as "not found" (1).
