@@ -164,9 +164,6 @@ const TExplanationRow kRows[] = {
 
     // Texts and numbers.
     {R"re('(.*)' is not a valid integer value)re", NotInteger},
-    {R"re(The Windows-1251 converter is not available)re", [](const TMatch&, const TErrorFacts&) {
-        return QStringLiteral("У системі бракує перетворювача кодування Windows-1251 (модулів gconv бібліотеки glibc), "
-                              "тож тексти не перетворити. Перевстановіть пакет libc6 і перезапустіть програму."); }},
     {R"re(The text is not valid UTF-8)re", [](const TMatch&, const TErrorFacts&) {
         return QStringLiteral("Текст містить байти, що не складаються в символи UTF-8. Введіть або вставте текст "
                               "ще раз."); }},

@@ -4,8 +4,27 @@
 #include "common/Exception.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 namespace {
+
+// The table built into the program against glibc's converter, byte by byte; the one byte iconv leaves
+// unassigned (0x98) is the C1 control of the same number.
+TEST(Cp1251, EveryByteIsTheCharacterIconvGivesIt)
+{
+    const iconv_t cd = iconv_open("UTF-8", "CP1251");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "glibc's CP1251 converter is missing";
+    for (int b = 0; b < 256; ++b) {
+        char in[1] = {static_cast<char>(b)}, out[8] = {};
+        char *inPtr = in, *outPtr = out;
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool assigned = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        const std::string expected = assigned ? std::string(out, outPtr) : std::string("\xC2\x98");
+        EXPECT_EQ(Cp1251ToUtf8(std::string(1, static_cast<char>(b))), expected) << "byte " << b;
+    }
+    iconv_close(cd);
+}
 
 TEST(Cp1251, EveryByteRoundTrips)
 {
