@@ -24,9 +24,9 @@ int RunPassphrase(const TPassphraseCommandOptions& Options, const TCliContext& I
     std::optional<TPassphraseList> userList;
     std::span<const std::string_view> words;
     if (Options.List == "en")
-        words = kEnglishWords;
+        words = EnglishWords();
     else if (Options.List == "uk")
-        words = kUkrainianWords;
+        words = UkrainianWords();
     else {
         userList = TPassphraseList::FromFile(Options.List);
         words = userList->Words();

@@ -21,7 +21,8 @@ constexpr int kPasswordColumn = 0;
 constexpr int kCopyColumn = 1;
 
 // The word lists in the order of the page's list box.
-const std::array<std::span<const std::string_view>, 2> kWordLists = {kEnglishWords, kUkrainianWords};
+constexpr std::array<std::span<const std::string_view, kBuiltInListSize> (*)(), 2> kWordLists = {EnglishWords,
+                                                                                                 UkrainianWords};
 
 // After "в": "в 1 символ", "в 2 символи", "в 75 символів".
 constexpr TNounForms kCharacters{"символ", "символи", "символів"};
@@ -136,7 +137,7 @@ TPassphraseSettings TGeneratorOptionsDialog::ChosenPhraseSettings() const
 
 std::span<const std::string_view> TGeneratorOptionsDialog::ChosenWordList() const
 {
-    return kWordLists.at(static_cast<std::size_t>(std::max(0, m_ui->WordList->currentIndex())));
+    return kWordLists.at(static_cast<std::size_t>(std::max(0, m_ui->WordList->currentIndex())))();
 }
 
 // The separator and the capitals are fixed by the settings: only the list, the words and the number

@@ -38,7 +38,7 @@ TEST(PassphraseCommand, DefaultsToSixEnglishWordsAndSaysTheEntropy)
     ASSERT_EQ(r.Status, 0) << r.Err;
     const auto lines = LinesOf(r.Out);
     ASSERT_EQ(lines.size(), 1u);
-    const auto english = WordsOf(kEnglishWords);
+    const auto english = WordsOf(EnglishWords());
     const auto parts = PartsOf(lines[0], " ");
     ASSERT_EQ(parts.size(), 6u) << lines[0];
     for (const auto& word : parts)
@@ -55,7 +55,7 @@ TEST(PassphraseCommand, UkrainianWordsWithEveryOption)
     ASSERT_EQ(r.Status, 0) << r.Err;
     const auto lines = LinesOf(r.Out);
     ASSERT_EQ(lines.size(), 30u);
-    const auto capitalised = WordsOf(kUkrainianWords, true);
+    const auto capitalised = WordsOf(UkrainianWords(), true);
     for (const auto& line : lines) {
         const auto parts = PartsOf(line, "·");
         ASSERT_EQ(parts.size(), 4u) << line;

@@ -197,8 +197,7 @@ private slots:
                     ++digits;
                 }
                 const std::string utf8 = word.toStdString();
-                QVERIFY2(std::find(kUkrainianWords.begin(), kUkrainianWords.end(), utf8) != kUkrainianWords.end(),
-                         qPrintable(word));
+                QVERIFY2(std::ranges::find(UkrainianWords(), utf8) != UkrainianWords().end(), qPrintable(word));
             }
             QCOMPARE(digits, 1);
             QVERIFY(table->item(row, 0)->toolTip().startsWith(QStringLiteral("Оцінка: ")));

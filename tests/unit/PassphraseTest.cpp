@@ -51,9 +51,9 @@ std::u32string CodePoints(std::string_view Word)
 
 TEST(PassphraseLists, HoldDistinctWords)
 {
-    for (const auto* list : {&kEnglishWords, &kUkrainianWords}) {
-        EXPECT_EQ(std::set<std::string_view>(list->begin(), list->end()).size(), 7776u);
-        for (const auto word : *list)
+    for (const auto list : {EnglishWords(), UkrainianWords()}) {
+        EXPECT_EQ(std::set<std::string_view>(list.begin(), list.end()).size(), 7776u);
+        for (const auto word : list)
             EXPECT_FALSE(word.empty() || word.find_first_of(" \t\r\n") != std::string_view::npos) << word;
     }
 }
@@ -62,7 +62,7 @@ TEST(PassphraseLists, UkrainianWordsFollowTheirRules)
 {
     const std::u32string small = U"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя";
     std::set<std::u32string> folded;
-    for (const auto word : kUkrainianWords) {
+    for (const auto word : UkrainianWords()) {
         const std::u32string letters = CodePoints(word);
         EXPECT_GE(letters.size(), 3u) << word;
         EXPECT_LE(letters.size(), 8u) << word;
@@ -73,7 +73,7 @@ TEST(PassphraseLists, UkrainianWordsFollowTheirRules)
         // Every word has a Windows-1251 byte for each letter, so the dictionary check can take it.
         EXPECT_NO_THROW(PassphraseToCp1251(word)) << word;
     }
-    EXPECT_EQ(folded.size(), kUkrainianWords.size());
+    EXPECT_EQ(folded.size(), UkrainianWords().size());
 }
 
 // Over N draws of each of K words the count of a word is binomial(N, 1/K); Pearson's statistic over all
@@ -95,13 +95,13 @@ void ExpectUniform(const std::unordered_map<std::string, std::size_t>& Counts, s
 TEST(Passphrase, DrawsEveryWordOfEachListUniformly)
 {
     constexpr std::size_t kPhrases = 7776 * 40 / 6;
-    for (const auto* list : {&kEnglishWords, &kUkrainianWords}) {
+    for (const auto list : {EnglishWords(), UkrainianWords()}) {
         const TDraw draw = SeededDraw(20261213);
         std::unordered_map<std::string, std::size_t> counts;
         for (std::size_t i = 0; i < kPhrases; ++i)
-            for (const auto& word : Split(GeneratePassphrase(*list, {.Separator = " "}, draw), ' '))
+            for (const auto& word : Split(GeneratePassphrase(list, {.Separator = " "}, draw), ' '))
                 ++counts[word];
-        ExpectUniform(counts, list->size(), kPhrases * 6, std::string(list->front()));
+        ExpectUniform(counts, list.size(), kPhrases * 6, std::string(list.front()));
     }
 }
 
