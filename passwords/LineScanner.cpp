@@ -10,8 +10,8 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -110,20 +110,22 @@ TWordListScan ScanWordList(int Fd, const std::string& Name, std::string_view Wor
     TProgressClock progressClock(OnProgress);
     TLineScanner scanner(Word, Words);
     // The tail a scan leaves is shorter than its lookahead, so every read adds at least Block bytes.
-    std::vector<char> buffer(Block + scanner.Lookahead());
+    // Left unfilled: a short list touches only the pages it reads into, not the whole megabyte.
+    const std::size_t capacity = Block + scanner.Lookahead();
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t held = 0;
     std::uint64_t done = 0;
     for (bool atEnd = false; !atEnd; progressClock.Tick(done)) {
-        const std::size_t want = buffer.size() - held;
+        const std::size_t want = capacity - held;
         const std::optional<std::size_t> got =
-            ReadChunk(Fd, reinterpret_cast<std::uint8_t*>(buffer.data() + held), want);
+            ReadChunk(Fd, reinterpret_cast<std::uint8_t*>(buffer.get() + held), want);
         if (!got)
             ThrowSystemFileError("Cannot read file", Name, errno);
         atEnd = *got < want;
         held += *got;
         done += *got;
-        const std::size_t consumed = scanner.Scan(buffer.data(), held, atEnd);
-        std::memmove(buffer.data(), buffer.data() + consumed, held - consumed);
+        const std::size_t consumed = scanner.Scan(buffer.get(), held, atEnd);
+        std::memmove(buffer.get(), buffer.get() + consumed, held - consumed);
         held -= consumed;
     }
     return scanner.Result();
