@@ -11,9 +11,44 @@
 #include <cerrno>
 #include <new>
 #include <ostream>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+using TAddCommand = void (*)(CLI::App&, const TCliContext&, int&);
+
+struct TCommand
+{
+    std::string_view Name;
+    TAddCommand Add;
+};
+
+// In the order help lists them. Blowfish and Rijndael are added together.
+constexpr TCommand kCommands[] = {
+    {"password", AddPasswordCommand}, {"rsa", AddRsaCommand},          {"hash", AddHashCommand},
+    {"blowfish", AddCipherCommands},  {"rijndael", AddCipherCommands}, {"xor", AddXorCommand},
+    {"dict", AddDictCommand},         {"age", AddAgeCommand},          {"passphrase", AddPassphraseCommand},
+};
+
+// Scripts start the program once per file, and building every command's parser costs more than the
+// rest of a small job: only the command the first word names is built. "--version" alone needs none;
+// anything else (help, a mistake) gets all of them, so that the answer lists them as before.
+void AddReachableCommands(CLI::App& App, const std::vector<std::string>& Args, const TCliContext& Io, int& Status)
+{
+    if (Args.size() == 1 && Args.front() == "--version")
+        return;
+    for (const TCommand& command : kCommands)
+        if (!Args.empty() && Args.front() == command.Name) {
+            command.Add(App, Io, Status);
+            return;
+        }
+    TAddCommand added = nullptr;
+    for (const TCommand& command : kCommands)
+        if (command.Add != std::exchange(added, command.Add))
+            command.Add(App, Io, Status);
+}
 
 // Parses and runs Args; what went wrong goes to Io.Err, and the status says it. Failed is left at the
 // status of a failure: 1, but 2 for dict, which answers as grep does (1 means "not found").
@@ -23,16 +58,11 @@ int ParseAndRun(const std::vector<std::string>& Args, const TCliContext& Io, int
     app.set_version_flag("--version", "vexilock-cli " VX_VERSION);
     app.require_subcommand(1);
     int status = kExitOk;
-    AddPasswordCommand(app, Io, status);
-    AddRsaCommand(app, Io, status);
-    AddHashCommand(app, Io, status);
-    AddCipherCommands(app, Io, status);
-    AddXorCommand(app, Io, status);
-    AddDictCommand(app, Io, status);
-    AddAgeCommand(app, Io, status);
-    AddPassphraseCommand(app, Io, status);
+    AddReachableCommands(app, Args, Io, status);
 
-    const auto failed = [&] { return Failed = app.got_subcommand("dict") ? kExitUsage : kExitFailed; };
+    // The command is the first word: the program takes no option before it but --help and --version.
+    const bool dict = !Args.empty() && Args.front() == "dict";
+    const auto failed = [&] { return Failed = dict ? kExitUsage : kExitFailed; };
     std::vector<std::string> reversed(Args.rbegin(), Args.rend()); // CLI11 takes the words last first
     try {
         app.parse(reversed);
