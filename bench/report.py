@@ -366,6 +366,30 @@ def age_rows(runner, path, label):
             os.remove(leftover)
 
 
+def startup_rows(runner):
+    """Scripts start vexilock-cli once per file: its start-up on tiny inputs beside md5sum's on a tiny file,
+    as medians of 30 alternating runs."""
+    tiny = runner.file("tiny.txt", 2)
+    two_lines = os.path.join(runner.data, "two-lines.txt")
+    with open(two_lines, "w") as f:
+        f.write("abc\ndef\n")
+    md5sum = ["md5sum", tiny]
+    runs, runner.runs = runner.runs, 30
+    try:
+        for work, argv, ok in (("cli --version", ["--version"], (0,)),
+                               ("cli hash --text", ["hash", "--algo", "MD5", "--text", "abc"], (0,)),
+                               ("cli dict, 2-line list", ["dict", "--dict", two_lines, "abc"], (0,))):
+            medians, peak = runner.compare([runner.cli, *argv], {"md5sum": md5sum}, ok=ok)
+            runner.add(f"start-up: {work}", "md5sum tiny", medians["ours"], medians["md5sum"], memory=peak,
+                       note="median of 30, whole process")
+        medians, _ = runner.compare([runner.cli, "dict", "--dict", two_lines, "abc"],
+                                    {"grep -Fxq": ["grep", "-Fxq", "abc", two_lines]})
+        runner.add("start-up: cli dict, 2-line list", "grep -Fxq", medians["ours"], medians["grep -Fxq"],
+                   note="median of 30, whole process")
+    finally:
+        runner.runs = runs
+
+
 def dict_rows(runner):
     lines = 200000 if runner.quick else 14000000
     path = os.path.join(runner.data, f"dict-{lines}.txt")
@@ -578,6 +602,7 @@ def main(argv):
     cipher_rows(runner, big, label)
     xor_rows(runner, big, label)
     age_rows(runner, big, label)
+    startup_rows(runner)
     dict_rows(runner)
     leaked_rows(runner)
     memory_rows(runner)
