@@ -386,6 +386,10 @@ def startup_rows(runner):
                                     {"grep -Fxq": ["grep", "-Fxq", "abc", two_lines]})
         runner.add("start-up: cli dict, 2-line list", "grep -Fxq", medians["ours"], medians["grep -Fxq"],
                    note="median of 30, whole process")
+        # The hashing window runs the same vectors when it first opens: their cost is the difference.
+        medians, _ = runner.compare([runner.cli, "hash", "--self-test"], {"cli --version": [runner.cli, "--version"]})
+        runner.add("hash --self-test", "cli --version", medians["ours"], medians["cli --version"],
+                   note=f"self-test {1000 * (medians['ours'] - medians['cli --version']):.1f} ms; median of 30")
     finally:
         runner.runs = runs
 

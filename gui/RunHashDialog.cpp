@@ -16,6 +16,9 @@
 namespace {
 
 std::function<int()> g_selfTest;
+// The vectors are checked when the window first opens in a run; code that passed them does not change
+// while the program runs, so later openings do not wait for them again.
+bool g_selfTestPassed = false;
 std::function<void()> g_endProgram;
 // The open window, if any: one at a time.
 QPointer<THashDialog> g_open;
@@ -28,7 +31,11 @@ void BringToFront(QWidget* Window)
 
 int RunSelfTest()
 {
-    return g_selfTest ? g_selfTest() : TestAllHashes();
+    if (g_selfTestPassed)
+        return HASH_NOERROR;
+    const int code = g_selfTest ? g_selfTest() : TestAllHashes();
+    g_selfTestPassed = code == HASH_NOERROR;
+    return code;
 }
 
 void EndProgram()
@@ -44,6 +51,7 @@ void EndProgram()
 void SetHashSelfTest(std::function<int()> SelfTest)
 {
     g_selfTest = std::move(SelfTest);
+    g_selfTestPassed = false;
 }
 
 void SetEndProgram(std::function<void()> EndProgram)

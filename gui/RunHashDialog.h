@@ -7,7 +7,8 @@
 // ends the program. While the window is open, a call brings it to the front instead.
 void RunHashDialog();
 
-// The self-test run before the window opens; empty restores TestAllHashes. For tests.
+// The self-test run before the window first opens, and again after this; empty restores TestAllHashes.
+// For tests.
 void SetHashSelfTest(std::function<int()> SelfTest);
 // How the program ends after a failed self-test; empty restores the default, which ends the
 // application's event loop with EXIT_FAILURE as soon as the press that called RunHashDialog returns.

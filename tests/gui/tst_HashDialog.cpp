@@ -6,6 +6,7 @@
 #include "gui/HashDialog.h"
 #include "gui/RunHashDialog.h"
 #include "gui/TIndex.h"
+#include "hash/CryptoAPI.h"
 #include "tests/gui/FormTestSupport.h"
 #include "tests/gui/GuiTests.h"
 #include "tests/gui/ScriptedDialogs.h"
@@ -732,6 +733,18 @@ private slots:
             QCOMPARE(dialogs.FileDialogs().last().FileName, path);
             dialog.close();
         });
+    }
+
+    // The vectors are checked on the window's first opening in a run, not on every one.
+    void theSelfTestRunsOnTheFirstOpeningOnly()
+    {
+        ScriptedDialogs dialogs;
+        int runs = 0;
+        SetHashSelfTest([&] { return ++runs, HASH_NOERROR; });
+        for (int opening = 0; opening < 3; ++opening)
+            WhileOpen(RunHashDialog, [](THashDialog& dialog) { dialog.close(); });
+        SetHashSelfTest({});
+        QCOMPARE(runs, 1);
     }
 
     void aFailedSelfTestIsReportedAndEndsTheProgram()
