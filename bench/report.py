@@ -394,6 +394,38 @@ def startup_rows(runner):
         runner.runs = runs
 
 
+def window_rows(runner):
+    """The windows on the offscreen platform: each window's showing up to its first paint, the hashing
+    window's opening and its self-test (in-process timers), and a whole start up to the main window's
+    first paint (a process, median of 30)."""
+    offscreen = {"QT_QPA_PLATFORM": "offscreen"}
+    targets = {"hash self-test": 0.020}
+    for row in benchmark_json(runner, "bench_windows", env=offscreen):
+        name = row["name"].removeprefix("windows/")
+        seconds = row["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[row["time_unit"]]
+        target = targets.get(name, 0.050)
+        runner.add(f"window: {name}", "-", seconds * 1000, None, unit="ms",
+                   note=f"target {target * 1000:.0f} ms; shown and painted" if name != "hash self-test"
+                   else f"target {target * 1000:.0f} ms; every vector of the 21 types")
+    program = os.path.join(runner.build, "bin", "bench_windows")
+    if not os.path.exists(program):
+        return
+    before = {key: os.environ.get(key) for key in offscreen}
+    os.environ.update(offscreen)
+    runs, runner.runs = runner.runs, 30
+    try:
+        medians, peak = runner.compare([program, "--first-paint"], {})
+    finally:
+        runner.runs = runs
+        for key, value in before.items():
+            if value is None:
+                os.environ.pop(key)
+            else:
+                os.environ[key] = value
+    runner.add("start to the main window's first paint", "-", medians["ours"] * 1000, None, unit="ms", memory=peak,
+               note="target 150 ms; every window made, as the program starts; median of 30")
+
+
 def dict_rows(runner):
     lines = 200000 if runner.quick else 14000000
     path = os.path.join(runner.data, f"dict-{lines}.txt")
@@ -607,6 +639,7 @@ def main(argv):
     xor_rows(runner, big, label)
     age_rows(runner, big, label)
     startup_rows(runner)
+    window_rows(runner)
     dict_rows(runner)
     leaked_rows(runner)
     memory_rows(runner)
