@@ -20,10 +20,11 @@ set(allowed_cli ${engines} cli)
 set(allowed_gui ${engines} gui)
 set(allowed_app ${engines} gui)
 set(allowed_fuzz ${engines} fuzz)
-set(allowed_bench ${engines} bench)
+# The windows' benchmarks time the windows, as the window tests test them.
+set(allowed_bench ${engines} gui bench)
 set(allowed_tests ${engines} cli gui tests)
 # Only these may include Qt's headers.
-set(qt_folders gui app tests/gui)
+set(qt_folders gui app tests/gui bench/gui)
 
 set(failures "")
 foreach(folder IN LISTS folders)
