@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -166,8 +167,12 @@ void TChecksumListWriterDialog::WriteClick()
         passedOver = QStringLiteral("Пропущено (не звичайні файли: посилання на теки, биті посилання, пристрої, "
                                     "канали) — ") +
                      CountWithNoun(summary.PassedOver.size(), kEntries) + QLatin1Char(':');
-        for (const auto& [path, why] : summary.PassedOver)
-            passedOver += QLatin1Char('\n') + QFile::decodeName(path.c_str());
+        // A folder of thousands of links must not make a box taller than the screen.
+        constexpr std::size_t kNamesShown = 20;
+        for (std::size_t i = 0; i < std::min(summary.PassedOver.size(), kNamesShown); ++i)
+            passedOver += QLatin1Char('\n') + QFile::decodeName(summary.PassedOver[i].first.c_str());
+        if (summary.PassedOver.size() > kNamesShown)
+            passedOver += QStringLiteral("\n…");
     }
     Dialogs::ShowMessage(this,
                          QStringLiteral("Список «%1» записано: %2.")
