@@ -1,7 +1,7 @@
 // PemKeys.cpp: the key texts' numbers in the ASN.1 structures of RFC 5280, RFC 8017 and RFC 5208.
 #include "rsa/PemKeys.h"
 
-#include "hash/SHA.h"
+#include "hash/CryptoAPI.h"
 #include "rsa/Base64.h"
 #include "rsa/Der.h"
 #include "rsa/KeyText.h"
@@ -99,16 +99,6 @@ TSecretBytes PrivateKeyInfo(const TSecretBytes& RsaPrivateKeyDer)
     content += AlgorithmIdentifier();
     Der::AppendTlv(content, Der::OctetString, RsaPrivateKeyDer);
     return Element(Der::Sequence, content);
-}
-
-std::string HexSha256(std::string_view Bytes)
-{
-    TSHAState state;
-    SHA256Init(state);
-    SHAUpdate(state, reinterpret_cast<const std::uint8_t*>(Bytes.data()), 256, Bytes.size());
-    std::string digest;
-    SHAFinal(state, 256, digest);
-    return digest;
 }
 
 void ReadAlgorithm(Der::TReader& Reader)
@@ -228,7 +218,10 @@ std::optional<std::string> PublicKeyFingerprint(std::string_view PublicKey)
         return std::nullopt;
     TKeyNumbers key;
     ReadKeyText(PublicKey, key.E, key.N);
-    return HexSha256(SubjectPublicKeyInfo(key));
+    std::string digest;
+    if (HashStr(HASH_SHA256, SubjectPublicKeyInfo(key), digest) != HASH_NOERROR)
+        return std::nullopt;
+    return digest;
 }
 
 TImportedKeys ImportPem(std::string_view Pem)
